@@ -1,0 +1,53 @@
+#include "cli/CliCommand.h"
+
+#include <algorithm>
+#include <iostream>
+
+namespace ctl::cli {
+namespace {
+
+std::vector<CommandRegistration>& registry() {
+    static std::vector<CommandRegistration> commands;
+    return commands;
+}
+
+} // namespace
+
+bool registerCommand(CommandRegistration registration) {
+    registry().push_back(std::move(registration));
+    return true;
+}
+
+const std::vector<CommandRegistration>& registeredCommands() { return registry(); }
+
+int runCli(int argc, char** argv) {
+    CLI::App app{"Controller command-line tool: contact, identify and transfer data with "
+                 "lighting controllers, and inspect or convert their files.",
+                 "controller-cli"};
+    app.set_version_flag("--version", std::string("controller-cli v.") + CONTROLLER_VERSION + ".");
+    app.require_subcommand(0, 1);
+
+    // Registration order follows static initialisation; list subcommands by name.
+    std::vector<CommandRegistration> commands = registry();
+    std::sort(commands.begin(), commands.end(),
+              [](const auto& a, const auto& b) { return a.name < b.name; });
+    for (const auto& command : commands) command.setup(app);
+
+    try {
+        app.parse(argc, argv);
+        if (app.get_subcommands().empty()) {
+            std::cout << app.help();
+        }
+    } catch (const CLI::ParseError& e) {
+        return app.exit(e);
+    } catch (const CommandFailed& e) {
+        std::cerr << "controller-cli: " << e.what() << "\n";
+        return e.exitCode();
+    } catch (const std::exception& e) {
+        std::cerr << "controller-cli: " << e.what() << "\n";
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace ctl::cli

@@ -1,0 +1,42 @@
+// Subcommands of controller-cli. Each lives in its own file and registers itself:
+//
+//   static const bool registered = ctl::cli::registerCommand({"info", &setupInfo});
+//
+// setup() adds the subcommand to the application and sets its callback. A callback
+// reports failure by throwing ctl::cli::CommandFailed (one line on stderr, non-zero
+// exit code) and success by returning.
+#pragma once
+
+#include <CLI/CLI.hpp>
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace ctl::cli {
+
+struct CommandRegistration {
+    std::string name;
+    std::function<void(CLI::App& app)> setup;
+};
+
+bool registerCommand(CommandRegistration registration);
+const std::vector<CommandRegistration>& registeredCommands();
+
+// Thrown by a subcommand's callback: the message is printed as "controller-cli: <message>"
+// and the program exits with `exitCode`.
+class CommandFailed : public std::runtime_error {
+public:
+    explicit CommandFailed(const std::string& message, int exitCode = 1)
+        : std::runtime_error(message), exitCode_(exitCode) {}
+    int exitCode() const { return exitCode_; }
+
+private:
+    int exitCode_;
+};
+
+// Builds the whole command-line application and runs it; returns the exit code.
+int runCli(int argc, char** argv);
+
+} // namespace ctl::cli

@@ -1,0 +1,66 @@
+// The serial line as the link sees it. Implementations: the local serial device
+// (termios), an RFC 2217 client over TCP, and the simulated line to the built-in
+// controller simulator. All are named by one string (see ports/PortFactory.h).
+//
+// Framing is 8 data bits, 1 stop bit and a ninth bit carried as parity: mark for
+// command bytes, space for data bytes. Parity may change while the port is open; the
+// change applies to every byte written after it (an implementation drains its output
+// before switching, so a byte still queued never leaves with the wrong ninth bit).
+//
+// Events are delivered on the scheduler's loop, never from inside a call to the port.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "core/common/Result.h"
+
+namespace ctl {
+
+enum class Parity : std::uint8_t { Mark, Space };
+
+class PortListener {
+public:
+    virtual ~PortListener() = default;
+    // One or more received bytes are waiting.
+    virtual void onDataAvailable() = 0;
+    // The CTS line changed; read its level with Port::cts().
+    virtual void onCtsChanged() = 0;
+    // The line failed while open (device unplugged, connection dropped). The port is
+    // closed by the time this arrives.
+    virtual void onPortFailed(const Error& error) = 0;
+};
+
+class Port {
+public:
+    virtual ~Port() = default;
+
+    // The name this port was created from, for messages ("/dev/ttyUSB0", "sim:5").
+    virtual std::string name() const = 0;
+
+    // Opens with the current baud and parity, RTS on and DTR on.
+    virtual Result<void> open() = 0;
+    virtual void close() = 0;
+    virtual bool isOpen() const = 0;
+
+    // Applies at once when open, else at the next open.
+    virtual Result<void> setBaud(int rate) = 0;
+    virtual int baud() const = 0;
+    virtual Result<void> setParity(Parity parity) = 0;
+    virtual Parity parity() const = 0;
+
+    virtual void setRts(bool on) = 0;
+    virtual bool rts() const = 0;
+    virtual bool cts() const = 0;
+
+    virtual void writeByte(std::uint8_t byte) = 0;
+    virtual std::size_t bytesWaiting() const = 0;
+    virtual std::optional<std::uint8_t> readByte() = 0;
+
+    // Receives the events of this port; nullptr detaches.
+    virtual void setListener(PortListener* listener) = 0;
+};
+
+} // namespace ctl

@@ -1,0 +1,61 @@
+// The event loop as the core sees it. Every timer of the program and every port event
+// runs through a Scheduler, so that the same code runs under Qt's loop (GUI), a small
+// real-time loop (command-line tool) and virtual time (tests, benchmarks).
+//
+// All tasks and timer ticks run one at a time on the loop's thread. post() may be
+// called from any thread (port reader threads use it to deliver events); everything
+// else belongs to the loop's thread.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace ctl {
+
+using Micros = std::int64_t; // time on the scheduler's clock
+using Millis = std::int64_t; // timer intervals
+
+class Scheduler {
+public:
+    using Task = std::function<void()>;
+    using TimerId = std::uint64_t;
+
+    virtual ~Scheduler() = default;
+
+    // Run `task` on the loop as soon as possible, after what is already queued.
+    virtual void post(Task task) = 0;
+    // Run `task` once, `delay` microseconds from now.
+    virtual void postDelayed(Micros delay, Task task) = 0;
+
+    // Repeating timers with a millisecond interval. start() (re)starts the interval
+    // from now; a stopped timer never ticks until started again.
+    virtual TimerId createTimer(Task onTick) = 0;
+    virtual void startTimer(TimerId id, Millis interval) = 0;
+    virtual void stopTimer(TimerId id) = 0;
+    virtual bool timerActive(TimerId id) const = 0;
+    virtual void destroyTimer(TimerId id) = 0;
+
+    // Current time in microseconds since an arbitrary epoch.
+    virtual Micros now() const = 0;
+};
+
+// A repeating timer owned by one object; destroyed with it.
+class Timer {
+public:
+    Timer(Scheduler& scheduler, Scheduler::Task onTick)
+        : scheduler_(&scheduler), id_(scheduler.createTimer(std::move(onTick))) {}
+    ~Timer() { scheduler_->destroyTimer(id_); }
+    Timer(const Timer&) = delete;
+    Timer& operator=(const Timer&) = delete;
+
+    void start(Millis interval) { scheduler_->startTimer(id_, interval); }
+    void stop() { scheduler_->stopTimer(id_); }
+    bool active() const { return scheduler_->timerActive(id_); }
+
+private:
+    Scheduler* scheduler_;
+    Scheduler::TimerId id_;
+};
+
+} // namespace ctl

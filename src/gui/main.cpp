@@ -1,0 +1,10 @@
+#include <QApplication>
+#include <QLabel>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    app.setApplicationName("Controller");
+    QLabel label("Controller");
+    label.show();
+    return app.exec();
+}
