@@ -1,0 +1,37 @@
+// Creates a Port from its name, the one string that names a line everywhere (GUI
+// option, settings file, command line):
+//   COM1, COM2           local serial ports, mapped to device paths by the [Ports]
+//                        section of Controller.ini (defaults /dev/ttyS0, /dev/ttyS1)
+//   /dev/ttyUSB0         a local serial device by path
+//   rfc2217://host:port  an Ethernet serial server (RFC 2217)
+//   sim:<model>          the built-in controller simulator, e.g. sim:5 or sim:digi32u
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/common/Result.h"
+#include "core/link/Port.h"
+#include "core/link/Scheduler.h"
+
+namespace ctl {
+
+// COM names to device paths, as read from the [Ports] section of the settings file.
+struct PortPathMap {
+    std::map<std::string, std::string> comPortPaths;
+    std::string pathFor(const std::string& comName) const;
+};
+
+Result<std::unique_ptr<Port>> createPort(std::string_view name, Scheduler& scheduler,
+                                         const PortPathMap& paths = {});
+
+struct LocalPortDescription {
+    std::string path;        // /dev/ttyUSB0
+    std::string description; // adapter's description where the system gives one
+};
+std::vector<LocalPortDescription> listLocalPorts();
+
+} // namespace ctl
