@@ -1,0 +1,223 @@
+#include "core/app/IniFile.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <sstream>
+#include <system_error>
+
+namespace ctl {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kBom = "\xEF\xBB\xBF";
+
+#ifdef _WIN32
+constexpr std::string_view kNewFileLineEnding = "\r\n";
+#else
+constexpr std::string_view kNewFileLineEnding = "\n";
+#endif
+
+std::string_view trim(std::string_view s) {
+    const auto first = s.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return {};
+    const auto last = s.find_last_not_of(" \t");
+    return s.substr(first, last - first + 1);
+}
+
+bool equalsIgnoreCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+        if (lower(a[i]) != lower(b[i])) return false;
+    }
+    return true;
+}
+
+// The name of a "[Section]" line, or nothing for any other line.
+std::optional<std::string_view> sectionName(std::string_view line) {
+    const auto t = trim(line);
+    if (t.size() < 2 || t.front() != '[') return std::nullopt;
+    const auto close = t.find(']');
+    if (close == std::string_view::npos) return std::nullopt;
+    return trim(t.substr(1, close - 1));
+}
+
+bool isComment(std::string_view line) {
+    const auto t = trim(line);
+    return !t.empty() && (t.front() == ';' || t.front() == '#');
+}
+
+// Position of the '=' of a "key=value" line, or npos for any other line.
+std::size_t entrySeparator(std::string_view line) {
+    if (isComment(line) || sectionName(line)) return std::string_view::npos;
+    return line.find('=');
+}
+
+bool isEntryFor(std::string_view line, std::string_view key) {
+    const auto eq = entrySeparator(line);
+    return eq != std::string_view::npos && equalsIgnoreCase(trim(line.substr(0, eq)), key);
+}
+
+std::string describeErrno(int err) { return std::strerror(err); }
+
+Error fileError(std::string_view action, const fs::path& path, std::string_view reason) {
+    return makeError("Cannot " + std::string(action) + " the file \"" + path.string() + "\": " +
+                     std::string(reason));
+}
+
+// A name for the temporary file next to the target, unlikely to collide with
+// another writer of the same folder.
+fs::path temporaryNameFor(const fs::path& target) {
+    static std::mt19937 rng{std::random_device{}()};
+    auto name = target.filename().string() + ".tmp" + std::to_string(rng() % 1000000);
+    return target.parent_path() / name;
+}
+
+} // namespace
+
+Result<IniFile> IniFile::load(const fs::path& path) {
+    std::error_code ec;
+    if (!fs::exists(path, ec)) {
+        if (ec && ec != std::errc::no_such_file_or_directory) return fileError("read", path, ec.message());
+        return IniFile{};
+    }
+    errno = 0;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return fileError("read", path, describeErrno(errno ? errno : EACCES));
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return fileError("read", path, describeErrno(errno ? errno : EIO));
+    return parse(text);
+}
+
+IniFile IniFile::parse(std::string_view text) {
+    IniFile file;
+    if (text.substr(0, kBom.size()) == kBom) {
+        file.hasBom_ = true;
+        text.remove_prefix(kBom.size());
+    }
+    const auto firstNewline = text.find('\n');
+    file.lineEnding_ = std::string(kNewFileLineEnding);
+    if (firstNewline != std::string_view::npos)
+        file.lineEnding_ = (firstNewline > 0 && text[firstNewline - 1] == '\r') ? "\r\n" : "\n";
+    file.endsWithLineEnding_ = text.empty() || text.back() == '\n';
+
+    std::size_t start = 0;
+    while (start < text.size()) {
+        auto end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        auto line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        file.lines_.emplace_back(line);
+        start = end + 1;
+    }
+    return file;
+}
+
+std::optional<IniFile::Location> IniFile::findSection(std::string_view section) const {
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        const auto name = sectionName(lines_[i]);
+        if (!name || !equalsIgnoreCase(*name, section)) continue;
+        std::size_t end = i + 1;
+        while (end < lines_.size() && !sectionName(lines_[end])) ++end;
+        return Location{i, end};
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> IniFile::value(std::string_view section, std::string_view key) const {
+    const auto loc = findSection(section);
+    if (!loc) return std::nullopt;
+    for (std::size_t i = loc->sectionLine + 1; i < loc->endLine; ++i) {
+        if (isEntryFor(lines_[i], key)) {
+            const std::string_view line = lines_[i];
+            return std::string(trim(line.substr(entrySeparator(line) + 1)));
+        }
+    }
+    return std::nullopt;
+}
+
+void IniFile::setValue(std::string_view section, std::string_view key, std::string_view value) {
+    const std::string entry = std::string(key) + "=" + std::string(value);
+    const auto loc = findSection(section);
+    if (!loc) {
+        if (!lines_.empty() && !trim(lines_.back()).empty()) lines_.emplace_back();
+        lines_.push_back("[" + std::string(section) + "]");
+        lines_.push_back(entry);
+        endsWithLineEnding_ = true;
+        return;
+    }
+    for (std::size_t i = loc->sectionLine + 1; i < loc->endLine; ++i) {
+        if (isEntryFor(lines_[i], key)) {
+            // Keep the key's own spelling and spacing; replace only the value.
+            lines_[i] = lines_[i].substr(0, entrySeparator(lines_[i]) + 1) + std::string(value);
+            return;
+        }
+    }
+    // New key: after the section's last non-blank line, so a blank line that
+    // separates it from the next section stays where it is.
+    std::size_t insertAt = loc->endLine;
+    while (insertAt > loc->sectionLine + 1 && trim(lines_[insertAt - 1]).empty()) --insertAt;
+    if (insertAt == lines_.size()) endsWithLineEnding_ = true;
+    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insertAt), entry);
+}
+
+std::string IniFile::serialize() const {
+    std::string out;
+    if (hasBom_) out += kBom;
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        out += lines_[i];
+        if (i + 1 < lines_.size() || endsWithLineEnding_) out += lineEnding_;
+    }
+    return out;
+}
+
+Result<void> IniFile::save(const fs::path& requested) const {
+    std::error_code ec;
+    // Write through a symbolic link to the file it names, not over the link itself.
+    fs::path path = requested;
+    if (fs::is_symlink(requested, ec)) {
+        path = fs::weakly_canonical(requested, ec);
+        if (ec) return fileError("write", requested, ec.message());
+    }
+    const auto existing = fs::status(path, ec);
+    const bool exists = !ec && fs::exists(existing);
+    // Replacing by rename would bypass a read-only flag that the user set on purpose.
+    if (exists && (existing.permissions() & fs::perms::owner_write) == fs::perms::none)
+        return fileError("write", requested, describeErrno(EACCES));
+
+    const fs::path temp = temporaryNameFor(path);
+    errno = 0;
+    std::FILE* out = std::fopen(temp.string().c_str(), "wb");
+    if (!out) return fileError("write", requested, describeErrno(errno ? errno : EACCES));
+
+    const std::string text = serialize();
+    bool ok = std::fwrite(text.data(), 1, text.size(), out) == text.size();
+    int err = ok ? 0 : errno;
+    if (std::fflush(out) != 0 && ok) {
+        ok = false;
+        err = errno;
+    }
+    if (std::fclose(out) != 0 && ok) {
+        ok = false;
+        err = errno;
+    }
+    if (!ok) {
+        fs::remove(temp, ec);
+        return fileError("write", requested, describeErrno(err ? err : EIO));
+    }
+    if (exists) fs::permissions(temp, existing.permissions(), ec); // keep the file's mode
+    fs::rename(temp, path, ec);
+    if (ec) {
+        const auto reason = ec.message();
+        fs::remove(temp, ec);
+        return fileError("write", requested, reason);
+    }
+    return {};
+}
+
+} // namespace ctl

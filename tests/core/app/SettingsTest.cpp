@@ -1,0 +1,126 @@
+#include "core/app/Settings.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace ctl {
+namespace {
+
+namespace fs = std::filesystem;
+
+class SettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("settings-test-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    void writeFile(const std::string& text) { std::ofstream(dir_ / "Controller.ini", std::ios::binary) << text; }
+    std::string fileText() {
+        std::ifstream in(dir_ / "Controller.ini", std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    fs::path dir_;
+};
+
+struct ReadCase {
+    const char* name;
+    const char* file;
+    const char* port;
+    std::int32_t baud;
+    const char* languageName;
+    Language language;
+};
+
+class SettingsReadTest : public SettingsTest, public ::testing::WithParamInterface<ReadCase> {};
+
+TEST_P(SettingsReadTest, ReadsWithDefaultsAndFallbacks) {
+    const auto& c = GetParam();
+    writeFile(c.file);
+    const auto s = Settings(dir_).read();
+    ASSERT_TRUE(s) << s.error().message;
+    EXPECT_EQ(s->comPortName, c.port);
+    EXPECT_EQ(s->baudRate, c.baud);
+    EXPECT_EQ(s->languageName, c.languageName);
+    EXPECT_EQ(s->language, c.language);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SettingsReadTest,
+    ::testing::Values(
+        ReadCase{"complete", "[Setup]\r\nComPortNr=COM1\r\nBaudRate=19200\r\nLanguage=Deutsch\r\n", "COM1", 19200,
+                 "Deutsch", Language::German},
+        ReadCase{"empty_file", "", "COM2", 57600, "Magyar", Language::Hungarian},
+        ReadCase{"letters_for_baud", "[Setup]\nBaudRate=fast\nLanguage=Dutch\n", "COM2", 57600, "Dutch",
+                 Language::Dutch},
+        ReadCase{"baud_with_trailing_text", "[Setup]\nBaudRate=9600x\n", "COM2", 57600, "Magyar",
+                 Language::Hungarian},
+        ReadCase{"baud_too_large", "[Setup]\nBaudRate=99999999999\n", "COM2", 57600, "Magyar",
+                 Language::Hungarian},
+        ReadCase{"hand_edited_baud_kept", "[Setup]\nBaudRate=115200\n", "COM2", 115200, "Magyar",
+                 Language::Hungarian},
+        ReadCase{"unknown_language", "[Setup]\nLanguage=Klingon\n", "COM2", 57600, "English", Language::English},
+        ReadCase{"language_is_case_sensitive", "[Setup]\nLanguage=magyar\n", "COM2", 57600, "English",
+                 Language::English},
+        ReadCase{"french", "[Setup]\nLanguage=French\n", "COM2", 57600, "French", Language::French},
+        ReadCase{"other_port_name_kept", "[Setup]\nComPortNr=COM3\n", "COM3", 57600, "Magyar",
+                 Language::Hungarian},
+        ReadCase{"bom_and_lower_case_section", "\xEF\xBB\xBF[setup]\nlanguage=English\n", "COM2", 57600,
+                 "English", Language::English}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SettingsTest, MissingFileReadsDefaults) {
+    Settings settings(dir_);
+    EXPECT_FALSE(settings.exists());
+    const auto s = settings.read();
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->comPortName, "COM2");
+    EXPECT_EQ(s->language, Language::Hungarian);
+}
+
+TEST_F(SettingsTest, WritesKeepForeignContent) {
+    writeFile("; notes\r\n[Setup]\r\nPatch=C:\\P\r\nLanguage=Magyar\r\n\r\n[Other]\r\nk=v\r\n");
+    Settings settings(dir_);
+    ASSERT_TRUE(settings.writeLanguage("Dutch"));
+    ASSERT_TRUE(settings.writePort("COM2", 9600));
+    EXPECT_EQ(fileText(),
+              "; notes\r\n[Setup]\r\nPatch=C:\\P\r\nLanguage=Dutch\r\nComPortNr=COM2\r\nBaudRate=9600\r\n\r\n"
+              "[Other]\r\nk=v\r\n");
+    EXPECT_EQ(*settings.readString("Patch", ""), "C:\\P");
+}
+
+TEST_F(SettingsTest, FirstRunCreatesTheFile) {
+    Settings settings(dir_);
+    ASSERT_TRUE(settings.writeAll(firstRunSettings()));
+    EXPECT_TRUE(settings.exists());
+    const auto s = settings.read();
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->comPortName, "COM1");
+    EXPECT_EQ(s->baudRate, 57600);
+    EXPECT_EQ(s->languageName, "English");
+}
+
+TEST_F(SettingsTest, UnknownLanguageIsNotWrittenBack) {
+    writeFile("[Setup]\nLanguage=Klingon\n");
+    ASSERT_TRUE(Settings(dir_).read());
+    EXPECT_EQ(fileText(), "[Setup]\nLanguage=Klingon\n");
+}
+
+TEST_F(SettingsTest, UnwritableFileErrorNamesTheFile) {
+    writeFile("[Setup]\nLanguage=Magyar\n");
+    fs::permissions(dir_ / "Controller.ini", fs::perms::owner_read);
+    const auto r = Settings(dir_).writeLanguage("English");
+    ASSERT_FALSE(r);
+    EXPECT_NE(r.error().message.find("Controller.ini"), std::string::npos);
+    EXPECT_NE(r.error().message.find("Permission denied"), std::string::npos);
+}
+
+} // namespace
+} // namespace ctl
