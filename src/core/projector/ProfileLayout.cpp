@@ -1,0 +1,25 @@
+#include "core/projector/ProfileLayout.h"
+
+namespace ctl {
+
+std::string_view profileLayoutName(ProfileLayout layout) {
+    switch (layout) {
+    case ProfileLayout::Digi32U: return "digi 32U";
+    case ProfileLayout::Genius: return "genius";
+    case ProfileLayout::Digi64U: return "digi 64U";
+    }
+    return "";
+}
+
+bool isDigi32UDeviceType(std::uint8_t t) { return t == 5 || t == 6 || t == 8 || t == 12; }
+bool isDigi64UDeviceType(std::uint8_t t) { return t >= 18 && t <= 24; }
+
+std::optional<ProfileLayout> profileLayoutFor(std::uint8_t kind, std::uint8_t deviceType) {
+    if (kind == kKindClassicProjector) return ProfileLayout::Genius;
+    if (kind != kKindOneProjector) return std::nullopt;
+    if (isDigi32UDeviceType(deviceType)) return ProfileLayout::Digi32U;
+    if (isDigi64UDeviceType(deviceType)) return ProfileLayout::Digi64U;
+    return std::nullopt;
+}
+
+} // namespace ctl

@@ -1,0 +1,25 @@
+// A quick look at a file: is it a projector profile, in which layout, and what does it
+// describe. Used by the file inspection of the command-line tool; it never changes
+// anything and never reads past the end of the bytes it is given.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+namespace ctl {
+
+struct ProfileSummary {
+    std::string layout;                       // "digi 32U", "genius" or "digi 64U"
+    std::string name;                         // UTF-8, trailing padding removed
+    std::optional<std::string> manufacturer;  // only layouts that carry one
+    int channelCount = 0;
+};
+
+// The summary of a profile file, or nothing when the bytes are not a profile file of a
+// known layout (wrong kind or device type, or too short to hold the layout's fixed
+// part). The signature is not checked here; the caller reports it separately.
+std::optional<ProfileSummary> summarizeProfileFile(std::span<const std::uint8_t> bytes);
+
+} // namespace ctl
