@@ -1,0 +1,219 @@
+#include "core/transfer/DataFileHeader.h"
+
+#include "core/common/ByteCursor.h"
+#include "core/common/Cp1250.h"
+#include "core/common/LinkConstants.h"
+#include "core/transfer/CommentCode.h"
+#include "core/transfer/DataKind.h"
+#include "core/transfer/FileIo.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+
+namespace ctl {
+namespace {
+
+using link_constants::kFileSignature;
+
+std::string twoDigits(unsigned value) {
+    char buffer[8];
+    std::snprintf(buffer, sizeof buffer, "%02u", value);
+    return buffer;
+}
+
+std::string quoted(std::string_view name) { return "\"" + std::string(name) + "\""; }
+
+Error fileTooShort(std::string_view fileName, std::size_t size, std::size_t needed, std::string_view what) {
+    return fileFormatError(fileName, size,
+                           "the file ends after " + std::to_string(size) + " bytes, but " +
+                               std::string(what) + " needs " + std::to_string(needed) + " bytes");
+}
+
+} // namespace
+
+FileDate today() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return FileDate{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+}
+
+EncodedDataFileHeader encodeDataFileHeader(std::uint8_t kind, std::uint8_t deviceType,
+                                           std::span<const std::string> commentLines, FileDate date) {
+    EncodedDataFileHeader out;
+    auto& b = out.bytes;
+    std::copy(kFileSignature.begin(), kFileSignature.end(), b.begin());
+    b[16] = kind;
+    b[17] = deviceType;
+    b[18] = kDataFileVersionMajor;
+    b[19] = kDataFileVersionMinor;
+    b[20] = static_cast<std::uint8_t>(std::clamp(date.year - 2000, 0, 99));
+    b[21] = static_cast<std::uint8_t>(std::clamp(date.month, 0, 255));
+    b[22] = static_cast<std::uint8_t>(std::clamp(date.day, 0, 255));
+
+    // Count byte, then per line a length byte and its characters, all within 64..319.
+    std::size_t position = kCommentOffset + 1;
+    std::size_t written = 0;
+    for (const std::string& line : commentLines) {
+        std::vector<std::uint8_t> coded = CommentCode::encode(line);
+        if (coded.size() > kMaxCommentLineLength) {
+            coded.resize(kMaxCommentLineLength);
+            out.commentCut = true;
+        }
+        if (position + 1 + coded.size() > kDataFileHeaderSize) {
+            out.commentCut = true;
+            break;
+        }
+        b[position++] = static_cast<std::uint8_t>(coded.size());
+        std::copy(coded.begin(), coded.end(), b.begin() + static_cast<std::ptrdiff_t>(position));
+        position += coded.size();
+        ++written;
+    }
+    b[kCommentOffset] = static_cast<std::uint8_t>(written);
+    out.commentLinesWritten = written;
+    return out;
+}
+
+bool signatureMatchesBytes(std::span<const std::uint8_t> bytes) {
+    if (bytes.size() < kSignatureSize) return false;
+    return std::equal(kFileSignature.begin(), kFileSignature.end(), bytes.begin());
+}
+
+Result<std::vector<std::string>> parseComment(std::span<const std::uint8_t> bytes, std::string_view fileName) {
+    // The comment lives in the header only: a count running past 319 is an error even
+    // when the file goes on.
+    const std::size_t available = std::min(bytes.size(), kDataFileHeaderSize);
+    ByteCursor cursor(bytes.first(available));
+    if (!cursor.seek(kCommentOffset)) {
+        return fileTooShort(fileName, bytes.size(), kCommentOffset + 1, "the comment count at offset 64");
+    }
+    std::uint8_t count = 0;
+    if (!cursor.readU8(count)) {
+        return fileTooShort(fileName, bytes.size(), kCommentOffset + 1, "the comment count at offset 64");
+    }
+    std::vector<std::string> lines;
+    lines.reserve(count);
+    for (unsigned i = 1; i <= count; ++i) {
+        const std::size_t lineOffset = cursor.offset();
+        std::uint8_t length = 0;
+        std::span<const std::uint8_t> text;
+        if (!cursor.readU8(length) || !cursor.readBytes(length, text)) {
+            const std::size_t end = lineOffset + 1 + length;
+            const std::string line = "comment line " + std::to_string(i) + " of " + std::to_string(count);
+            if (bytes.size() < end && bytes.size() < kDataFileHeaderSize) {
+                return fileTooShort(fileName, bytes.size(), end, line);
+            }
+            return fileFormatError(fileName, lineOffset,
+                                   line + " (" + std::to_string(length) +
+                                       " characters) runs past the end of the 320-byte header");
+        }
+        lines.push_back(CommentCode::decode(text));
+    }
+    return lines;
+}
+
+Result<DataFileHeader> parseDataFileHeader(std::span<const std::uint8_t> bytes, std::string_view fileName) {
+    if (bytes.size() < kHeaderFieldsSize) {
+        return fileTooShort(fileName, bytes.size(), kHeaderFieldsSize, "the header fields");
+    }
+    DataFileHeader header;
+    header.signatureOk = signatureMatchesBytes(bytes);
+    header.kind = bytes[16];
+    header.deviceType = bytes[17];
+    header.versionMajor = bytes[18];
+    header.versionMinor = bytes[19];
+    header.year = bytes[20];
+    header.month = bytes[21];
+    header.day = bytes[22];
+    if (header.signatureOk && !isFirmwareKind(header.kind)) {
+        auto comment = parseComment(bytes, fileName);
+        if (!comment) return comment.error();
+        header.comment = std::move(*comment);
+        if (bytes.size() < kDataFileHeaderSize) {
+            return fileTooShort(fileName, bytes.size(), kDataFileHeaderSize, "the header");
+        }
+    }
+    return header;
+}
+
+std::string versionText(std::uint8_t major, std::uint8_t minor) {
+    return std::to_string(major) + "." + std::to_string(minor);
+}
+
+std::string dateText(std::uint8_t year, std::uint8_t month, std::uint8_t day, Language lang) {
+    if (lang == Language::Hungarian) {
+        return " 20" + twoDigits(year) + "." + twoDigits(month) + "." + twoDigits(day) + ".";
+    }
+    return " " + twoDigits(day) + "/" + twoDigits(month) + "/20" + twoDigits(year);
+}
+
+std::string isoDateText(std::uint8_t year, std::uint8_t month, std::uint8_t day) {
+    return std::to_string(2000 + year) + "-" + twoDigits(month) + "-" + twoDigits(day);
+}
+
+// ---- Files ---------------------------------------------------------------------
+
+DataFileWriter::DataFileWriter(std::string path, std::unique_ptr<std::ofstream> out, bool commentCut)
+    : path_(std::move(path)), out_(std::move(out)), commentCut_(commentCut) {}
+
+Result<void> DataFileWriter::append(std::span<const std::uint8_t> bytes) {
+    if (!out_ || !out_->is_open()) return makeError("Cannot write " + quoted(path_) + ": the file is closed.");
+    out_->write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!*out_) return makeError("Cannot write " + quoted(path_) + ".");
+    return {};
+}
+
+Result<void> DataFileWriter::close() {
+    if (!out_ || !out_->is_open()) return {};
+    out_->close();
+    if (!*out_) return makeError("Cannot finish writing " + quoted(path_) + ".");
+    return {};
+}
+
+Result<DataFileWriter> WriteDataFileHeader(const std::string& path, std::uint8_t kind, std::uint8_t deviceType,
+                                           std::span<const std::string> commentLines, FileDate date) {
+    const EncodedDataFileHeader header = encodeDataFileHeader(kind, deviceType, commentLines, date);
+    auto out = std::make_unique<std::ofstream>(path, std::ios::binary | std::ios::trunc);
+    if (!*out) return makeError("Cannot create " + quoted(path) + ".");
+    DataFileWriter writer(path, std::move(out), header.commentCut);
+    if (auto written = writer.append(header.bytes); !written) return written.error();
+    return writer;
+}
+
+Result<bool> SignatureMatches(const std::string& path) {
+    auto prefix = readFilePrefix(path, kSignatureSize);
+    if (!prefix) return prefix.error();
+    return signatureMatchesBytes(prefix->bytes);
+}
+
+Result<KindAndType> ReadKindAndType(const std::string& path) {
+    auto prefix = readFilePrefix(path, 18);
+    if (!prefix) return prefix.error();
+    if (prefix->bytes.size() < 18) return fileTooShort(path, prefix->bytes.size(), 18, "the kind and device type");
+    return KindAndType{prefix->bytes[16], prefix->bytes[17]};
+}
+
+Result<std::string> VersionText(const std::string& path) {
+    auto prefix = readFilePrefix(path, 20);
+    if (!prefix) return prefix.error();
+    if (prefix->bytes.size() < 20) return fileTooShort(path, prefix->bytes.size(), 20, "the version");
+    return versionText(prefix->bytes[18], prefix->bytes[19]);
+}
+
+Result<std::string> DateText(const std::string& path, Language lang) {
+    auto prefix = readFilePrefix(path, kHeaderFieldsSize);
+    if (!prefix) return prefix.error();
+    const auto& b = prefix->bytes;
+    if (b.size() < kHeaderFieldsSize) return fileTooShort(path, b.size(), kHeaderFieldsSize, "the date");
+    return dateText(b[20], b[21], b[22], lang);
+}
+
+Result<std::vector<std::string>> ReadComment(const std::string& path) {
+    auto prefix = readFilePrefix(path, kDataFileHeaderSize);
+    if (!prefix) return prefix.error();
+    return parseComment(prefix->bytes, path);
+}
+
+} // namespace ctl
