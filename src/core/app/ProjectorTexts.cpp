@@ -1,16 +1,75 @@
+// The strings of the projector editors' text table, one row per ProjectorText entry in
+// table order: Hungarian, English, German, French, Dutch. Entries that repeat a main-table
+// text (the about box, the menu) carry that entry's strings, French included.
 #include "core/app/ProjectorTexts.h"
 
-#include <array>
+#include <iterator>
 
 namespace ctl {
 namespace {
 
-// Placeholder until the strings are filled in.
-constexpr std::array<TextEntry, kProjectorTextCount> kEntries{};
+constexpr TextEntry kEntries[] = {
+    // 1-7: about box, as in the main table
+    {{"Controller", "Controller", "Controller", "Controller", "Controller"}},
+    {{"Szoftver", "Software", "Anwendung", "Logiciel", "Software"}},
+    {{"Verziószám", "Version", "Version", "Version", "Versie"}},
+    {{"Forgalmazó", "Distributor", "Vertreiber", "Distributeur", "Verdeler"}},
+    {{"Web", "Web", "Web", "Web", "Web"}},
+    {{"E-mail", "E-mail", "E-mail", "E-mail", "E-mail"}},
+    {{"Figyelje rendszeresen honlapunkat a legfrissebb verziókért.",
+      "Visit our homepage for the newest versions.",
+      "Besuchen Sie unsere Homepage für neueste Versionen.", "", "Bezoek onze website."}},
+    // 8-19: group titles and channel captions
+    {{"Egység", "Projector", "Projektor", "", "Projector"}},
+    {{"Csatornák", "Channels", "Kanäle", "", "Kanalen"}},
+    {{"Típusok", "Presets", "Presets", "", "Presets"}},
+    {{"Csatornák hozzárendelése potikhoz", "Channels order for sliders",
+      "Kanalzuordnung für Schieberegler", "", "Kanaaltoewijzing voor schuifregelaars"}},
+    {{"Név", "Name", "Name", "", "Naam"}},
+    {{"Csat.szám", "Ch.nr", "Kan.Nr", "", "Kan.nr"}},
+    {{"Gyártó", "Manufacturer", "Hersteller", "", "Fabrikant"}},
+    {{"Megjegyzés", "Comment", "Kommentar", "", "Opmerking"}},
+    {{"Speciális", "Special", "Spezial", "", "Speciaal"}},
+    {{"-tól", "from", "von", "", "van"}},
+    {{"-ig", "to", "bis", "", "tot"}},
+    {{"Érték százalékban jelenik meg", "Value appears in percent format",
+      "Wert wird in Prozent angezeigt", "", "Waarde wordt in procent weergegeven"}},
+    // 20-24: special-function captions; "Open"/"Close" are the shutter states
+    {{"Nyitva", "Open", "Offen", "", "Open"}},
+    {{"Zárva", "Close", "Geschlossen", "", "Gesloten"}},
+    {{"Be", "On", "Ein", "", "Aan"}},
+    {{"Ki", "Off", "Aus", "", "Uit"}},
+    {{"Aktív", "Active", "Aktiv", "", "Actief"}},
+    // 25-34: menus and file dialogs
+    {{"Fájl", "File", "File", "", "Bestand"}},
+    {{"Beállítás", "Setup", "Einstellung", "", "Setup"}},
+    {{"Nyelv", "Language", "Sprache", "Langue", "Taal"}},
+    {{"Névjegy", "About", "Karte", "", "Betreft"}},
+    {{"Kilépés", "Exit", "Austritt", "", "Verlaten"}},
+    {{"Új", "New", "Neu", "", "Nieuw"}},
+    {{"Exportálás fájlba", "Export to file", "Export in File", "", "Exporteren naar bestand"}},
+    {{"Importálás fájlból", "Import from file", "Import aus File", "", "Importeren uit bestand"}},
+    {{"Egység betöltése fájlból", "Open projector from file", "Projektor aus File laden", "",
+      "Projector openen uit bestand"}},
+    {{"Egység mentése fájlba", "Save Projector to file", "Projektor in File speichern", "",
+      "Projector opslaan in bestand"}},
+    // 35-38: channel copy, paste and move
+    {{"Másol", "Copy", "Kopieren", "", "Copiëren"}},
+    {{"Beilleszt", "Paste", "Einfügen", "", "Plakken"}},
+    {{"Áthelyez", "Move", "Verschieben", "", "Verplaatsen"}},
+    {{"Összes csatorna", "For all Channels", "Für alle Kanäle", "", "Voor alle kanalen"}},
+};
+
+// A missing or extra row would shift every later text onto the wrong enumerator.
+static_assert(std::size(kEntries) == kProjectorTextCount);
 
 } // namespace
 
-const TextEntry& textEntry(ProjectorText id) { return kEntries[id]; }
+// An id outside the table reads as an empty text, as in the main table.
+const TextEntry& textEntry(ProjectorText id) {
+    static constexpr TextEntry kNoText{};
+    return id < kProjectorTextCount ? kEntries[id] : kNoText;
+}
 
 std::string Tx(ProjectorText id, Language lang) { return std::string(entryText(textEntry(id), lang)); }
 

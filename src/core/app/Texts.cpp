@@ -4,7 +4,15 @@
 
 namespace ctl {
 
-const TextEntry& textEntry(MainText id) { return mainTextTable()[id]; }
+namespace {
+const TextEntry kNoText{};
+} // namespace
+
+// An id outside the table (a cast from a bad number) reads as an empty text, not as memory
+// past the table.
+const TextEntry& textEntry(MainText id) {
+    return id < kMainTextCount ? mainTextTable()[id] : kNoText;
+}
 
 std::string Tx(MainText id, Language lang) { return std::string(entryText(textEntry(id), lang)); }
 

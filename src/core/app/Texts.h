@@ -239,8 +239,11 @@ std::string Tx(MainText id);
 std::string Tx(MainText id, Language lang);
 
 // Picks one language's string of an entry; shared by both tables.
+// A language value outside 1..5 (a cast from a bad number) gives an empty string.
 inline std::string_view entryText(const TextEntry& entry, Language lang) {
-    return entry.text[static_cast<std::size_t>(languageColumn(lang))];
+    const int column = languageColumn(lang);
+    if (column < 0 || column >= kLanguageCount) return {};
+    return entry.text[static_cast<std::size_t>(column)];
 }
 
 } // namespace ctl
