@@ -1,10 +1,43 @@
+// Program entry of the GUI: the application, the main window (which creates every
+// dialog once) and the event loop.
 #include <QApplication>
-#include <QLabel>
+#include <QTimer>
+#include <cstdio>
+
+#include "core/app/Texts.h"
+#include "gui/app/CommandLine.h"
+#include "gui/app/MainWindow.h"
+#include "gui/app/Version.h"
+
+namespace {
+void setIdentity() {
+    QCoreApplication::setApplicationName(QString::fromStdString(ctl::Tx(ctl::txtController, ctl::Language::English)));
+    QCoreApplication::setApplicationVersion(QString::fromStdString(ctl::versionText()));
+}
+} // namespace
 
 int main(int argc, char** argv) {
+    setIdentity();
+    ctl::handleInfoOptions(argc, argv);
+
     QApplication app(argc, argv);
-    app.setApplicationName("Controller");
-    QLabel label("Controller");
-    label.show();
+    setIdentity();
+
+    int exitCode = 0;
+    const auto options = ctl::parseGuiCommandLine(app, exitCode);
+    if (!options) return exitCode;
+
+    ctl::TfrmMain frmMain;
+    if (!options->screenshotFile.isEmpty()) {
+        QObject::connect(&frmMain, &ctl::TfrmMain::startUpFinished, &frmMain, [&] {
+            // Let the layout settle before the picture is taken.
+            QTimer::singleShot(200, &frmMain, [&] {
+                const bool saved = frmMain.grab().save(options->screenshotFile);
+                if (!saved) std::fprintf(stderr, "Cannot save the picture to %s\n", qPrintable(options->screenshotFile));
+                QCoreApplication::exit(saved ? 0 : 1);
+            });
+        });
+    }
+    frmMain.show();
     return app.exec();
 }

@@ -44,15 +44,19 @@ bool Settings::exists() const {
     return std::filesystem::exists(path_, ec);
 }
 
+SetupSettings setupFromIni(const IniFile& file) {
+    SetupSettings s;
+    s.comPortName = file.value(kSetupSection, kKeyComPortNr).value_or(std::string(kMissingPortName));
+    const auto baud = file.value(kSetupSection, kKeyBaudRate);
+    s.baudRate = baud ? parseBaudRate(*baud) : kDefaultBaudRate;
+    resolveLanguage(file.value(kSetupSection, kKeyLanguage).value_or(std::string(kMissingLanguageName)), s);
+    return s;
+}
+
 Result<SetupSettings> Settings::read() const {
     auto file = IniFile::load(path_);
     if (!file) return file.error();
-    SetupSettings s;
-    s.comPortName = file->value(kSetupSection, kKeyComPortNr).value_or(std::string(kMissingPortName));
-    const auto baud = file->value(kSetupSection, kKeyBaudRate);
-    s.baudRate = baud ? parseBaudRate(*baud) : kDefaultBaudRate;
-    resolveLanguage(file->value(kSetupSection, kKeyLanguage).value_or(std::string(kMissingLanguageName)), s);
-    return s;
+    return setupFromIni(*file);
 }
 
 Result<void> Settings::writeKeys(std::initializer_list<std::pair<std::string_view, std::string>> keys) const {

@@ -40,6 +40,12 @@ std::int32_t parseBaudRate(std::string_view text);
 // and the name is changed to "English" (in memory only).
 void resolveLanguage(std::string_view storedName, SetupSettings& into);
 
+class IniFile;
+
+// The Setup settings a loaded file gives, with the defaults for missing keys and the
+// fallbacks for unusable values. An empty file gives COM2, 57600, Magyar.
+SetupSettings setupFromIni(const IniFile& file);
+
 class Settings {
 public:
     // The settings file of a working folder.

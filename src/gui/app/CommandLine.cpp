@@ -1,0 +1,52 @@
+#include "gui/app/CommandLine.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <cstdio>
+
+namespace ctl {
+
+namespace {
+
+// The parser with every option of the GUI.
+struct GuiParser {
+    QCommandLineParser parser;
+    QCommandLineOption screenshot{"screenshot", "Save a picture of the main window to FILE and quit.", "FILE"};
+
+    GuiParser() {
+        parser.setApplicationDescription(
+            "Configuration and transfer tool for the lighting controllers on a serial line.\n"
+            "Settings are kept in Controller.ini in the working folder.");
+        parser.addHelpOption();
+        parser.addVersionOption();
+        screenshot.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(screenshot);
+        // --port NAME joins here with the serial link.
+    }
+};
+
+} // namespace
+
+void handleInfoOptions(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    GuiParser gui;
+    (void)gui.parser.parse(app.arguments()); // errors are reported by the full parse
+    // process() prints the help or version text and exits.
+    for (const char* name : {"help", "help-all", "version"})
+        if (gui.parser.isSet(name)) gui.parser.process(app);
+}
+
+std::optional<GuiOptions> parseGuiCommandLine(const QCoreApplication& app, int& exitCode) {
+    GuiParser gui;
+    if (!gui.parser.parse(app.arguments())) {
+        std::fprintf(stderr, "%s\n", qPrintable(gui.parser.errorText()));
+        exitCode = 1;
+        return std::nullopt;
+    }
+    GuiOptions options;
+    options.screenshotFile = gui.parser.value(gui.screenshot);
+    exitCode = 0;
+    return options;
+}
+
+} // namespace ctl

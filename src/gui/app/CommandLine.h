@@ -1,0 +1,28 @@
+// The GUI's command line: --help, --version, and the options the window uses.
+#pragma once
+
+#include <QString>
+#include <optional>
+
+class QCoreApplication;
+
+namespace ctl {
+
+struct GuiOptions {
+    // Hidden: save a picture of the main window to this file once it has started up,
+    // then quit. Used to check the layout and for the documentation.
+    QString screenshotFile;
+    // The serial port option (--port NAME) is added here with the link work; it will
+    // override the port named in the settings file.
+};
+
+// Handles --help and --version before any window system is needed: prints and ends
+// the program (exit code 0) when either is given, otherwise returns. Other options
+// are left for parseGuiCommandLine, after Qt has removed its own (-platform, ...).
+void handleInfoOptions(int argc, char** argv);
+
+// Parses the arguments of `app`. A bad option prints the error and returns nothing
+// with exit code 1.
+std::optional<GuiOptions> parseGuiCommandLine(const QCoreApplication& app, int& exitCode);
+
+} // namespace ctl

@@ -1,0 +1,83 @@
+#include "gui/app/Kommunikacio.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "gui/app/UiText.h"
+
+namespace ctl {
+namespace {
+
+const QStringList kPorts = {"COM1", "COM2"};
+const QStringList kBaudRates = {"9600", "19200", "38400", "57600"};
+
+// The list entry shown for the configured values: COM2 only for exactly "COM2",
+// and 57600 for any rate the list does not hold.
+int portIndexFor(const std::string& name) { return name == "COM2" ? 1 : 0; }
+int baudIndexFor(std::int32_t rate) {
+    const int i = kBaudRates.indexOf(QString::number(rate));
+    return i >= 0 ? i : kBaudRates.indexOf("57600");
+}
+
+} // namespace
+
+TfrmKommunikacio::TfrmKommunikacio(QWidget* parent) : QDialog(parent) {
+    setObjectName("frmKommunikacio");
+    setModal(true);
+    lPort = new QLabel(this);
+    lPort->setObjectName("lPort");
+    lBaudRate = new QLabel(this);
+    lBaudRate->setObjectName("lBaudRate");
+    cbPort = new QComboBox(this);
+    cbPort->setObjectName("cbPort");
+    cbPort->addItems(kPorts);
+    cbBaudRate = new QComboBox(this);
+    cbBaudRate->setObjectName("cbBaudRate");
+    cbBaudRate->addItems(kBaudRates);
+    btnOk = new QPushButton(this);
+    btnOk->setObjectName("btnOk");
+    btnOk->setDefault(true);
+    btnMegsem = new QPushButton(this);
+    btnMegsem->setObjectName("btnMegsem");
+
+    auto* grid = new QGridLayout;
+    grid->addWidget(lPort, 0, 0);
+    grid->addWidget(cbPort, 0, 1);
+    grid->addWidget(lBaudRate, 1, 0);
+    grid->addWidget(cbBaudRate, 1, 1);
+    grid->setColumnStretch(1, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btnOk);
+    buttons->addWidget(btnMegsem);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addStretch();
+    layout->addLayout(buttons);
+    setFixedSize(280, 140);
+
+    connect(btnOk, &QPushButton::clicked, this, &QDialog::accept);
+    connect(btnMegsem, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TfrmKommunikacio::showEvent(QShowEvent* event) {
+    setWindowTitle(qtx(txtCommSetup));
+    lPort->setText(qtx(txtPort));
+    lBaudRate->setText(qtx(txtSpeed));
+    btnOk->setText(qtx(txtOk));
+    btnMegsem->setText(qtx(txtCancel));
+    QDialog::showEvent(event);
+}
+
+std::optional<PortSettings> TfrmKommunikacio::ask(const PortSettings& current) {
+    cbPort->setCurrentIndex(portIndexFor(current.comPortName));
+    cbBaudRate->setCurrentIndex(baudIndexFor(current.baudRate));
+    if (exec() != QDialog::Accepted) return std::nullopt;
+    return PortSettings{cbPort->currentText().toStdString(), cbBaudRate->currentText().toInt()};
+}
+
+} // namespace ctl

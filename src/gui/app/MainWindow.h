@@ -1,0 +1,197 @@
+// The main window: menu, tool bar, start and connected pages, remark box and status
+// bar. It owns the settings held in memory and the small dialogs, runs the start-up
+// with Controller.ini, and is the mediator between the dialogs and the link: the link
+// layer plugs in through MainLinkHooks and drives the window through applyLook() and
+// the identity/remark/status setters.
+#pragma once
+
+#include <QMainWindow>
+#include <array>
+#include <functional>
+#include <string>
+
+#include "core/app/Settings.h"
+#include "core/common/Result.h"
+
+class QAction;
+class QLabel;
+class QMenu;
+class QPlainTextEdit;
+class QStackedWidget;
+class QToolBar;
+
+namespace ctl {
+
+class TfrmInfo;
+class TfrmKommunikacio;
+class TfrmNevjegy;
+class TfrmNyelv;
+class TfrmUzenet;
+struct PortSettings;
+
+// The three looks of the main window.
+enum class MainLook {
+    NotConnected,        // start-up and after a disconnect
+    Connected,           // contact made, identity not yet read
+    ConnectedIdentified, // identity read; copy commands follow the device's copy support
+};
+
+// The four projector editors behind the projector submenu.
+enum class ProjectorEditor { TamDigi32U, TamGenius, TamDigi64U, TamDigi128U };
+
+// The identity texts of the connected page, as the identification formats them.
+struct IdentityTexts {
+    QString deviceType;      // lEszkozTipus
+    QString productionDate;  // lGyartasDatum
+    QString serialNumber;    // lSorozatszam
+    QString softwareVersion; // lSzoftverVerzio
+    QString releaseDate;     // lKiadasDatum
+};
+
+// What the window needs from the link layer. Every member may be empty: an empty
+// query answers false, an empty command does nothing (and its menu entry stays
+// disabled where the window decides that itself).
+struct MainLinkHooks {
+    std::function<bool()> isConnected; // gConnected: decides the caption refresh's last step
+    std::function<bool()> isPortOpen;  // contact does nothing while open, disconnect only then
+    std::function<void()> closePort;   // RTS off and close, no disconnect command (exit, close box)
+    // Port selection at start-up and after the port dialog: the configured name and the
+    // port number it selects (2 for "COM2", otherwise 1). The port stays closed.
+    std::function<void(const std::string& comPortName, int portNumber)> selectPort;
+    // Caption refresh while connected: re-format the stored dates in the current
+    // language into the connected page (setIdentity).
+    std::function<void()> refreshConnectedTexts;
+
+    std::function<void()> contact;          // show the contact dialog
+    std::function<void()> disconnect;       // show the disconnect question
+    std::function<void()> copyFileToDevice; // the file-to-device wizard
+    std::function<void()> copyDeviceToFile; // the save wizard
+    std::function<void(const std::string& dialogTitle)> eventEditor;
+    std::function<void(ProjectorEditor)> projectorEditor;
+};
+
+class TfrmMain : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TfrmMain(QWidget* parent = nullptr);
+    ~TfrmMain() override;
+
+    // --- for the link layer -----------------------------------------------------
+    void setLinkHooks(MainLinkHooks hooks);
+    // One of the three looks; copySupported matters only for ConnectedIdentified
+    // (HasCopySupport of the identified device type).
+    void applyLook(MainLook look, bool copySupported = false);
+    void setIdentity(const IdentityTexts& texts);
+    // The remark box below the pages.
+    void setRemark(const QString& text);
+    // Status panel 2; the blank in front is added here (" Contact ok").
+    void setConnectionState(const QString& text);
+    // The message dialog with its two lines (gMessageLine1, gMessageLine2).
+    void showMessage(const QString& line1, const QString& line2);
+
+    // gDialogTitle for the event editor: a blank, the "Event editor" menu caption,
+    // " - " and the item's caption (each without its first "&").
+    QString eventEditorTitle() const;
+
+    // Settings in memory (gComPortName, gBaudRate, gLanguage/gLanguageName).
+    const SetupSettings& settings() const { return settings_; }
+    // gProgramFolder: the working folder at start-up.
+    const std::filesystem::path& programFolder() const { return programFolder_; }
+    // The port number the configured name selects: 2 for exactly "COM2", otherwise 1.
+    static int portNumberFor(const std::string& comPortName);
+
+    // Sets every caption from the text tables (start-up and each language change).
+    void RefreshMainCaptions();
+    // The start-up sequence; runs by itself on the first activation.
+    void startUp();
+    bool startedUp() const { return startedUp_; }
+
+signals:
+    // Emitted at the end of the start-up sequence.
+    void startUpFinished();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildMenus();
+    void buildToolBar();
+    void buildPages();
+    void buildStatusBar();
+
+    void setLanguage(Language language);
+    void applyPortSettings(const PortSettings& port);
+    void showPortSettings();
+    bool firstRunWrites();
+    void readSettingsFile();
+    void reportSettingsError(const Error& error);
+    void closePortIfOpen();
+    bool hookTrue(const std::function<bool()>& query) const { return query && query(); }
+    void updateCommandAvailability();
+
+    void tbtnKapcsFelvClick();
+    void tbtnKapcsBontClick();
+    void mEsemenyTamOut1Click();
+    void mKilepesClick();
+
+    MainLinkHooks hooks_;
+    SetupSettings settings_;
+    std::filesystem::path programFolder_;
+    bool startedUp_ = false;
+    bool startUpScheduled_ = false;
+    MainLook look_ = MainLook::NotConnected;
+    bool copySupported_ = false;
+
+    // Menu
+    QMenu* mBeallitas;
+    QAction* mBeallitasKapcsolat;
+    QMenu* mBeallitasNyelv;
+    QAction* MNyelvDeutsch;
+    QAction* MNyelvDutch;
+    QAction* MNyelvEnglish;
+    QAction* MNyelvFrench;
+    QAction* MNyelvMagyar;
+    QMenu* mKommunikacio;
+    QAction* mKommKapcsFelv;
+    QAction* mKommFajlEszkozbe;
+    QAction* mKommFajlEszkozbol;
+    QAction* mKommKapcsBont;
+    QMenu* mEszkozok;
+    QMenu* mProjector;
+    std::array<QAction*, 4> projectorItems_; // mTamrodedigi32U, mTamrodeGenius, mTamrodedigi64U, mTamrodedigi128U
+    QMenu* mEsemeny;
+    QAction* mEsemenyTamOut1;
+    QMenu* mSugo;
+    QAction* mSugoInfo;
+    QAction* mSugoNevjegy;
+    QAction* mKilepes;
+
+    // Tool bar
+    QToolBar* toolBar;
+    QAction* tbtnKapcsFelv;
+    QAction* tbtnLetoltes;
+    QAction* tbtnKiolvasas;
+    QAction* tbtnKapcsBont;
+
+    // Pages, remark box, status bar
+    QStackedWidget* nbMain;
+    QStackedWidget* nbLogo;
+    std::array<QLabel*, 5> captionLabels_; // lEszkozTipusK .. lKiadasDatumK
+    QLabel* lEszkozTipus;
+    QLabel* lGyartasDatum;
+    QLabel* lSorozatszam;
+    QLabel* lSzoftverVerzio;
+    QLabel* lKiadasDatum;
+    QPlainTextEdit* mFoMegjegyzes;
+    std::array<QLabel*, 3> statusPanels_;
+
+    // The dialogs, created once with the window.
+    TfrmKommunikacio* frmKommunikacio;
+    TfrmNyelv* frmNyelv;
+    TfrmUzenet* frmUzenet;
+    TfrmInfo* frmInfo;
+    TfrmNevjegy* frmNevjegy;
+};
+
+} // namespace ctl

@@ -1,0 +1,51 @@
+#include "gui/app/Uzenet.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "gui/app/UiText.h"
+
+namespace ctl {
+
+TfrmUzenet::TfrmUzenet(QWidget* parent) : QDialog(parent) {
+    setObjectName("frmUzenet");
+    setModal(true);
+    lUzenet1 = new QLabel(this);
+    lUzenet1->setObjectName("lUzenet1");
+    lUzenet2 = new QLabel(this);
+    lUzenet2->setObjectName("lUzenet2");
+    for (auto* label : {lUzenet1, lUzenet2}) {
+        label->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+        label->setWordWrap(true);
+    }
+    btnBezar = new QPushButton(this);
+    btnBezar->setObjectName("btnBezar");
+    btnBezar->setDefault(true);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btnBezar);
+    buttons->addStretch();
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(lUzenet1);
+    layout->addWidget(lUzenet2);
+    layout->addLayout(buttons);
+    setMinimumWidth(320);
+    connect(btnBezar, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void TfrmUzenet::showEvent(QShowEvent* event) {
+    setWindowTitle(blankBefore(qtx(txtWarning)));
+    btnBezar->setText(qtx(txtClose));
+    QDialog::showEvent(event);
+}
+
+void TfrmUzenet::showMessage(const QString& line1, const QString& line2) {
+    lUzenet1->setText(line1);
+    lUzenet2->setText(line2);
+    exec();
+}
+
+} // namespace ctl
