@@ -1,0 +1,62 @@
+// The connection to one controller as the main window drives it: the contact dialog,
+// the identification that follows it, and the disconnect. The GUI and the
+// command-line tool hold one Connection per link and give it their views.
+//
+//   connection.startContact(dialogView);  // dialog activation; "Abort" -> abortContact()
+//   ... the dialog closes itself when the contact is made; the identification runs
+//   ... and fills the main view; onIdentified reports its end
+//   if (connection.canDisconnect()) connection.disconnect();  // "Yes" of the question
+//
+// A line that fails while connected (device unplugged, connection dropped) returns
+// the main window to its not-connected look and reports "Contact error!".
+#pragma once
+
+#include <functional>
+
+#include "core/common/Result.h"
+#include "core/link/Contact.h"
+#include "core/link/Disconnect.h"
+#include "core/link/Identification.h"
+#include "core/link/LinkViews.h"
+#include "core/link/SerialLink.h"
+
+namespace ctl {
+
+class Connection {
+public:
+    Connection(SerialLink& link, MainLinkView& mainView);
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // The contact command: only while the port is closed (else it does nothing and
+    // returns true). Fails when the port cannot be opened; the dialog shows why.
+    Result<void> startContact(ContactView& dialog);
+    void abortContact();
+    bool contactRunning() const { return contact_.running(); }
+
+    // Runs at the end of every identification: success, or the error that ended it.
+    void setIdentifiedHandler(std::function<void(const Result<void>&)> handler);
+    bool identifying() const { return identification_.running(); }
+    const Identity& identity() const { return identification_.identity(); }
+
+    // The disconnect command is offered only while the port is open.
+    bool canDisconnect() const { return disconnect_.available(); }
+    // "Yes" of the disconnect question; `done` runs when the port is closed.
+    void disconnect(std::function<void()> done = {});
+    bool disconnecting() const { return disconnect_.running(); }
+
+    SerialLink& link() { return link_; }
+
+private:
+    void lineLost(const Error& error);
+
+    SerialLink& link_;
+    MainLinkView& mainView_;
+    Identification identification_;
+    ContactOperation contact_;
+    DisconnectOperation disconnect_;
+    std::function<void(const Result<void>&)> onIdentified_;
+};
+
+} // namespace ctl

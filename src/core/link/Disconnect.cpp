@@ -1,0 +1,108 @@
+#include "core/link/Disconnect.h"
+
+#include <utility>
+
+#include "core/common/LinkConstants.h"
+#include "core/link/DeviceTypes.h"
+
+namespace ctl {
+
+DisconnectOperation::DisconnectOperation(SerialLink& link, MainLinkView& mainView)
+    : link_(link), view_(mainView), tKapcsSzunt_(link.scheduler(), [this] { timerExpired(); }),
+      watchdog_(link.scheduler(), [this] { silenceTimeout(); }) {
+    link_.setHandlers(OpFlag::opDisconnect, {{}, [this] { send(); }, [this] { after(); }});
+}
+
+DisconnectOperation::~DisconnectOperation() { link_.clearHandlers(OpFlag::opDisconnect); }
+
+void DisconnectOperation::confirm(const Identity& identity, std::function<void()> done) {
+    // Step 1: the main window.
+    applyNotConnectedLook(view_);
+    link_.gStepCount = 0;
+
+    // Step 2: the link, from a clean state (an abandoned phase's flag would answer the
+    // same CTS changes).
+    link_.gConnected = false;
+    done_ = std::move(done);
+    link_.beginOperation({[this](const Error&) { closeLink(); }, // port already closed
+                          [this] {
+                              if (link_.gStepCount <= 17) watchdog_.start(kDisconnectSilenceTimeoutMs);
+                          },
+                          [this] {
+                              watchdog_.stop();
+                              tKapcsSzunt_.stop();
+                              done_ = nullptr;
+                          }});
+    if (DisconnectsWithoutCommand(identity.gDeviceType)) {
+        closeLink();
+        return;
+    }
+    firmwareMissing_ = !identity.firmwareUsable();
+    link_.setOp(OpFlag::opDisconnect, true);
+    link_.gStepCount = 0;
+    link_.LinkSetParity(Parity::Mark);
+    link_.LinkRaiseRts();
+    watchdog_.start(kDisconnectSilenceTimeoutMs);
+}
+
+void DisconnectOperation::send() {
+    const std::int32_t step = link_.gStepCount;
+    if (step > 17) return; // the command is complete; a late rise sends nothing
+    if (step == 0) {
+        link_.gOutByte = kCmdDisconnect;
+        if (firmwareMissing_) { // the loader knows only the command byte
+            link_.LinkRaiseRts();
+            link_.LinkSendCommand(link_.gOutByte);
+            link_.LinkDropRts();
+            closeLink();
+            return;
+        }
+    } else if (step <= 16) {
+        link_.LinkSetParity(Parity::Space);
+        link_.gOutByte = GuardByte(step, link_constants::kSeedDisconnect);
+    } else {
+        link_.gOutByte = kCmdDisconnect; // with space parity
+        watchdog_.stop();
+        tKapcsSzunt_.start(kDisconnectTimerMs);
+    }
+    link_.LinkRaiseRts();
+    link_.LinkSendByte(link_.gOutByte);
+    ++link_.gStepCount;
+    link_.LinkDropRts();
+}
+
+void DisconnectOperation::after() {
+    if (link_.gStepCount <= 17) {
+        link_.LinkRaiseRts();
+        return;
+    }
+    closeLink();
+}
+
+void DisconnectOperation::timerExpired() {
+    tKapcsSzunt_.stop();
+    if (link_.op(OpFlag::opDisconnect)) closeLink();
+}
+
+void DisconnectOperation::silenceTimeout() {
+    if (!link_.op(OpFlag::opDisconnect)) {
+        watchdog_.stop();
+        return;
+    }
+    const std::string name = link_.port() ? link_.port()->name() : std::string("the port");
+    closeLink();
+    reportConnectionFailure(view_, "The controller on " + name +
+                                       " did not complete the disconnect command; the port was closed.");
+}
+
+void DisconnectOperation::closeLink() {
+    watchdog_.stop();
+    tKapcsSzunt_.stop();
+    link_.setOp(OpFlag::opDisconnect, false);
+    link_.LinkDropRts();
+    link_.LinkClose();
+    link_.endOperation();
+    if (auto done = std::exchange(done_, nullptr)) done();
+}
+
+} // namespace ctl
