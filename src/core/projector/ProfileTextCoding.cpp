@@ -1,7 +1,7 @@
 #include "core/projector/ProfileTextCoding.h"
 
 #include "core/common/Cp1250.h"
-#include "core/common/LinkConstants.h"
+#include "core/transfer/CommentCode.h"
 
 #include <algorithm>
 #include <array>
@@ -22,21 +22,6 @@ constexpr std::uint8_t kUpperAAcute = 0xC1, kUpperEAcute = 0xC9, kUpperOAcute = 
 constexpr std::array<std::uint8_t, 7> kDisplayCodeLetters = {
     kUpperAAcute, kUpperEAcute, kUpperOAcute, kUpperUUmlaut,
     kUpperOUmlaut, kUpperUAcute, kLowerEAcute};
-
-std::uint8_t toCommentByte(std::uint8_t cp1250) {
-    const auto& chars = link_constants::kCommentCodeChars;
-    const auto it = std::find(chars.begin(), chars.end(), cp1250);
-    const std::uint8_t code =
-        it == chars.end() ? cp1250 : static_cast<std::uint8_t>(1 + (it - chars.begin()));
-    return code ^ link_constants::kCommentMask;
-}
-
-std::uint8_t fromCommentByte(std::uint8_t stored) {
-    const std::uint8_t code = stored ^ link_constants::kCommentMask;
-    if (code >= 1 && code <= link_constants::kCommentCodeChars.size())
-        return link_constants::kCommentCodeChars[code - 1];
-    return code;
-}
 
 } // namespace
 
@@ -67,14 +52,14 @@ void encodeProfileText(std::string_view text, std::span<std::uint8_t> field,
     const std::vector<std::uint8_t> raw = utf8ToCp1250(text);
     for (std::size_t i = 0; i < field.size(); ++i) {
         const std::uint8_t c = i < raw.size() ? raw[i] : std::uint8_t{' '};
-        field[i] = coding == ProfileTextCoding::Display ? toDisplayByte(c) : toCommentByte(c);
+        field[i] = coding == ProfileTextCoding::Display ? toDisplayByte(c) : CommentCode::encodeByte(c);
     }
 }
 
 std::string decodeProfileText(std::span<const std::uint8_t> field, ProfileTextCoding coding) {
     std::vector<std::uint8_t> raw(field.begin(), field.end());
     for (auto& b : raw)
-        b = coding == ProfileTextCoding::Display ? fromDisplayByte(b) : fromCommentByte(b);
+        b = coding == ProfileTextCoding::Display ? fromDisplayByte(b) : CommentCode::decodeByte(b);
     return cp1250ToUtf8(raw);
 }
 
