@@ -1,0 +1,105 @@
+// The commands a simulated controller understands, as a table run by one engine.
+//
+// A command starts with its command byte (mark parity); the space-parity bytes that
+// follow (parameters, data, clock bytes) go to the same command until the next command
+// byte. A guarded command first takes its 16 guard bytes GuardByte(i, seed); a wrong
+// guard byte makes the controller ignore the rest of that command.
+//
+// Extending: a family adds its memory commands by defining them in the firmware and
+// loader tables (see addFamilyCommands in ControllerCommands.cpp), e.g.
+//
+//   table.define({0x0F, std::nullopt, [] { return std::make_unique<SetAddress>(); }});
+//   table.define({0x10, kSeedSectorWrite, [] { return std::make_unique<SectorWrite>(); }});
+//
+// where the sessions use ControllerContext::memory() and addressRegister(). Answers
+// are one byte per received byte; a session returns std::nullopt for "no answer".
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+
+#include "core/link/Port.h"
+#include "sim/ControllerModels.h"
+#include "sim/IdentityBlock.h"
+#include "sim/MemoryImage.h"
+
+namespace ctl::sim {
+
+// What a command may see and change of its controller.
+class ControllerContext {
+public:
+    virtual ~ControllerContext() = default;
+    virtual const ControllerOptions& options() const = 0;
+    virtual const IdentityBlock& identityBlock() const = 0;
+    virtual const BootBlock& bootBlock() const = 0;
+    virtual MemoryImage& memory() = 0;
+    // The controller's address counter, set by an address command and used by the
+    // memory commands that follow it.
+    virtual std::uint32_t& addressRegister() = 0;
+    // Runs `action` when the current handshake cycle has ended (CTS dropped): a baud
+    // switch, the end of the contact or a restart takes effect only then.
+    virtual void atCycleEnd(std::function<void()> action) = 0;
+    virtual void switchBaud(int rate) = 0;
+    // Back to waiting for contact at the contact baud.
+    virtual void endContact() = 0;
+    // Restarts into the loader: firmware missing, answers "LDR", contact baud.
+    virtual void restartIntoLoader() = 0;
+};
+
+// One running command, from its command byte to the next command byte.
+class CommandSession {
+public:
+    virtual ~CommandSession() = default;
+    // The command byte itself arrived (after it, for a guarded command, the guards).
+    virtual std::optional<std::uint8_t> onCommandByte(ControllerContext&) { return std::nullopt; }
+    // A space-parity byte after the command byte (and after the guards, if guarded).
+    virtual std::optional<std::uint8_t> onDataByte(ControllerContext& context, std::uint8_t byte) = 0;
+};
+
+struct CommandDefinition {
+    std::uint8_t code = 0;
+    std::optional<std::uint8_t> guardSeed; // set: 16 guard bytes follow the command byte
+    std::function<std::unique_ptr<CommandSession>()> create;
+};
+
+class CommandTable {
+public:
+    // Adds the command, replacing one with the same code.
+    void define(CommandDefinition definition);
+    void remove(std::uint8_t code);
+    const CommandDefinition* find(std::uint8_t code) const;
+
+private:
+    std::map<std::uint8_t, CommandDefinition> commands_;
+};
+
+// The commands of a running firmware, and of the loader a controller without usable
+// firmware sits in; both with the family's own commands added.
+CommandTable firmwareCommands(Family family);
+CommandTable loaderCommands(Family family);
+
+// The i-th guard byte (i = 1..16) of a guarded command with `seed`.
+std::uint8_t guardByte(int i, std::uint8_t seed);
+// The rate of a baud code 0..5 (2400..115200); 0 when the code is not one of them.
+int rateOfBaudCode(std::uint8_t code);
+
+// Routes received bytes to the command they belong to.
+class CommandEngine {
+public:
+    // The answer byte to `byte`, if any.
+    std::optional<std::uint8_t> onByte(ControllerContext& context, const CommandTable& table,
+                                       std::uint8_t byte, Parity parity);
+    // Forgets the command in progress.
+    void reset();
+
+private:
+    std::unique_ptr<CommandSession> session_;
+    std::optional<std::uint8_t> guardSeed_;
+    int guardsSeen_ = 0;
+    bool rejected_ = false;
+};
+
+} // namespace ctl::sim

@@ -1,0 +1,115 @@
+// The controllers the simulator can play: one model per device type of the device-type
+// table (plus "Tobrin", a Dorvik 12 built for manufacturer 2), each belonging to a
+// family that fixes its memory, and the options a simulated controller is built from.
+//
+// A model is named by its alias ("digi32u") or its device-type code ("5"); the code
+// picks the first model with that code.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "core/link/Scheduler.h"
+#include "sim/MemoryImage.h"
+
+namespace ctl::sim {
+
+enum class IdentityLayout : std::uint8_t {
+    Basic,    // byte 0 != 39: device type = byte 0 x 256 + byte 1
+    Extended, // byte 0 == 39: device type in byte 1, firmware state in byte 2
+};
+
+enum class Family : std::uint8_t {
+    UnitLibrary, // types 1, 2, 7
+    Kv,          // types 3, 9
+    Dorvik12,    // type 4 (and Tobrin)
+    Digi32U,     // types 5, 6, 8, 12
+    Halcyra8,    // type 17
+    Digi64U,     // types 18-24, 29-31
+    Qz1,         // types 25, 27, 28
+    Quarnel12,   // type 15
+    Blendara,    // type 26
+};
+
+struct FamilyProfile {
+    Family family;
+    std::string_view name;
+    MemoryGeometry memory;
+};
+const FamilyProfile& familyProfile(Family family);
+
+// A date as the identity block carries it: two-digit year (20yy), month, day.
+struct IdentityDate {
+    std::uint8_t year = 5;
+    std::uint8_t month = 3;
+    std::uint8_t day = 12;
+};
+
+// Everything a simulated controller is built from. defaultOptions() fills it for a model.
+struct ControllerOptions {
+    std::int32_t deviceType = 5;      // basic layout: up to 0xFFFF (byte 0 must not be 39)
+    Family family = Family::Digi32U;
+    IdentityLayout layout = IdentityLayout::Extended;
+    bool firmwarePresent = true;      // false: the controller sits in its loader ("LDR")
+    std::uint8_t loaderCode = 1;      // extended layout, identity byte 8
+    int contactBaud = 2400;           // 2400 or 9600: where it answers the contact polls
+    std::uint8_t manufacturerCode = 5;
+    std::uint32_t serialNumber = 1;
+    IdentityDate productionDate{5, 3, 12};
+    IdentityDate releaseDate{5, 4, 1};
+    std::uint8_t versionMajor = 3;
+    std::uint8_t versionMinor = 7;
+    std::uint8_t bootVersion = 0x11;  // boot block byte 5: high nibble major, low minor
+    std::uint8_t displayMinimum = 0;
+    std::uint8_t displayMaximum = 255;
+    std::uint8_t displayOptimum = 128;
+    // Extended-layout state byte shown while the firmware is missing (anything but 90).
+    std::uint8_t missingFirmwareState = 0xFF;
+    // Turnaround: time from an RTS edge to the controller's CTS edge.
+    Micros ctsDelay = 50;
+};
+
+// Faults on request. One seed drives every random choice of the run (faults and the
+// garbling of bytes sent at the wrong baud), so the same seed replays a run exactly.
+// "Handshake bytes" are the bytes the controller receives inside an RTS/CTS cycle,
+// counted from 1; contact polls are not counted.
+struct FaultOptions {
+    std::uint64_t seed = 1;
+    // After handling this many handshake bytes the controller falls silent: it never
+    // raises CTS again and ignores every byte, contact polls included (0: silent from
+    // the start, as a controller that is switched off).
+    std::optional<std::uint64_t> silentAfterBytes;
+    // On receiving this handshake byte the line drops: the port reports onPortFailed
+    // (over RFC 2217 the connection is closed).
+    std::optional<std::uint64_t> dropLineAtByte;
+    // The answer to this handshake byte is replaced by a different byte.
+    std::optional<std::uint64_t> wrongAnswerAtByte;
+    // Every answer byte (contact answers included) is replaced by a different byte
+    // with this probability (0..1).
+    double wrongAnswerProbability = 0.0;
+};
+
+struct SimulatorSetup {
+    ControllerOptions controller;
+    FaultOptions faults;
+};
+
+struct ModelInfo {
+    std::string_view alias;
+    std::int32_t deviceType;
+    std::uint8_t manufacturerCode;
+    Family family;
+    IdentityLayout layout;
+};
+
+std::span<const ModelInfo> simulatorModels();
+// By alias (case-insensitive) or by decimal device-type code; nullptr when unknown.
+const ModelInfo* findModel(std::string_view aliasOrCode);
+// The name the program shows for a model ("Tamrode digi 32U", "Tobrin").
+std::string modelDisplayName(const ModelInfo& model);
+ControllerOptions defaultOptions(const ModelInfo& model);
+
+} // namespace ctl::sim
