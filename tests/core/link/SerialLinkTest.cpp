@@ -1,0 +1,206 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/common/LinkConstants.h"
+#include "core/link/SerialLink.h"
+#include "core/link/FakeLine.h"
+
+namespace ctl {
+namespace {
+
+using test::FakePort;
+using test::SentByte;
+namespace lc = link_constants;
+
+TEST(LinkConstantsUse, GuardBytesAndBaudCodes) {
+    const std::vector<std::uint8_t> expected = {0x9E, 0xE9, 0x80, 0x07, 0xAD, 0xDA, 0x53, 0x34,
+                                                0x62, 0x25, 0x71, 0x16, 0x8F, 0xF8, 0xBC, 0xCB};
+    for (int i = 1; i <= 16; ++i) EXPECT_EQ(GuardByte(i, lc::kSeedBaudSwitch), expected[i - 1]) << i;
+    const std::vector<std::pair<int, int>> codes = {{2400, 0},  {9600, 1},   {19200, 2}, {38400, 3},
+                                                    {57600, 4}, {115200, 5}, {4800, 0},  {0, 0}};
+    for (auto [rate, code] : codes) EXPECT_EQ(BaudCode(rate), code) << rate;
+}
+
+// A link on a fake port, open, with the CTS notification registered, as after contact.
+class LinkFixture : public ::testing::Test {
+protected:
+    LinkFixture() : port(scheduler), link(scheduler, &port) {
+        port.ctsFollowsRts = false;
+        EXPECT_TRUE(link.LinkOpen().ok());
+        link.LinkDropRts();
+        link.LinkRegisterCtsTrigger();
+    }
+    // Records each handler call as "flag:send|after|byte".
+    void record(OpFlag flag, std::function<void()> extraAfter = {}) {
+        const std::string name = opFlagName(flag);
+        link.setHandlers(flag, {[this, name](std::uint8_t b) { calls.push_back(name + ":byte" + std::to_string(b)); },
+                                [this, name] { calls.push_back(name + ":send"); },
+                                [this, name, extraAfter] {
+                                    calls.push_back(name + ":after");
+                                    if (extraAfter) extraAfter();
+                                }});
+    }
+
+    VirtualScheduler scheduler;
+    FakePort port;
+    SerialLink link;
+    std::vector<std::string> calls;
+};
+
+TEST_F(LinkFixture, CtsChangeWithNoFlagSetReachesNoHandler) {
+    for (std::size_t i = 0; i < kOpFlagCount; ++i) {
+        if (static_cast<OpFlag>(i) != OpFlag::opBaudSwitch && static_cast<OpFlag>(i) != OpFlag::opBootEnter)
+            record(static_cast<OpFlag>(i));
+    }
+    port.driveCts(true);
+    port.driveCts(false);
+    port.inject(0x41);
+    EXPECT_TRUE(calls.empty());
+    EXPECT_TRUE(link.gCtsTrigger); // still registered for the next change
+    EXPECT_EQ(link.gInCount, 1);
+}
+
+TEST_F(LinkFixture, AfterHandlerOfGroupASettingOpLetoltes5RunsItInTheSameNotification) {
+    record(OpFlag::opLetoltes1, [this] {
+        link.setOp(OpFlag::opLetoltes1, false);
+        link.setOp(OpFlag::opLetoltes5, true);
+    });
+    record(OpFlag::opLetoltes5);
+    record(OpFlag::opLetoltes6);
+    link.setOp(OpFlag::opLetoltes1, true);
+    port.driveCts(false);
+    EXPECT_EQ(calls, (std::vector<std::string>{"opLetoltes1:after", "opLetoltes5:after"}));
+}
+
+TEST_F(LinkFixture, ModemGroupsServeTheirFirstSetFlagOnly) {
+    for (OpFlag f : {OpFlag::opIdentRead, OpFlag::opLetoltes3, OpFlag::opLetoltes5, OpFlag::opLetoltes6,
+                     OpFlag::opUpgrQz1Data, OpFlag::opDisconnect}) {
+        record(f);
+        link.setOp(f, true);
+    }
+    port.driveCts(true);
+    // opLetoltes3 loses to opIdentRead in group A; opDisconnect to opUpgrQz1Data in group C.
+    EXPECT_EQ(calls, (std::vector<std::string>{"opIdentRead:send", "opLetoltes5:send", "opLetoltes6:send",
+                                               "opUpgrQz1Data:send"}));
+}
+
+TEST_F(LinkFixture, GroupCFlagAndDisconnectBothSetOnlyGroupCRuns) {
+    record(OpFlag::opTamDig32uAdatOlv);
+    record(OpFlag::opDisconnect);
+    link.setOp(OpFlag::opTamDig32uAdatOlv, true);
+    link.setOp(OpFlag::opDisconnect, true);
+    port.driveCts(true);
+    port.driveCts(false);
+    EXPECT_EQ(calls, (std::vector<std::string>{"opTamDig32uAdatOlv:send", "opTamDig32uAdatOlv:after"}));
+}
+
+TEST_F(LinkFixture, DataDispatchReadsOneByteAndServesOneFlagPerGroup) {
+    for (OpFlag f : {OpFlag::opIdentRead, OpFlag::opLetoltes2, OpFlag::opLetoltes9, OpFlag::opLetoltes12,
+                     OpFlag::opQz1AdatOlv, OpFlag::opLetoltes1}) {
+        record(f);
+        link.setOp(f, true);
+    }
+    port.inject(7);
+    EXPECT_EQ(calls, (std::vector<std::string>{"opIdentRead:byte7", "opLetoltes9:byte7", "opQz1AdatOlv:byte7"}));
+}
+
+TEST_F(LinkFixture, BurstReportedOnceIsStillDispatchedOneByteAtATime) {
+    record(OpFlag::opContact);
+    link.setOp(OpFlag::opContact, true);
+    port.injectBurst({1, 2, 3});
+    EXPECT_EQ(calls, (std::vector<std::string>{"opContact:byte1"})); // one byte per dispatch
+    EXPECT_EQ(link.gInCount, 3);
+    scheduler.runUntilIdle();
+    EXPECT_EQ(calls, (std::vector<std::string>{"opContact:byte1", "opContact:byte2", "opContact:byte3"}));
+}
+
+TEST_F(LinkFixture, CtsChangesBeforeTheTriggerIsRegisteredAreIgnored) {
+    record(OpFlag::opIdentRead);
+    link.setOp(OpFlag::opIdentRead, true);
+    link.LinkClose();
+    ASSERT_TRUE(link.LinkOpen().ok());
+    port.driveCts(true);
+    EXPECT_TRUE(calls.empty());
+}
+
+// The baud switch and the restart into the loader, on a line whose CTS follows RTS.
+class LinkCommandFixture : public ::testing::Test {
+protected:
+    LinkCommandFixture() : port(scheduler), link(scheduler, &port) {
+        EXPECT_TRUE(link.LinkOpen().ok());
+        link.LinkDropRts();
+        link.LinkRegisterCtsTrigger();
+        scheduler.runUntilIdle();
+    }
+    static std::vector<SentByte> guarded(std::uint8_t command, std::uint8_t seed, std::uint8_t last, int baud) {
+        std::vector<SentByte> bytes{{command, Parity::Mark, baud}};
+        for (int i = 1; i <= 16; ++i) bytes.push_back({GuardByte(i, seed), Parity::Space, baud});
+        bytes.push_back({last, Parity::Space, baud});
+        return bytes;
+    }
+    VirtualScheduler scheduler;
+    FakePort port;
+    SerialLink link;
+};
+
+TEST_F(LinkCommandFixture, BaudSwitchTo57600SendsCommandGuardsAndCodeThenSwitches) {
+    link.gBaudRate = 57600;
+    bool done = false;
+    link.startBaudSwitch([&] { done = true; });
+    scheduler.runUntilIdle();
+    EXPECT_TRUE(done);
+    EXPECT_EQ(port.sent, guarded(0x0B, lc::kSeedBaudSwitch, 0x04, 2400));
+    EXPECT_EQ(port.baud(), 57600);
+    EXPECT_FALSE(link.op(OpFlag::opBaudSwitch));
+    EXPECT_FALSE(port.rts());
+    EXPECT_EQ(link.gBaudStep, 18);
+}
+
+TEST_F(LinkCommandFixture, BaudSwitchToAnUnknownRateSendsCodeZeroAndKeepsTheBaud) {
+    ASSERT_TRUE(port.setBaud(9600).ok());
+    link.gBaudRate = 14400;
+    link.startBaudSwitch();
+    scheduler.runUntilIdle();
+    EXPECT_EQ(port.sent, guarded(0x0B, lc::kSeedBaudSwitch, 0x00, 9600));
+    EXPECT_EQ(port.baud(), 9600);
+}
+
+TEST_F(LinkCommandFixture, RestartIntoTheLoaderSends18BytesAndClosesThePort) {
+    link.setOp(OpFlag::opDisconnect, true);
+    link.gSecondPass = true;
+    bool done = false;
+    link.startBootEnter([&] { done = true; });
+    scheduler.runUntilIdle();
+    EXPECT_TRUE(done);
+    EXPECT_EQ(port.sent, guarded(0x14, lc::kSeedBootEnter, 0x00, 2400));
+    EXPECT_FALSE(port.isOpen());
+    EXPECT_FALSE(link.op(OpFlag::opBootEnter));
+    EXPECT_FALSE(link.op(OpFlag::opDisconnect));
+    EXPECT_FALSE(link.gSecondPass);
+}
+
+TEST_F(LinkCommandFixture, PortFailureEndsTheOperationAndClearsEveryFlag) {
+    std::vector<std::string> failures;
+    link.beginOperation({[&](const Error& e) { failures.push_back("op: " + e.message); }, {}, {}});
+    link.setLineLostHandler([&](const Error& e) { failures.push_back("line: " + e.message); });
+    link.startBaudSwitch();
+    scheduler.advanceBy(1000);
+    port.failLine("device gone");
+    scheduler.runUntilIdle();
+    EXPECT_EQ(failures, (std::vector<std::string>{"op: device gone", "line: device gone"}));
+    EXPECT_FALSE(link.anyOp());
+}
+
+TEST_F(LinkCommandFixture, BeginOperationClearsAnAbandonedPhaseAndTellsItsOwner) {
+    bool superseded = false;
+    link.beginOperation({{}, {}, [&] { superseded = true; }});
+    link.setOp(OpFlag::opIdentRead, true);
+    link.beginOperation({});
+    EXPECT_TRUE(superseded);
+    EXPECT_FALSE(link.anyOp());
+}
+
+} // namespace
+} // namespace ctl
