@@ -80,6 +80,8 @@ fs::path temporaryNameFor(const fs::path& target) {
 
 } // namespace
 
+IniFile::IniFile() : lineEnding_(kNewFileLineEnding) {}
+
 Result<IniFile> IniFile::load(const fs::path& path) {
     std::error_code ec;
     if (!fs::exists(path, ec)) {
@@ -101,7 +103,6 @@ IniFile IniFile::parse(std::string_view text) {
         text.remove_prefix(kBom.size());
     }
     const auto firstNewline = text.find('\n');
-    file.lineEnding_ = std::string(kNewFileLineEnding);
     if (firstNewline != std::string_view::npos)
         file.lineEnding_ = (firstNewline > 0 && text[firstNewline - 1] == '\r') ? "\r\n" : "\n";
     file.endsWithLineEnding_ = text.empty() || text.back() == '\n';

@@ -16,7 +16,7 @@ namespace ctl {
 
 class IniFile {
 public:
-    IniFile() = default;
+    IniFile(); // an empty file; new lines end as the platform's text files do
 
     // Reads a file. A file that does not exist reads as an empty file (as INI readers
     // treat it); a file that exists but cannot be read is an error naming it.
@@ -47,7 +47,7 @@ private:
     std::optional<Location> findSection(std::string_view section) const;
 
     std::vector<std::string> lines_;
-    std::string lineEnding_ = "\r\n";
+    std::string lineEnding_;
     bool hasBom_ = false;
     bool endsWithLineEnding_ = true;
 };

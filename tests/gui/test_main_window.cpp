@@ -1,0 +1,421 @@
+// The main window: start-up with and without Controller.ini, the settings it reads
+// and writes, language switching, the menus and the three looks.
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QStackedWidget>
+#include <QtTest>
+#include <memory>
+
+#include "ModalDriver.h"
+#include "gui/app/MainWindow.h"
+
+using namespace ctl;
+using namespace testing_gui;
+
+namespace {
+
+QString readFile(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(f.readAll());
+}
+
+void writeFile(const QString& path, const QByteArray& content) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(content);
+}
+
+QString panel(const TfrmMain& w, int i) {
+    return w.findChild<QLabel*>(QString("StatusPanel%1").arg(i))->text();
+}
+
+QAction* item(const TfrmMain& w, const char* name) { return w.findChild<QAction*>(name); }
+QMenu* menu(const TfrmMain& w, const char* name) { return w.findChild<QMenu*>(name); }
+
+// Shows the window and waits until its start-up sequence has run.
+void startWindow(TfrmMain& w) {
+    w.show();
+    QTRY_VERIFY_WITH_TIMEOUT(w.startedUp(), 10000);
+}
+
+} // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { folder_ = std::make_unique<WorkingFolder>(); }
+    void cleanup() { folder_.reset(); }
+
+    void firstRunAsksLanguageThenPortAndWritesFile_data();
+    void firstRunAsksLanguageThenPortAndWritesFile();
+    void startUpReadsSettingsWithFallbacks_data();
+    void startUpReadsSettingsWithFallbacks();
+    void languageMenuSwitchesAndWrites_data();
+    void languageMenuSwitchesAndWrites();
+    void frenchShowsEmptyCaptionsAndStaysDisabled();
+    void menuCaptionsAndStructure();
+    void projectorSubmenuIsFourBoundSeparators();
+    void looks_data();
+    void looks();
+    void portDialogWritesOnlyOnOk();
+    void unwritableSettingsFileIsReportedAndProgramGoesOn();
+    void eventEditorGetsComposedTitle();
+    void exitClosesPortWithoutDisconnect();
+
+private:
+    std::unique_ptr<WorkingFolder> folder_;
+};
+
+void MainWindowTest::firstRunAsksLanguageThenPortAndWritesFile_data() {
+    QTest::addColumn<int>("languageRow");
+    QTest::addColumn<bool>("confirmPort");
+    QTest::addColumn<QString>("expectedFile");
+    QTest::addColumn<QString>("setupCaption");
+
+    QTest::newRow("german, port confirmed as COM2/19200") << 0 << true
+                                                           << "[Setup]\nComPortNr=COM2\nBaudRate=19200\nLanguage=Deutsch\n"
+                                                           << "Einstellung";
+    QTest::newRow("hungarian, port cancelled") << 4 << false
+                                               << "[Setup]\nComPortNr=COM1\nBaudRate=57600\nLanguage=Magyar\n"
+                                               << QString::fromUtf8("Beállítás");
+    QTest::newRow("empty entry keeps english") << 5 << false
+                                               << "[Setup]\nComPortNr=COM1\nBaudRate=57600\nLanguage=English\n"
+                                               << "Setup";
+}
+
+void MainWindowTest::firstRunAsksLanguageThenPortAndWritesFile() {
+    QFETCH(int, languageRow);
+    QFETCH(bool, confirmPort);
+    QFETCH(QString, expectedFile);
+    QFETCH(QString, setupCaption);
+
+    ModalDriver driver;
+    driver.then(chooseLanguageRow(languageRow));
+    if (confirmPort) {
+        driver.then([](QDialog* d) {
+            d->findChild<QComboBox*>("cbPort")->setCurrentText("COM2");
+            d->findChild<QComboBox*>("cbBaudRate")->setCurrentText("19200");
+            d->findChild<QAbstractButton*>("btnOk")->click();
+        });
+    } else {
+        driver.then(clickButton("btnMegsem"));
+    }
+    TfrmMain w;
+    startWindow(w);
+
+    QCOMPARE(driver.seen(), QStringList({"frmNyelv", "frmKommunikacio"}));
+    QVERIFY(driver.unexpected().isEmpty());
+    QCOMPARE(readFile(folder_->filePath("Controller.ini")), expectedFile);
+    QCOMPARE(menu(w, "mBeallitas")->title(), setupCaption);
+    QCOMPARE(panel(w, 0), confirmPort ? " COM2" : " COM1");
+    QCOMPARE(panel(w, 1), confirmPort ? " 19200" : " 57600");
+}
+
+void MainWindowTest::startUpReadsSettingsWithFallbacks_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("panel0");
+    QTest::addColumn<QString>("panel1");
+    QTest::addColumn<int>("portNumber");
+    QTest::addColumn<QString>("exitCaption");
+
+    QTest::newRow("complete") << QByteArray("[Setup]\r\nComPortNr=COM1\r\nBaudRate=38400\r\nLanguage=English\r\n")
+                              << " COM1" << " 38400" << 1 << "Exit";
+    QTest::newRow("no ComPortNr gives COM2") << QByteArray("[Setup]\nBaudRate=9600\nLanguage=English\n") << " COM2"
+                                             << " 9600" << 2 << "Exit";
+    QTest::newRow("letters for BaudRate give 57600")
+        << QByteArray("[Setup]\nComPortNr=COM2\nBaudRate=abc\nLanguage=Dutch\n") << " COM2" << " 57600" << 2
+        << "Verlaten";
+    QTest::newRow("unknown language gives english")
+        << QByteArray("[Setup]\nComPortNr=COM1\nBaudRate=57600\nLanguage=Esperanto\n") << " COM1" << " 57600" << 1
+        << "Exit";
+    QTest::newRow("no Language gives hungarian") << QByteArray("[Setup]\nComPortNr=COM1\n") << " COM1" << " 57600"
+                                                 << 1 << QString::fromUtf8("Kilépés");
+    QTest::newRow("COM3 selects port 1") << QByteArray("[Setup]\nComPortNr=COM3\nLanguage=Deutsch\n") << " COM3"
+                                         << " 57600" << 1 << "Austritt";
+}
+
+void MainWindowTest::startUpReadsSettingsWithFallbacks() {
+    QFETCH(QByteArray, file);
+    QFETCH(QString, panel0);
+    QFETCH(QString, panel1);
+    QFETCH(int, portNumber);
+    QFETCH(QString, exitCaption);
+
+    writeFile(folder_->filePath("Controller.ini"), file);
+    ModalDriver driver; // no dialog may appear
+    TfrmMain w;
+    int selectedPort = 0;
+    MainLinkHooks hooks;
+    hooks.selectPort = [&](const std::string&, int number) { selectedPort = number; };
+    w.setLinkHooks(hooks);
+    startWindow(w);
+
+    QVERIFY(driver.unexpected().isEmpty());
+    QCOMPARE(panel(w, 0), panel0);
+    QCOMPARE(panel(w, 1), panel1);
+    QCOMPARE(selectedPort, portNumber);
+    QCOMPARE(item(w, "mKilepes")->text(), exitCaption);
+    QCOMPARE(readFile(folder_->filePath("Controller.ini")), QString::fromUtf8(file)); // reading changes nothing
+    // The start page with the build's logo page, and the identity placeholders.
+    QCOMPARE(w.findChild<QStackedWidget*>("nbMain")->currentWidget()->objectName(), "Alap");
+    QCOMPARE(w.findChild<QStackedWidget*>("nbLogo")->currentWidget()->objectName(), "Quarnel");
+    QCOMPARE(w.findChild<QLabel*>("lEszkozTipus")->text(), " - ");
+    QCOMPARE(w.findChild<QLabel*>("lKiadasDatum")->text(), " -");
+}
+
+void MainWindowTest::languageMenuSwitchesAndWrites_data() {
+    QTest::addColumn<QString>("itemName");
+    QTest::addColumn<QString>("storedName");
+    QTest::addColumn<QString>("statusText");
+    QTest::newRow("Deutsch") << "MNyelvDeutsch" << "Deutsch" << " Kein Konnektion";
+    QTest::newRow("Dutch") << "MNyelvDutch" << "Dutch" << " Niet verbonden";
+    QTest::newRow("Magyar") << "MNyelvMagyar" << "Magyar" << " Nincs kapcsolat";
+    QTest::newRow("English") << "MNyelvEnglish" << "English" << " Not connected";
+}
+
+void MainWindowTest::languageMenuSwitchesAndWrites() {
+    QFETCH(QString, itemName);
+    QFETCH(QString, storedName);
+    QFETCH(QString, statusText);
+
+    writeFile(folder_->filePath("Controller.ini"), "; mine\n[Setup]\nComPortNr=COM2\nLanguage=Dutch\n[Other]\nk=v\n");
+    TfrmMain w;
+    startWindow(w);
+    item(w, itemName.toLatin1())->trigger();
+
+    QCOMPARE(readFile(folder_->filePath("Controller.ini")),
+             "; mine\n[Setup]\nComPortNr=COM2\nLanguage=" + storedName + "\n[Other]\nk=v\n");
+    QCOMPARE(QString::fromStdString(w.settings().languageName), storedName);
+    QCOMPARE(panel(w, 2), statusText);
+    for (const char* name : {"MNyelvDeutsch", "MNyelvDutch", "MNyelvEnglish", "MNyelvFrench", "MNyelvMagyar"})
+        QCOMPARE(item(w, name)->font().bold(), itemName == name);
+}
+
+void MainWindowTest::frenchShowsEmptyCaptionsAndStaysDisabled() {
+    writeFile(folder_->filePath("Controller.ini"), "[Setup]\nLanguage=French\n");
+    TfrmMain w;
+    startWindow(w);
+    QCOMPARE(menu(w, "mBeallitas")->title(), QString());                // empty in French
+    QCOMPARE(menu(w, "mKommunikacio")->title(), "Communication");       // present in French
+    QCOMPARE(item(w, "mBeallitasKapcsolat")->text(), "Contact...");
+    QCOMPARE(item(w, "mKommFajlEszkozbe")->text(), "...");              // empty text plus "..."
+    QCOMPARE(panel(w, 2), " ");
+    QCOMPARE(w.findChild<QPlainTextEdit*>("mFoMegjegyzes")->toPlainText(), QString());
+    QCOMPARE(w.findChild<QLabel*>("lEszkozTipusK")->text(), ":");
+    QVERIFY(!item(w, "MNyelvFrench")->isEnabled());
+    QVERIFY(item(w, "MNyelvFrench")->font().bold());
+}
+
+void MainWindowTest::menuCaptionsAndStructure() {
+    writeFile(folder_->filePath("Controller.ini"), "[Setup]\nLanguage=English\n");
+    TfrmMain w;
+    startWindow(w);
+    QCOMPARE(w.windowTitle(), "Controller v.7.5.");
+    QCOMPARE(w.size(), QSize(343, 435));
+    QCOMPARE(w.minimumSize(), w.maximumSize());
+
+    auto captions = [](QMenu* m) {
+        QStringList out;
+        for (QAction* a : m->actions()) out << (a->isSeparator() ? "|" : a->menu() ? a->menu()->title() : a->text());
+        return out;
+    };
+    QCOMPARE(captions(menu(w, "mBeallitas")), QStringList({"Contact...", "|", "Language"}));
+    QCOMPARE(captions(menu(w, "mBeallitasNyelv")),
+             QStringList({"Deutsch (D)", "Dutch (NL)", "English (GB)", "French (FR)", "Magyar (HU)"}));
+    QCOMPARE(captions(menu(w, "mKommunikacio")),
+             QStringList({"Contact establishing", "|", "Copy from file to device...", "Copy from device to file...", "|",
+                          "Contact interrupt"}));
+    QCOMPARE(captions(menu(w, "mEszkozok")), QStringList({"Projector Install maker", "Event editor"}));
+    QCOMPARE(captions(menu(w, "mEsemeny")), QStringList({"Quarnel Controller 1"}));
+    QCOMPARE(captions(menu(w, "mSugo")), QStringList({"Device information", "About"}));
+    QCOMPARE(item(w, "mKilepes")->text(), "Exit");
+
+    QCOMPARE(item(w, "tbtnKapcsFelv")->toolTip(), "Contact establishing with device");
+    QCOMPARE(item(w, "tbtnLetoltes")->toolTip(), "Copy from file to device");
+    QCOMPARE(item(w, "tbtnKiolvasas")->toolTip(), "Copy from device to file");
+    QCOMPARE(item(w, "tbtnKapcsBont")->toolTip(), "Contact abort with device");
+    for (const char* name : {"tbtnKapcsFelv", "tbtnLetoltes", "tbtnKiolvasas", "tbtnKapcsBont"})
+        QVERIFY2(!item(w, name)->icon().isNull(), name);
+
+    const QStringList captionLabels = {"lEszkozTipusK", "lGyartasDatumK", "lSorozatszamK", "lSzoftverVerzioK",
+                                       "lKiadasDatumK"};
+    const QStringList expected = {"Device type:", "Producing date:", "Serial number:", "Software version:",
+                                  "Production date:"};
+    for (int i = 0; i < captionLabels.size(); ++i)
+        QCOMPARE(w.findChild<QLabel*>(captionLabels[i])->text(), expected[i]);
+    QCOMPARE(w.findChild<QPlainTextEdit*>("mFoMegjegyzes")->toPlainText(),
+             "While no contact exist, file operation is not possible. For this click the 'Contact establishing' icon "
+             "or select the 'Connection / Contact establishing' menu");
+    QVERIFY(w.findChild<QPlainTextEdit*>("mFoMegjegyzes")->isReadOnly());
+    QVERIFY(item(w, "MNyelvEnglish")->font().bold());
+}
+
+void MainWindowTest::projectorSubmenuIsFourBoundSeparators() {
+    writeFile(folder_->filePath("Controller.ini"), "[Setup]\nLanguage=English\n");
+    TfrmMain w;
+    QList<ProjectorEditor> opened;
+    MainLinkHooks hooks;
+    hooks.projectorEditor = [&](ProjectorEditor e) { opened << e; };
+    w.setLinkHooks(hooks);
+    startWindow(w);
+
+    const QList<QAction*> items = menu(w, "mProjector")->actions();
+    QCOMPARE(items.size(), 4);
+    const QStringList names = {"mTamrodedigi32U", "mTamrodeGenius", "mTamrodedigi64U", "mTamrodedigi128U"};
+    for (int i = 0; i < 4; ++i) {
+        QCOMPARE(items[i]->objectName(), names[i]);
+        QVERIFY(items[i]->isSeparator());
+        QCOMPARE(items[i]->text(), "-");
+        items[i]->trigger(); // the commands stay bound to the separator items
+    }
+    QCOMPARE(opened, QList<ProjectorEditor>({ProjectorEditor::TamDigi32U, ProjectorEditor::TamGenius,
+                                             ProjectorEditor::TamDigi64U, ProjectorEditor::TamDigi64U}));
+}
+
+void MainWindowTest::looks_data() {
+    QTest::addColumn<int>("look");
+    QTest::addColumn<bool>("copySupported");
+    // Enabled states: contact, tool copy, menu copy, disconnect, port settings.
+    QTest::addColumn<QList<bool>>("enabled");
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("status");
+
+    QTest::newRow("not connected") << int(MainLook::NotConnected) << false
+                                   << QList<bool>{true, false, false, false, true} << "Alap" << " Not connected";
+    QTest::newRow("connected") << int(MainLook::Connected) << false << QList<bool>{false, false, true, true, false}
+                               << "Kapcsolodva" << " Contact ok";
+    QTest::newRow("identified with copy") << int(MainLook::ConnectedIdentified) << true
+                                          << QList<bool>{false, true, true, true, false} << "Kapcsolodva"
+                                          << " Contact ok";
+    QTest::newRow("identified without copy") << int(MainLook::ConnectedIdentified) << false
+                                             << QList<bool>{false, false, false, true, false} << "Kapcsolodva"
+                                             << " Contact ok";
+}
+
+void MainWindowTest::looks() {
+    QFETCH(int, look);
+    QFETCH(bool, copySupported);
+    QFETCH(QList<bool>, enabled);
+    QFETCH(QString, page);
+    QFETCH(QString, status);
+
+    writeFile(folder_->filePath("Controller.ini"), "[Setup]\nLanguage=English\n");
+    TfrmMain w;
+    MainLinkHooks hooks;
+    hooks.copyFileToDevice = [] {};
+    hooks.copyDeviceToFile = [] {};
+    w.setLinkHooks(hooks);
+    startWindow(w);
+    w.applyLook(MainLook::ConnectedIdentified, true); // looks do not depend on the one before
+    w.applyLook(static_cast<MainLook>(look), copySupported);
+
+    QCOMPARE(item(w, "tbtnKapcsFelv")->isEnabled(), enabled[0]);
+    QCOMPARE(item(w, "mKommKapcsFelv")->isEnabled(), enabled[0]);
+    QCOMPARE(item(w, "tbtnLetoltes")->isEnabled(), enabled[1]);
+    QCOMPARE(item(w, "tbtnKiolvasas")->isEnabled(), enabled[1]);
+    QCOMPARE(item(w, "mKommFajlEszkozbe")->isEnabled(), enabled[2]);
+    QCOMPARE(item(w, "mKommFajlEszkozbol")->isEnabled(), enabled[2]);
+    QCOMPARE(item(w, "tbtnKapcsBont")->isEnabled(), enabled[3]);
+    QCOMPARE(item(w, "mKommKapcsBont")->isEnabled(), enabled[3]);
+    QCOMPARE(item(w, "mBeallitasKapcsolat")->isEnabled(), enabled[4]);
+    QCOMPARE(w.findChild<QStackedWidget*>("nbMain")->currentWidget()->objectName(), page);
+    QCOMPARE(panel(w, 2), status);
+}
+
+void MainWindowTest::portDialogWritesOnlyOnOk() {
+    writeFile(folder_->filePath("Controller.ini"), "[Setup]\nComPortNr=COM3\nBaudRate=115200\nLanguage=English\n");
+    TfrmMain w;
+    startWindow(w);
+    QStringList shown;
+    ModalDriver driver;
+    auto record = [&](QDialog* d) {
+        shown << d->findChild<QComboBox*>("cbPort")->currentText() + "/" +
+                     d->findChild<QComboBox*>("cbBaudRate")->currentText();
+    };
+    driver.then([&](QDialog* d) {
+        record(d);
+        d->findChild<QAbstractButton*>("btnMegsem")->click();
+    });
+    item(w, "mBeallitasKapcsolat")->trigger();
+    QCOMPARE(readFile(folder_->filePath("Controller.ini")),
+             "[Setup]\nComPortNr=COM3\nBaudRate=115200\nLanguage=English\n");
+    QCOMPARE(panel(w, 0), " COM3");
+
+    driver.then([&](QDialog* d) {
+        record(d);
+        d->findChild<QAbstractButton*>("btnOk")->click();
+    });
+    item(w, "mBeallitasKapcsolat")->trigger();
+    // An unlisted port shows as COM1 and an unlisted rate as 57600; OK stores them.
+    QCOMPARE(shown, QStringList({"COM1/57600", "COM1/57600"}));
+    QCOMPARE(readFile(folder_->filePath("Controller.ini")),
+             "[Setup]\nComPortNr=COM1\nBaudRate=57600\nLanguage=English\n");
+    QCOMPARE(panel(w, 0), " COM1");
+    QCOMPARE(panel(w, 1), " 57600");
+    QVERIFY(driver.unexpected().isEmpty());
+}
+
+void MainWindowTest::unwritableSettingsFileIsReportedAndProgramGoesOn() {
+    const QString path = folder_->filePath("Controller.ini");
+    writeFile(path, "[Setup]\nLanguage=English\n");
+    QFile::setPermissions(path, QFile::ReadOwner);
+    TfrmMain w;
+    startWindow(w);
+    QString message;
+    ModalDriver driver;
+    driver.then([&](QDialog* d) {
+        message = static_cast<QMessageBox*>(d)->text();
+        d->accept();
+    });
+    item(w, "MNyelvDeutsch")->trigger();
+    QCOMPARE(driver.seen(), QStringList({"settingsError"}));
+    QVERIFY2(message.contains(path) && message.contains("Permission denied"), qPrintable(message));
+    QCOMPARE(menu(w, "mBeallitas")->title(), "Einstellung"); // the switch still happens
+    QCOMPARE(readFile(path), "[Setup]\nLanguage=English\n");
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+}
+
+void MainWindowTest::eventEditorGetsComposedTitle() {
+    writeFile(folder_->filePath("Controller.ini"), "[Setup]\nLanguage=English\n");
+    TfrmMain w;
+    startWindow(w);
+    QVERIFY(!item(w, "mEsemenyTamOut1")->isEnabled()); // no editor plugged in yet
+    std::string title;
+    MainLinkHooks hooks;
+    hooks.eventEditor = [&](const std::string& t) { title = t; };
+    w.setLinkHooks(hooks);
+    QVERIFY(item(w, "mEsemenyTamOut1")->isEnabled());
+    item(w, "mEsemenyTamOut1")->trigger();
+    QCOMPARE(QString::fromStdString(title), " Event editor - Quarnel Controller 1");
+}
+
+void MainWindowTest::exitClosesPortWithoutDisconnect() {
+    writeFile(folder_->filePath("Controller.ini"), "[Setup]\nLanguage=English\n");
+    TfrmMain w;
+    bool portOpen = true;
+    int closes = 0;
+    int disconnects = 0;
+    int contacts = 0;
+    MainLinkHooks hooks;
+    hooks.isPortOpen = [&] { return portOpen; };
+    hooks.closePort = [&] { ++closes; portOpen = false; };
+    hooks.disconnect = [&] { ++disconnects; };
+    hooks.contact = [&] { ++contacts; };
+    w.setLinkHooks(hooks);
+    startWindow(w);
+    item(w, "mKommKapcsFelv")->trigger(); // port open: contact does nothing
+    QCOMPARE(contacts, 0);
+    item(w, "mKilepes")->trigger();
+    QCOMPARE(closes, 1);
+    QCOMPARE(disconnects, 0);
+    QVERIFY(!w.isVisible());
+}
+
+QTEST_MAIN(MainWindowTest)
+#include "test_main_window.moc"

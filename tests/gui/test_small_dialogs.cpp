@@ -1,0 +1,178 @@
+// The small dialogs: what each shows when it opens and how each closes.
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QtTest>
+
+#include "ModalDriver.h"
+#include "core/app/Language.h"
+#include "gui/app/Info.h"
+#include "gui/app/Kommunikacio.h"
+#include "gui/app/Nevjegy.h"
+#include "gui/app/Nyelv.h"
+#include "gui/app/Uzenet.h"
+
+using namespace ctl;
+using namespace testing_gui;
+
+namespace {
+QString labelText(QWidget* d, const char* name) { return d->findChild<QLabel*>(name)->text(); }
+} // namespace
+
+class SmallDialogsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { setCurrentLanguage(Language::English); }
+
+    void deviceInformationListsTwoDevices();
+    void aboutShowsVersionAndDistributorAndClosesOnClick_data();
+    void aboutShowsVersionAndDistributorAndClosesOnClick();
+    void messageShowsBothLines();
+    void portDialogShowsNearestEntries_data();
+    void portDialogShowsNearestEntries();
+    void languageDialogNeedsAChoiceAndCannotBeClosed();
+};
+
+void SmallDialogsTest::deviceInformationListsTwoDevices() {
+    TfrmInfo dialog;
+    ModalDriver driver;
+    QString title, heading, text;
+    driver.then([&](QDialog* d) {
+        title = d->windowTitle();
+        heading = labelText(d, "lFocim");
+        text = d->findChild<QPlainTextEdit*>("mInfo")->toPlainText();
+        d->findChild<QPushButton*>("btnMegsem")->click();
+    });
+    dialog.exec();
+    QCOMPARE(title, " Info");
+    QCOMPARE(heading, "Compatible devices and their functions:");
+    QCOMPARE(text, QStringList({"Quarn Technik", "", " - Quarnel Controller 1", "       (Software update)",
+                                "       (All data)", "", " - Quarnel-12", "       (Software update)", ""})
+                       .join('\n'));
+    // Shown twice, the box is rebuilt, not appended to.
+    driver.then([&](QDialog* d) {
+        text = d->findChild<QPlainTextEdit*>("mInfo")->toPlainText();
+        d->reject();
+    });
+    dialog.exec();
+    QCOMPARE(text.count("Quarnel-12"), 1);
+}
+
+void SmallDialogsTest::aboutShowsVersionAndDistributorAndClosesOnClick_data() {
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("softwareCaption");
+    QTest::addColumn<QString>("note");
+    QTest::newRow("english") << int(Language::English) << " About" << "Software:"
+                             << "Visit our homepage for the newest versions.";
+    QTest::newRow("german") << int(Language::German) << " Karte" << "Anwendung:"
+                            << QString::fromUtf8("Besuchen Sie unsere Homepage für neueste Versionen.");
+    QTest::newRow("french has empty entries") << int(Language::French) << " " << "Logiciel:" << "";
+}
+
+void SmallDialogsTest::aboutShowsVersionAndDistributorAndClosesOnClick() {
+    QFETCH(int, language);
+    QFETCH(QString, title);
+    QFETCH(QString, softwareCaption);
+    QFETCH(QString, note);
+    setCurrentLanguage(static_cast<Language>(language));
+
+    TfrmNevjegy dialog;
+    ModalDriver driver;
+    QStringList values;
+    QString shownTitle, caption, shownNote;
+    driver.then([&](QDialog* d) {
+        shownTitle = d->windowTitle();
+        caption = labelText(d, "lSzoftverNev");
+        shownNote = d->findChild<QPlainTextEdit*>("mFelhivas")->toPlainText();
+        for (const char* name : {"lSzoftverNevAdat", "lSzoftverVerzioAdat", "lForgalmazoAdat", "lWebcimAdat",
+                                 "lEmailcimAdat"})
+            values << labelText(d, name);
+        // A click on a label reaches the background and closes the dialog.
+        QTest::mouseClick(d->findChild<QLabel*>("lWebcim"), Qt::LeftButton);
+    });
+    QCOMPARE(dialog.exec(), int(QDialog::Accepted));
+    QCOMPARE(shownTitle, title);
+    QCOMPARE(caption, softwareCaption);
+    QCOMPARE(shownNote, note);
+    QCOMPARE(values, QStringList({"Controller", "v.7.5.", "Quarn Technik", "www.quarn-technik.example",
+                                  "info@quarn-technik.example"}));
+}
+
+void SmallDialogsTest::messageShowsBothLines() {
+    TfrmUzenet dialog;
+    ModalDriver driver;
+    QStringList seen;
+    driver.then([&](QDialog* d) {
+        seen << d->windowTitle() << labelText(d, "lUzenet1") << labelText(d, "lUzenet2")
+             << d->findChild<QPushButton*>("btnBezar")->text();
+        QVERIFY(d->findChild<QLabel*>("lUzenet1")->alignment() & Qt::AlignHCenter);
+        d->findChild<QPushButton*>("btnBezar")->click();
+    });
+    dialog.showMessage("Contact error!", "Check the communication,and try again!");
+    QCOMPARE(seen, QStringList({" Warning", "Contact error!", "Check the communication,and try again!", "Close"}));
+}
+
+void SmallDialogsTest::portDialogShowsNearestEntries_data() {
+    QTest::addColumn<QString>("port");
+    QTest::addColumn<int>("baud");
+    QTest::addColumn<QString>("shownPort");
+    QTest::addColumn<QString>("shownBaud");
+    QTest::newRow("listed") << "COM2" << 38400 << "COM2" << "38400";
+    QTest::newRow("9600") << "COM1" << 9600 << "COM1" << "9600";
+    QTest::newRow("unlisted rate") << "COM2" << 115200 << "COM2" << "57600";
+    QTest::newRow("COM3 and lower case") << "COM3" << 19200 << "COM1" << "19200";
+    QTest::newRow("com2 is not COM2") << "com2" << 57600 << "COM1" << "57600";
+}
+
+void SmallDialogsTest::portDialogShowsNearestEntries() {
+    QFETCH(QString, port);
+    QFETCH(int, baud);
+    QFETCH(QString, shownPort);
+    QFETCH(QString, shownBaud);
+    TfrmKommunikacio dialog;
+    ModalDriver driver;
+    QStringList texts;
+    driver.then([&](QDialog* d) {
+        texts << d->windowTitle() << labelText(d, "lPort") << labelText(d, "lBaudRate");
+        QCOMPARE(d->findChild<QComboBox*>("cbPort")->currentText(), shownPort);
+        QCOMPARE(d->findChild<QComboBox*>("cbBaudRate")->currentText(), shownBaud);
+        QCOMPARE(d->findChild<QComboBox*>("cbPort")->count(), 2);
+        d->findChild<QPushButton*>("btnOk")->click();
+    });
+    const auto chosen = dialog.ask({port.toStdString(), baud});
+    QVERIFY(chosen.has_value());
+    QCOMPARE(QString::fromStdString(chosen->comPortName), shownPort);
+    QCOMPARE(chosen->baudRate, shownBaud.toInt());
+    QCOMPARE(texts, QStringList({"Communication setup", "Port", "Speed"}));
+
+    driver.then(clickButton("btnMegsem"));
+    QVERIFY(!dialog.ask({port.toStdString(), baud}).has_value());
+}
+
+void SmallDialogsTest::languageDialogNeedsAChoiceAndCannotBeClosed() {
+    TfrmNyelv dialog;
+    QVERIFY(!(dialog.windowFlags() & Qt::WindowCloseButtonHint));
+    ModalDriver driver;
+    QStringList entries;
+    driver.then([&](QDialog* d) {
+        auto* list = d->findChild<QListWidget*>("lbNyelvek");
+        for (int i = 0; i < list->count(); ++i) entries << list->item(i)->text();
+        QTest::keyClick(d, Qt::Key_Escape); // no way out without a choice
+        QVERIFY(d->isVisible());
+        chooseLanguageRow(1)(d);
+    });
+    QCOMPARE(dialog.choose(), std::optional<Language>(Language::Dutch));
+    QCOMPARE(entries, QStringList({"Deutsch (D)", "Dutch (NL)", "English (GB)", "French (FR)", "Magyar (HU)", "", ""}));
+
+    // Shown again, it starts without a choice; an empty entry chooses nothing.
+    driver.then(chooseLanguageRow(6));
+    QCOMPARE(dialog.choose(), std::optional<Language>());
+    driver.then(chooseLanguageRow(3));
+    QCOMPARE(dialog.choose(), std::optional<Language>(Language::French));
+}
+
+QTEST_MAIN(SmallDialogsTest)
+#include "test_small_dialogs.moc"
