@@ -27,8 +27,8 @@ std::string quoted(std::string_view name) { return "\"" + std::string(name) + "\
 
 Error fileTooShort(std::string_view fileName, std::size_t size, std::size_t needed, std::string_view what) {
     return fileFormatError(fileName, size,
-                           "the file ends after " + std::to_string(size) + " bytes, but " +
-                               std::string(what) + " needs " + std::to_string(needed) + " bytes");
+                           "the file is only " + std::to_string(size) + " bytes long, too short for " +
+                               std::string(what) + " (" + std::to_string(needed) + " bytes needed)");
 }
 
 } // namespace

@@ -111,7 +111,7 @@ TEST(DataFileHeader, BadHeadersGiveErrorsNamingFileAndOffset) {
     const std::vector<BadHeaderCase> cases = {
         {"too short for the fields", std::vector<std::uint8_t>(10, 0x5A), "at offset 10"},
         {"count past the header", withComment({1, 255}), "runs past the end of the 320-byte header"},
-        {"file ends inside the comment", truncatedInComment, "the file ends after 100 bytes"},
+        {"file ends inside the comment", truncatedInComment, "the file is only 100 bytes long"},
         {"file ends before the header does", withComment({0}, 200), "at offset 200"},
     };
     for (const auto& c : cases) {

@@ -1,0 +1,154 @@
+// controller-cli info FILE... [--json] [--language hu|en|de|fr|nl]
+//
+// What a .bin file holds, as the file-to-device wizard would show it: signature, kind
+// and type text, device type, version, date and comment; for a projector profile its
+// layout, name, manufacturer and channel count; for a show its channel count.
+#include "cli/CliCommand.h"
+
+#include "core/events/ShowFile.h"
+#include "core/link/DeviceTypes.h"
+#include "core/projector/ProfileSummary.h"
+#include "core/transfer/DataFileHeader.h"
+#include "core/transfer/DataKind.h"
+#include "core/transfer/FileIo.h"
+
+#include <nlohmann/json.hpp>
+
+#include <iostream>
+#include <map>
+#include <optional>
+
+namespace ctl::cli {
+namespace {
+
+// Larger than any file of these formats (the biggest, a 64U all-data file, is 1.9 MB);
+// a stray huge file is not read whole.
+constexpr std::size_t kInspectLimit = 16u << 20;
+
+struct FileInfo {
+    std::string path;
+    DataFileHeader header;
+    std::optional<std::string> typeText;
+    std::optional<ProfileSummary> profile;
+    std::optional<int> showChannelCount;
+};
+
+std::optional<int> showChannelCount(std::span<const std::uint8_t> bytes, const DataFileHeader& header) {
+    if (!isAcceptedShowType(header.kind, header.deviceType)) return std::nullopt;
+    const std::size_t at = areaFileOffset(show_area::kUnitSettings, 0);
+    if (bytes.size() <= at) return std::nullopt;
+    return bytes[at] % kShowMaxChannels + 1;
+}
+
+Result<FileInfo> inspect(const std::string& path) {
+    auto file = readFilePrefix(path, kInspectLimit);
+    if (!file) return file.error();
+    auto header = parseDataFileHeader(file->bytes, path);
+    if (!header) return header.error();
+    FileInfo info;
+    info.path = path;
+    info.header = std::move(*header);
+    info.typeText = fileTypeText(info.header.kind, info.header.deviceType);
+    info.profile = summarizeProfileFile(file->bytes);
+    info.showChannelCount = showChannelCount(file->bytes, info.header);
+    return info;
+}
+
+nlohmann::json toJson(const FileInfo& info, Language lang) {
+    const DataFileHeader& h = info.header;
+    nlohmann::json j;
+    j["file"] = info.path;
+    j["signatureOk"] = h.signatureOk;
+    j["kind"] = h.kind;
+    j["kindText"] = info.typeText ? nlohmann::json(*info.typeText) : nlohmann::json(nullptr);
+    j["deviceType"] = h.deviceType;
+    j["deviceTypeName"] = OperationTypeName(h.deviceType);
+    j["version"] = versionText(h.versionMajor, h.versionMinor);
+    j["date"] = isoDateText(h.year, h.month, h.day);
+    j["dateText"] = dateText(h.year, h.month, h.day, lang);
+    j["comment"] = h.comment;
+    if (info.profile) {
+        j["profile"] = {{"layout", info.profile->layout},
+                        {"name", info.profile->name},
+                        {"manufacturer", info.profile->manufacturer ? nlohmann::json(*info.profile->manufacturer)
+                                                                    : nlohmann::json(nullptr)},
+                        {"channelCount", info.profile->channelCount}};
+    }
+    if (info.showChannelCount) j["show"] = {{"channelCount", *info.showChannelCount}};
+    return j;
+}
+
+void printText(const FileInfo& info, Language lang) {
+    const DataFileHeader& h = info.header;
+    std::cout << info.path << "\n";
+    std::cout << "  Signature:   " << (h.signatureOk ? "matches" : "does not match (not a file of this tool)")
+              << "\n";
+    std::cout << "  Kind:        " << int(h.kind) << " (" << info.typeText.value_or("unknown kind") << ")\n";
+    std::cout << "  Device type: " << int(h.deviceType) << " (" << OperationTypeName(h.deviceType) << ")\n";
+    std::cout << "  Version:     " << versionText(h.versionMajor, h.versionMinor) << "\n";
+    std::cout << "  Date:       " << dateText(h.year, h.month, h.day, lang) << "\n";
+    if (h.comment.empty()) {
+        std::cout << "  Comment:     (none)\n";
+    } else {
+        std::cout << "  Comment:\n";
+        for (const std::string& line : h.comment) std::cout << "    " << line << "\n";
+    }
+    if (info.profile) {
+        std::cout << "  Profile:     " << info.profile->layout << " layout, name \"" << info.profile->name << "\"";
+        if (info.profile->manufacturer) std::cout << ", manufacturer \"" << *info.profile->manufacturer << "\"";
+        std::cout << ", " << info.profile->channelCount << " channels\n";
+    }
+    if (info.showChannelCount) std::cout << "  Show:        " << *info.showChannelCount << " channels\n";
+}
+
+void setupInfo(CLI::App& app) {
+    struct Options {
+        std::vector<std::string> files;
+        bool json = false;
+        std::string language = "en";
+    };
+    auto options = std::make_shared<Options>();
+    CLI::App* info = app.add_subcommand("info", "Show what .bin files hold: signature, kind, device type, "
+                                                "version, date, comment, and profile or show details.");
+    info->add_option("FILE", options->files, "Files to inspect")->required();
+    info->add_flag("--json", options->json, "One JSON object per file (an array for several files)");
+    const std::map<std::string, Language> languages = {{"hu", Language::Hungarian}, {"en", Language::English},
+                                                       {"de", Language::German},    {"fr", Language::French},
+                                                       {"nl", Language::Dutch}};
+    info->add_option("--language", options->language, "Language of the type texts and the date")
+        ->check(CLI::IsMember({"hu", "en", "de", "fr", "nl"}));
+    info->callback([options, languages] {
+        const Language lang = languages.at(options->language);
+        setCurrentLanguage(lang);
+        nlohmann::json all = nlohmann::json::array();
+        int failed = 0;
+        bool first = true;
+        for (const std::string& path : options->files) {
+            auto info = inspect(path);
+            if (!info) {
+                std::cerr << "controller-cli: " << info.error().message << "\n";
+                ++failed;
+                continue;
+            }
+            if (options->json) {
+                all.push_back(toJson(*info, lang));
+            } else {
+                if (!first) std::cout << "\n";
+                printText(*info, lang);
+            }
+            first = false;
+        }
+        if (options->json && !all.empty()) {
+            std::cout << (options->files.size() == 1 ? all[0] : all).dump(2) << "\n";
+        }
+        if (failed > 0) {
+            throw CommandFailed(std::to_string(failed) + " of " + std::to_string(options->files.size()) +
+                                " files could not be read");
+        }
+    });
+}
+
+const bool registered = registerCommand({"info", &setupInfo});
+
+} // namespace
+} // namespace ctl::cli

@@ -1,0 +1,83 @@
+#include "cli/CliCommand.h"
+#include "core/transfer/DataFileHeader.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+namespace ctl::cli {
+namespace {
+
+struct CliRun {
+    int exitCode;
+    std::string out;
+    std::string err;
+};
+
+CliRun run(std::vector<std::string> args) {
+    args.insert(args.begin(), "controller-cli");
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    std::ostringstream out, err;
+    auto* oldOut = std::cout.rdbuf(out.rdbuf());
+    auto* oldErr = std::cerr.rdbuf(err.rdbuf());
+    const int code = runCli(static_cast<int>(argv.size()), argv.data());
+    std::cout.rdbuf(oldOut);
+    std::cerr.rdbuf(oldErr);
+    return {code, out.str(), err.str()};
+}
+
+class InfoAndShowCommands : public ::testing::Test {
+protected:
+    std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                ("ctl-cli-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    void SetUp() override { std::filesystem::create_directories(dir); }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    std::string path(const char* name) { return (dir / name).string(); }
+};
+
+TEST_F(InfoAndShowCommands, NewShowIsDescribedAsJson) {
+    const std::string show = path("new.bin");
+    ASSERT_EQ(run({"show", "new", "-o", show}).exitCode, 0);
+    const CliRun info = run({"info", show, "--json"});
+    ASSERT_EQ(info.exitCode, 0) << info.err;
+    const auto j = nlohmann::json::parse(info.out);
+    EXPECT_EQ(j["signatureOk"], true);
+    EXPECT_EQ(j["kind"], 10);
+    EXPECT_EQ(j["kindText"], "All data");
+    EXPECT_EQ(j["deviceType"], 28);
+    EXPECT_EQ(j["version"], "7.5");
+    EXPECT_EQ(j["show"]["channelCount"], 32);
+    EXPECT_TRUE(j["comment"].is_array());
+    EXPECT_EQ(j["date"].get<std::string>().size(), 10u);
+}
+
+TEST_F(InfoAndShowCommands, DataFileWithCommentAndAnUnreadableFile) {
+    const std::string data = path("shape.bin");
+    {
+        auto writer = WriteDataFileHeader(data, 14, 5, std::vector<std::string>{"Öt", "line two"}, FileDate{2015, 3, 7});
+        ASSERT_TRUE(writer);
+        ASSERT_TRUE(writer->close());
+    }
+    const CliRun info = run({"info", data, path("missing.bin"), "--json"});
+    EXPECT_NE(info.exitCode, 0);
+    EXPECT_NE(info.err.find("missing.bin"), std::string::npos);
+    const auto j = nlohmann::json::parse(info.out);
+    ASSERT_TRUE(j.is_array());
+    ASSERT_EQ(j.size(), 1u); // the readable file is still reported
+    EXPECT_EQ(j[0]["date"], "2015-03-07");
+    EXPECT_EQ(j[0]["kindText"], "One Shape");
+    EXPECT_EQ(j[0]["comment"], (nlohmann::json{"Öt", "line two"}));
+
+    const CliRun text = run({"info", data, "--language", "hu"});
+    EXPECT_EQ(text.exitCode, 0);
+    EXPECT_NE(text.out.find(" 2015.03.07."), std::string::npos);
+    EXPECT_NE(text.out.find("line two"), std::string::npos);
+}
+
+} // namespace
+} // namespace ctl::cli
