@@ -265,13 +265,14 @@ void MainWindowTest::projectorSubmenuIsFourBoundSeparators() {
     w.setLinkHooks(hooks);
     startWindow(w);
 
+    QVERIFY(!menu(w, "mProjector")->separatorsCollapsible()); // all four lines are drawn
     const QList<QAction*> items = menu(w, "mProjector")->actions();
     QCOMPARE(items.size(), 4);
     const QStringList names = {"mTamrodedigi32U", "mTamrodeGenius", "mTamrodedigi64U", "mTamrodedigi128U"};
     for (int i = 0; i < 4; ++i) {
         QCOMPARE(items[i]->objectName(), names[i]);
         QVERIFY(items[i]->isSeparator());
-        QCOMPARE(items[i]->text(), "-");
+        QVERIFY(items[i]->text().isEmpty()); // drawn as a bare line
         items[i]->trigger(); // the commands stay bound to the separator items
     }
     QCOMPARE(opened, QList<ProjectorEditor>({ProjectorEditor::TamDigi32U, ProjectorEditor::TamGenius,

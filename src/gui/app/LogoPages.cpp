@@ -28,16 +28,26 @@ constexpr std::array<LogoStyle, kDistributorCount> kLogos = {{
     {"ORTA", "#ffffff", "#333333"},
 }};
 
+// The brand's lettering: its first word large, the rest in small capitals below.
+QString lettering(std::string_view brand) {
+    const QString name = QString::fromUtf8(brand.data(), static_cast<qsizetype>(brand.size()));
+    const auto space = name.indexOf(QLatin1Char(' '));
+    const QString main = space < 0 ? name : name.left(space);
+    const QString rest = space < 0 ? QString() : name.mid(space + 1).toUpper();
+    QString html = QString("<div style='font-size:38px; font-weight:bold;'>%1</div>").arg(main.toHtmlEscaped());
+    if (!rest.isEmpty())
+        html += QString("<div style='font-size:15px; font-weight:bold;'>%1</div>").arg(rest.toHtmlEscaped());
+    return html;
+}
+
 QWidget* makeLogoPage(int row, QWidget* parent) {
     const LogoStyle& style = kLogos[static_cast<std::size_t>(row)];
-    const auto brand = distributor(row).brand;
     auto* page = new QLabel(parent);
     page->setObjectName(style.pageName);
     page->setAlignment(Qt::AlignCenter);
-    page->setWordWrap(true);
-    page->setText(QString::fromUtf8(brand.data(), static_cast<qsizetype>(brand.size())));
-    page->setStyleSheet(QString("QLabel { color: %1; background: %2; border: 2px solid %1;"
-                                " font-size: 30px; font-weight: bold; letter-spacing: 2px; }")
+    page->setTextFormat(Qt::RichText);
+    page->setText(lettering(distributor(row).brand));
+    page->setStyleSheet(QString("QLabel { color: %1; background: %2; border: 2px solid %1; }")
                             .arg(style.foreground, style.background));
     return page;
 }

@@ -34,11 +34,13 @@ constexpr int kWindowHeight = 435;
 constexpr int kStartPage = 0;     // "Alap"
 constexpr int kConnectedPage = 1; // "Kapcsolodva"
 
-// A menu caption of "-" makes the item a separator line, as the menus of the
-// original toolkit draw it; the item keeps its command connection.
+// A menu caption of "-" makes the item a separator line; the item keeps its command
+// connection. Qt styles would print a separator's text as a section title, so the
+// "-" itself is not kept as text.
 void setCaption(QAction* item, const QString& caption) {
-    item->setText(caption);
-    item->setSeparator(caption == QLatin1String("-"));
+    const bool separator = caption == QLatin1String("-");
+    item->setSeparator(separator);
+    item->setText(separator ? QString() : caption);
 }
 
 QString withoutFirstAmpersand(QString text) {
@@ -136,6 +138,8 @@ void TfrmMain::buildMenus() {
     mEszkozok->setObjectName("mEszkozok");
     mProjector = mEszkozok->addMenu(QString());
     mProjector->setObjectName("mProjector");
+    // Its items are drawn as separator lines; keep all four visible.
+    mProjector->setSeparatorsCollapsible(false);
     const std::array<std::pair<const char*, const char*>, 4> projectorItems = {{
         {"mTamrodedigi32U", "Tamrode digi 32U"},
         {"mTamrodeGenius", "Tamrode genius"},

@@ -38,6 +38,7 @@ TfrmNyelv::TfrmNyelv(QWidget* parent) : QDialog(parent) {
     btnOk = new QPushButton(this);
     btnOk->setObjectName("btnOk");
     btnOk->setDefault(true);
+    btnOk->setEnabled(false);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
