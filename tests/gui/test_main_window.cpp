@@ -65,6 +65,7 @@ private slots:
     void looks();
     void portDialogWritesOnlyOnOk();
     void unwritableSettingsFileIsReportedAndProgramGoesOn();
+    void firstRunThatCannotWriteKeepsTheChosenValues();
     void eventEditorGetsComposedTitle();
     void exitClosesPortWithoutDisconnect();
 
@@ -380,6 +381,30 @@ void MainWindowTest::unwritableSettingsFileIsReportedAndProgramGoesOn() {
     QCOMPARE(menu(w, "mBeallitas")->title(), "Einstellung"); // the switch still happens
     QCOMPARE(readFile(path), "[Setup]\nLanguage=English\n");
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+}
+
+void MainWindowTest::firstRunThatCannotWriteKeepsTheChosenValues() {
+    // A dangling link: no settings file exists, and none can be created behind it.
+    const QString missingTarget = folder_->filePath("gone/Controller.ini");
+    QVERIFY(QFile::link(missingTarget, folder_->filePath("Controller.ini")));
+    QString message;
+    ModalDriver driver;
+    driver.then(chooseLanguageRow(0)) // Deutsch
+        .then([](QDialog* d) {
+            d->findChild<QComboBox*>("cbPort")->setCurrentText("COM2");
+            d->findChild<QAbstractButton*>("btnOk")->click();
+        })
+        .then([&](QDialog* d) {
+            message = static_cast<QMessageBox*>(d)->text();
+            d->accept();
+        });
+    TfrmMain w;
+    startWindow(w);
+    QCOMPARE(driver.seen(), QStringList({"frmNyelv", "frmKommunikacio", "settingsError"}));
+    QVERIFY2(message.contains("Controller.ini") && message.contains("No such file or directory"), qPrintable(message));
+    // Not the defaults of an empty file (COM2 would hide it, Magyar would not): the choices stay.
+    QCOMPARE(menu(w, "mBeallitas")->title(), "Einstellung");
+    QCOMPARE(panel(w, 0), " COM2");
 }
 
 void MainWindowTest::eventEditorGetsComposedTitle() {

@@ -29,6 +29,13 @@ std::string_view trim(std::string_view s) {
     return s.substr(first, last - first + 1);
 }
 
+// Windows INI readers drop one pair of matching quotes around a value.
+std::string_view unquote(std::string_view v) {
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+        return v.substr(1, v.size() - 2);
+    return v;
+}
+
 bool equalsIgnoreCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
@@ -136,7 +143,7 @@ std::optional<std::string> IniFile::value(std::string_view section, std::string_
     for (std::size_t i = loc->sectionLine + 1; i < loc->endLine; ++i) {
         if (isEntryFor(lines_[i], key)) {
             const std::string_view line = lines_[i];
-            return std::string(trim(line.substr(entrySeparator(line) + 1)));
+            return std::string(unquote(trim(line.substr(entrySeparator(line) + 1))));
         }
     }
     return std::nullopt;
@@ -181,9 +188,11 @@ Result<void> IniFile::save(const fs::path& requested) const {
     std::error_code ec;
     // Write through a symbolic link to the file it names, not over the link itself.
     fs::path path = requested;
-    if (fs::is_symlink(requested, ec)) {
-        path = fs::weakly_canonical(requested, ec);
+    for (int hops = 0; fs::is_symlink(path, ec); ++hops) {
+        if (hops == 40) return fileError("write", requested, describeErrno(ELOOP));
+        const fs::path target = fs::read_symlink(path, ec);
         if (ec) return fileError("write", requested, ec.message());
+        path = target.is_absolute() ? target : path.parent_path() / target;
     }
     const auto existing = fs::status(path, ec);
     const bool exists = !ec && fs::exists(existing);

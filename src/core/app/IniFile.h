@@ -24,7 +24,8 @@ public:
     // Splits text into lines; "\r\n" and "\n" line ends and a leading BOM are accepted.
     static IniFile parse(std::string_view text);
 
-    // The value of a key, trimmed of surrounding blanks. Section and key names
+    // The value of a key, trimmed of surrounding blanks and of one pair of matching
+    // quotes, as Windows INI readers return it. Section and key names
     // compare case-insensitively (ASCII); the first matching section and key win.
     std::optional<std::string> value(std::string_view section, std::string_view key) const;
 

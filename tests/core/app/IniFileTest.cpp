@@ -97,6 +97,15 @@ TEST(IniFile, CrlfAndBomReadTheSameAndAreKept) {
     EXPECT_EQ(ini.serialize(), "\xEF\xBB\xBF[Setup]\r\nLanguage=Deutsch\r\nBaudRate=9600\r\n");
 }
 
+TEST(IniFile, ValuesLoseBlanksAndOnePairOfQuotes) {
+    const auto ini = IniFile::parse("[S]\na=  \"COM2\"  \nb='x'\nc=\"half\nd=\"\"\"\"\ne=\n");
+    EXPECT_EQ(ini.value("S", "a"), "COM2");
+    EXPECT_EQ(ini.value("S", "b"), "x");
+    EXPECT_EQ(ini.value("S", "c"), "\"half");
+    EXPECT_EQ(ini.value("S", "d"), "\"\"");
+    EXPECT_EQ(ini.value("S", "e"), "");
+}
+
 TEST(IniFile, CommentsAndLinesWithoutEqualsAreNotKeys) {
     const auto ini = IniFile::parse("[Setup]\n;Language=Dutch\nLanguage\n#Language=French\n");
     EXPECT_FALSE(ini.value("Setup", "Language"));
@@ -146,6 +155,14 @@ TEST_F(TempFolder, MissingFolderGivesErrorNamingFileAndReason) {
     EXPECT_NE(result.error().message.find(path.string()), std::string::npos) << result.error().message;
     EXPECT_NE(result.error().message.find("No such file or directory"), std::string::npos)
         << result.error().message;
+}
+
+TEST_F(TempFolder, SymbolicLinkIsWrittenThroughNotReplaced) {
+    fs::create_directories(dir_ / "real");
+    fs::create_symlink("real/Controller.ini", dir_ / "Controller.ini");
+    ASSERT_TRUE(IniFile::parse("[Setup]\nA=1\n").save(dir_ / "Controller.ini"));
+    EXPECT_TRUE(fs::is_symlink(dir_ / "Controller.ini"));
+    EXPECT_EQ(readText(dir_ / "real" / "Controller.ini"), "[Setup]\nA=1\n");
 }
 
 TEST_F(TempFolder, ReadOnlyFileIsNotReplaced) {
