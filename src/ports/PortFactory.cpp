@@ -1,0 +1,72 @@
+#include "ports/PortFactory.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "ports/Rfc2217Port.h"
+#include "ports/SerialDevicePort.h"
+#include "ports/SimulatedPort.h"
+#include "ports/TcpSocket.h"
+#include "sim/SimulatorSpec.h"
+
+namespace ctl {
+namespace {
+
+constexpr std::string_view kSimPrefix = "sim:";
+constexpr std::string_view kRfc2217Prefix = "rfc2217://";
+
+std::string upper(std::string_view text) {
+    std::string result(text);
+    std::transform(result.begin(), result.end(), result.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return result;
+}
+
+// COM1, COM2, ... (any case): the number, or 0.
+int comNumber(std::string_view name) {
+    const std::string u = upper(name);
+    if (u.size() < 4 || u.compare(0, 3, "COM") != 0) return 0;
+    int number = 0;
+    for (char c : u.substr(3)) {
+        if (!std::isdigit(static_cast<unsigned char>(c)) || number > 99) return 0;
+        number = number * 10 + (c - '0');
+    }
+    return number;
+}
+
+} // namespace
+
+std::string PortPathMap::pathFor(const std::string& comName) const {
+    const std::string key = upper(comName);
+    for (const auto& [name, path] : comPortPaths) {
+        if (upper(name) == key && !path.empty()) return path;
+    }
+    const int number = comNumber(comName);
+    return number > 0 ? "/dev/ttyS" + std::to_string(number - 1) : std::string();
+}
+
+Result<std::unique_ptr<Port>> createPort(std::string_view name, Scheduler& scheduler,
+                                         const PortPathMap& paths) {
+    const std::string text(name);
+    if (name.starts_with(kSimPrefix)) {
+        auto setup = sim::parseSimulatorSpec(name.substr(kSimPrefix.size()));
+        if (!setup) return setup.error();
+        return std::unique_ptr<Port>(std::make_unique<SimulatedPort>(text, scheduler, std::move(*setup)));
+    }
+    if (name.starts_with(kRfc2217Prefix)) {
+        auto endpoint = tcp::parseEndpoint(std::string(name.substr(kRfc2217Prefix.size())));
+        if (!endpoint) return makeError("Port " + text + ": " + endpoint.error().message);
+        return std::unique_ptr<Port>(std::make_unique<Rfc2217Port>(text, *endpoint, scheduler));
+    }
+    if (comNumber(name) > 0) {
+        return std::unique_ptr<Port>(std::make_unique<SerialDevicePort>(text, paths.pathFor(text), scheduler));
+    }
+    if (name.starts_with("/")) {
+        return std::unique_ptr<Port>(std::make_unique<SerialDevicePort>(text, text, scheduler));
+    }
+    return makeError("Unknown port name '" + text +
+                     "': use COM1, COM2, a device path such as /dev/ttyUSB0, "
+                     "rfc2217://host:port or sim:<model> (e.g. sim:digi32u)");
+}
+
+} // namespace ctl

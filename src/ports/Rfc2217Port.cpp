@@ -1,0 +1,281 @@
+#include "ports/Rfc2217Port.h"
+
+#include <cerrno>
+#include <chrono>
+#include <sys/socket.h>
+
+#include "ports/Rfc2217Protocol.h"
+
+namespace ctl {
+namespace r = rfc2217;
+
+struct Rfc2217Port::Shared {
+    Rfc2217Port* port = nullptr; // nulled when the port closes; read on the loop only
+
+    std::mutex mutex;                    // guards everything below
+    std::condition_variable changed;
+    std::deque<std::uint8_t> received;
+    bool comPortAccepted = false;
+    bool comPortRefused = false;
+    std::uint64_t parityAcks = 0;
+    bool connectionLost = false;
+};
+
+namespace {
+
+std::uint8_t parityCode(Parity parity) {
+    return parity == Parity::Mark ? r::kParityMark : r::kParitySpace;
+}
+
+} // namespace
+
+Rfc2217Port::Rfc2217Port(std::string name, tcp::Endpoint endpoint, Scheduler& scheduler)
+    : name_(std::move(name)), endpoint_(std::move(endpoint)), scheduler_(scheduler) {}
+
+Rfc2217Port::~Rfc2217Port() { close(); }
+
+Result<void> Rfc2217Port::open() {
+    if (isOpen()) return {};
+    auto connected = tcp::connectTo(endpoint_, kNegotiationTimeoutMs);
+    if (!connected) {
+        return makeError(connected.error().message +
+                         " (is the serial server on, and are host and port right?)");
+    }
+    fd_ = *connected;
+    shared_ = std::make_shared<Shared>();
+    shared_->port = this;
+    outbox_.clear();
+    awaitingParityAck_ = false;
+    parityChangesSent_ = 0;
+    rts_ = true;
+    cts_ = false;
+
+    std::vector<std::uint8_t> hello;
+    r::appendNegotiation(hello, r::kWill, r::kOptionComPort);
+    r::appendNegotiation(hello, r::kWill, r::kOptionBinary);
+    r::appendNegotiation(hello, r::kDo, r::kOptionBinary);
+    r::appendNegotiation(hello, r::kWill, r::kOptionSuppressGoAhead);
+    r::appendNegotiation(hello, r::kDo, r::kOptionSuppressGoAhead);
+    r::appendBaudrate(hello, r::kSetBaudrate, static_cast<std::uint32_t>(baud_));
+    r::appendSubnegotiation(hello, r::kSetDatasize, 8);
+    r::appendSubnegotiation(hello, r::kSetParity, parityCode(parity_));
+    r::appendSubnegotiation(hello, r::kSetStopsize, 1);
+    r::appendSubnegotiation(hello, r::kSetControl, r::kControlNoFlowControl);
+    r::appendSubnegotiation(hello, r::kSetControl, r::kControlDtrOn);
+    r::appendSubnegotiation(hello, r::kSetControl, r::kControlRtsOn);
+    r::appendSubnegotiation(hello, r::kSetModemstateMask, r::kModemCts | r::kModemDeltaCts);
+    parityChangesSent_ = 1;
+    if (!tcp::sendAll(fd_, hello)) {
+        tcp::closeSocket(fd_);
+        return makeError("The connection to " + label() + " closed during set-up");
+    }
+    reader_ = std::thread(&Rfc2217Port::readerLoop, this, shared_, fd_);
+
+    std::unique_lock lock(shared_->mutex);
+    const bool answered = shared_->changed.wait_for(
+        lock, std::chrono::milliseconds(kNegotiationTimeoutMs), [&] {
+            return shared_->comPortRefused || shared_->connectionLost ||
+                   (shared_->comPortAccepted && shared_->parityAcks >= 1);
+        });
+    std::string problem;
+    if (shared_->comPortRefused) {
+        problem = label() + " does not offer serial port control (RFC 2217 COM-PORT-OPTION refused)";
+    } else if (shared_->connectionLost) {
+        problem = "The connection to " + label() + " closed during set-up";
+    } else if (!answered) {
+        problem = label() + " did not answer the RFC 2217 set-up within " +
+                  std::to_string(kNegotiationTimeoutMs / 1000) + " s";
+    }
+    lock.unlock();
+    if (!problem.empty()) {
+        close();
+        return makeError(problem);
+    }
+    return {};
+}
+
+void Rfc2217Port::close() {
+    if (fd_ < 0) return;
+    shared_->port = nullptr;
+    ::shutdown(fd_, SHUT_RDWR); // wakes the reader
+    if (reader_.joinable()) reader_.join();
+    tcp::closeSocket(fd_);
+    outbox_.clear();
+    rts_ = false;
+    cts_ = false;
+}
+
+Result<void> Rfc2217Port::setBaud(int rate) {
+    if (rate <= 0) return makeError("Baud rate " + std::to_string(rate) + " is not valid");
+    baud_ = rate;
+    if (isOpen()) {
+        std::vector<std::uint8_t> bytes;
+        r::appendBaudrate(bytes, r::kSetBaudrate, static_cast<std::uint32_t>(rate));
+        queue(std::move(bytes));
+    }
+    return {};
+}
+
+Result<void> Rfc2217Port::setParity(Parity parity) {
+    if (parity == parity_) return {};
+    parity_ = parity;
+    if (isOpen()) {
+        std::vector<std::uint8_t> bytes;
+        r::appendSubnegotiation(bytes, r::kSetParity, parityCode(parity));
+        queue(std::move(bytes), true);
+    }
+    return {};
+}
+
+void Rfc2217Port::setRts(bool on) {
+    if (!isOpen() || on == rts_) return;
+    rts_ = on;
+    std::vector<std::uint8_t> bytes;
+    r::appendSubnegotiation(bytes, r::kSetControl, on ? r::kControlRtsOn : r::kControlRtsOff);
+    queue(std::move(bytes));
+}
+
+void Rfc2217Port::writeByte(std::uint8_t byte) {
+    if (!isOpen()) return;
+    std::vector<std::uint8_t> bytes;
+    r::appendData(bytes, byte);
+    queue(std::move(bytes));
+}
+
+std::size_t Rfc2217Port::bytesWaiting() const {
+    if (!shared_) return 0;
+    std::lock_guard lock(shared_->mutex);
+    return shared_->received.size();
+}
+
+std::optional<std::uint8_t> Rfc2217Port::readByte() {
+    if (!shared_) return std::nullopt;
+    std::lock_guard lock(shared_->mutex);
+    if (shared_->received.empty()) return std::nullopt;
+    const std::uint8_t byte = shared_->received.front();
+    shared_->received.pop_front();
+    return byte;
+}
+
+void Rfc2217Port::queue(std::vector<std::uint8_t> bytes, bool parityChange) {
+    outbox_.push_back({std::move(bytes), parityChange});
+    flush();
+}
+
+// Sends what may go now, in one TCP write: everything up to and including the next
+// parity change, which then holds the rest until the server acknowledges it.
+void Rfc2217Port::flush() {
+    if (awaitingParityAck_ || outbox_.empty() || fd_ < 0) return;
+    std::vector<std::uint8_t> batch;
+    while (!outbox_.empty() && !awaitingParityAck_) {
+        Outgoing& next = outbox_.front();
+        batch.insert(batch.end(), next.bytes.begin(), next.bytes.end());
+        if (next.parityChange) {
+            awaitingParityAck_ = true;
+            const std::uint64_t change = ++parityChangesSent_;
+            std::weak_ptr<Shared> weak = shared_;
+            scheduler_.postDelayed(Micros{kNegotiationTimeoutMs} * 1000, [weak, change] {
+                auto shared = weak.lock();
+                if (!shared || !shared->port) return;
+                Rfc2217Port* port = shared->port;
+                std::unique_lock lock(shared->mutex);
+                const bool late = shared->parityAcks < change;
+                lock.unlock();
+                if (late && port->awaitingParityAck_) {
+                    port->fail(port->label() + " did not acknowledge a parity change");
+                }
+            });
+        }
+        outbox_.pop_front();
+    }
+    if (!tcp::sendAll(fd_, batch)) fail("the connection to " + label() + " was lost");
+}
+
+void Rfc2217Port::onParityAcknowledged() {
+    std::unique_lock lock(shared_->mutex);
+    const bool allAcknowledged = shared_->parityAcks >= parityChangesSent_;
+    lock.unlock();
+    if (allAcknowledged) {
+        awaitingParityAck_ = false;
+        flush();
+    }
+}
+
+void Rfc2217Port::fail(const std::string& why) {
+    if (!isOpen()) return;
+    close();
+    if (listener_) listener_->onPortFailed(Error{"Lost the line on " + name_ + ": " + why + "."});
+}
+
+void Rfc2217Port::readerLoop(std::shared_ptr<Shared> shared, int fd) {
+    r::TelnetParser parser;
+    std::vector<std::uint8_t> replies;
+    std::uint8_t buffer[4096];
+    auto post = [&](auto task) {
+        std::weak_ptr<Shared> weak = shared;
+        scheduler_.post([weak, task] {
+            auto s = weak.lock();
+            if (s && s->port) task(*s->port);
+        });
+    };
+    for (;;) {
+        const ssize_t n = recv(fd, buffer, sizeof buffer, 0);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            {
+                std::lock_guard lock(shared->mutex);
+                shared->connectionLost = true;
+            }
+            shared->changed.notify_all();
+            post([](Rfc2217Port& port) {
+                port.fail("the server closed the connection to " + port.label());
+            });
+            return;
+        }
+        bool dataArrived = false;
+        replies.clear();
+        parser.feed(std::span<const std::uint8_t>(buffer, static_cast<std::size_t>(n)),
+                    [&](const r::TelnetEvent& e) {
+            using Kind = r::TelnetEvent::Kind;
+            if (e.kind == Kind::Data) {
+                std::lock_guard lock(shared->mutex);
+                shared->received.push_back(e.byte);
+                dataArrived = true;
+            } else if (e.kind == Kind::Negotiation) {
+                if (e.option == r::kOptionComPort) {
+                    std::lock_guard lock(shared->mutex);
+                    if (e.byte == r::kDo) shared->comPortAccepted = true;
+                    if (e.byte == r::kDont) shared->comPortRefused = true;
+                } else if (e.option != r::kOptionBinary && e.option != r::kOptionSuppressGoAhead) {
+                    // Options we did not offer: decline, so the server stops asking.
+                    if (e.byte == r::kDo) r::appendNegotiation(replies, r::kWont, e.option);
+                    if (e.byte == r::kWill) r::appendNegotiation(replies, r::kDont, e.option);
+                }
+            } else if (e.option == r::kOptionComPort && !e.payload.empty()) {
+                const std::uint8_t command = e.payload[0];
+                if (command == r::kServerReply + r::kSetParity) {
+                    { std::lock_guard lock(shared->mutex); ++shared->parityAcks; }
+                    post([](Rfc2217Port& port) { port.onParityAcknowledged(); });
+                } else if (command == r::kServerReply + r::kNotifyModemstate && e.payload.size() >= 2) {
+                    const bool level = (e.payload[1] & r::kModemCts) != 0;
+                    post([level](Rfc2217Port& port) {
+                        if (port.cts_ == level) return;
+                        port.cts_ = level;
+                        if (port.listener_) port.listener_->onCtsChanged();
+                    });
+                }
+            }
+        });
+        shared->changed.notify_all();
+        if (!replies.empty()) { // sent from the loop, so writes never interleave
+            post([replies](Rfc2217Port& port) { tcp::sendAll(port.fd_, replies); });
+        }
+        if (dataArrived) {
+            post([](Rfc2217Port& port) {
+                if (port.listener_ && port.bytesWaiting() > 0) port.listener_->onDataAvailable();
+            });
+        }
+    }
+}
+
+} // namespace ctl

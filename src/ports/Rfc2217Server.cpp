@@ -1,0 +1,266 @@
+#include "ports/Rfc2217Server.h"
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <fcntl.h>
+#include <mutex>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <vector>
+
+#include "ports/Rfc2217Protocol.h"
+
+namespace ctl {
+namespace r = rfc2217;
+
+namespace {
+
+// One setting or byte from the client, applied to the line on the loop in stream order.
+struct LineAction {
+    enum class Kind : std::uint8_t { Data, Baud, Parity, Rts, Dtr, ReportModemState };
+    Kind kind;
+    std::uint32_t value;
+};
+
+std::string peerName(const sockaddr_storage& address) {
+    char text[INET6_ADDRSTRLEN] = "?";
+    if (address.ss_family == AF_INET) {
+        inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in&>(address).sin_addr, text, sizeof text);
+    } else if (address.ss_family == AF_INET6) {
+        inet_ntop(AF_INET6, &reinterpret_cast<const sockaddr_in6&>(address).sin6_addr, text, sizeof text);
+    }
+    return text;
+}
+
+} // namespace
+
+// Shared by the loop (the simulator side) and the network thread (accepting, reading).
+// Only the loop touches the simulator; sends to the client are serialised by sendMutex.
+struct Rfc2217Server::Session final : sim::HostEndListener {
+    Session(Scheduler& s, sim::SimulatorSetup setup) : scheduler(s), simulator(s, std::move(setup)) {
+        simulator.setHostListener(this);
+    }
+    ~Session() override { simulator.setHostListener(nullptr); }
+
+    Scheduler& scheduler;
+    sim::ControllerSimulator simulator;
+    std::function<void(const std::string&)> logger;
+    bool alive = true; // false once the server stopped; loop only
+
+    std::mutex sendMutex;
+    int clientFd = -1;      // guarded by sendMutex
+    std::atomic<bool> ctsMirror{false};
+    int listenFd = -1;
+    int wakePipe[2] = {-1, -1};
+
+    void send(const std::vector<std::uint8_t>& bytes) {
+        std::lock_guard lock(sendMutex);
+        if (clientFd >= 0) tcp::sendAll(clientFd, bytes);
+    }
+    void log(const std::string& text) {
+        if (logger) logger(text);
+    }
+
+    // ---- loop side: the simulator's host end
+    void onByteFromController(std::uint8_t byte, Parity) override {
+        std::vector<std::uint8_t> bytes;
+        r::appendData(bytes, byte);
+        send(bytes);
+    }
+    void onCtsChanged(bool level) override {
+        ctsMirror = level;
+        std::vector<std::uint8_t> bytes;
+        r::appendSubnegotiation(bytes, r::kServerReply + r::kNotifyModemstate,
+                                static_cast<std::uint8_t>((level ? r::kModemCts : 0) | r::kModemDeltaCts));
+        send(bytes);
+    }
+    void onLineDropped(const std::string& reason) override {
+        log("line dropped: " + reason);
+        std::lock_guard lock(sendMutex);
+        if (clientFd >= 0) ::shutdown(clientFd, SHUT_RDWR); // the network thread ends the session
+    }
+
+    void apply(const std::vector<LineAction>& actions) {
+        for (const LineAction& a : actions) {
+            switch (a.kind) {
+            case LineAction::Kind::Data: simulator.hostWrite(static_cast<std::uint8_t>(a.value)); break;
+            case LineAction::Kind::Baud: simulator.hostSetBaud(static_cast<int>(a.value)); break;
+            case LineAction::Kind::Parity:
+                simulator.hostSetParity(a.value == r::kParityMark ? Parity::Mark : Parity::Space);
+                break;
+            case LineAction::Kind::Rts: simulator.hostSetRts(a.value != 0); break;
+            case LineAction::Kind::Dtr:
+                if (a.value) simulator.hostOpen();
+                else simulator.hostClose();
+                break;
+            case LineAction::Kind::ReportModemState: onCtsChanged(simulator.cts()); break;
+            }
+        }
+    }
+
+    // ---- network side
+    // Answers a subnegotiation at once (acknowledgements need no simulator state) and
+    // turns it into line actions for the loop.
+    void handleCommand(const std::vector<std::uint8_t>& payload, std::vector<std::uint8_t>& reply,
+                       std::vector<LineAction>& actions, std::uint8_t& parity) {
+        if (payload.empty()) return;
+        const std::uint8_t command = payload[0];
+        const std::uint8_t value = payload.size() > 1 ? payload[1] : 0;
+        const std::uint8_t answer = r::kServerReply + command;
+        switch (command) {
+        case r::kSetBaudrate: {
+            std::uint32_t rate = 0;
+            for (std::size_t i = 1; i < payload.size() && i <= 4; ++i) rate = (rate << 8) | payload[i];
+            if (rate != 0) actions.push_back({LineAction::Kind::Baud, rate});
+            r::appendBaudrate(reply, answer, rate);
+            break;
+        }
+        case r::kSetDatasize: r::appendSubnegotiation(reply, answer, 8); break;
+        case r::kSetStopsize: r::appendSubnegotiation(reply, answer, 1); break;
+        case r::kSetParity:
+            if (value == r::kParityMark || value == r::kParitySpace) {
+                parity = value;
+                actions.push_back({LineAction::Kind::Parity, value});
+            }
+            r::appendSubnegotiation(reply, answer, parity);
+            break;
+        case r::kSetControl:
+            if (value == r::kControlRtsOn || value == r::kControlRtsOff) {
+                actions.push_back({LineAction::Kind::Rts, value == r::kControlRtsOn ? 1u : 0u});
+            } else if (value == r::kControlDtrOn || value == r::kControlDtrOff) {
+                actions.push_back({LineAction::Kind::Dtr, value == r::kControlDtrOn ? 1u : 0u});
+            }
+            r::appendSubnegotiation(reply, answer, value == 0 ? r::kControlNoFlowControl : value);
+            break;
+        case r::kSetModemstateMask:
+            r::appendSubnegotiation(reply, answer, value);
+            actions.push_back({LineAction::Kind::ReportModemState, 0});
+            break;
+        case r::kSetLinestateMask:
+        case r::kPurgeData:
+            r::appendSubnegotiation(reply, answer, value);
+            break;
+        default: break; // FLOWCONTROL-SUSPEND and the like: nothing to do
+        }
+    }
+
+    void postActions(std::shared_ptr<Session> self, std::vector<LineAction> actions) {
+        if (actions.empty()) return;
+        scheduler.post([self, actions = std::move(actions)] {
+            if (self->alive) self->apply(actions);
+        });
+    }
+
+    void serveClient(const std::shared_ptr<Session>& self, int fd) {
+        postActions(self, {{LineAction::Kind::Baud, 2400}, {LineAction::Kind::Dtr, 1}});
+        r::TelnetParser parser;
+        std::uint8_t parity = r::kParitySpace;
+        std::uint8_t buffer[4096];
+        std::vector<std::uint8_t> reply;
+        std::vector<LineAction> actions;
+        for (;;) {
+            pollfd fds[2] = {{wakePipe[0], POLLIN, 0}, {fd, POLLIN, 0}};
+            if (poll(fds, 2, -1) < 0) {
+                if (errno == EINTR) continue;
+                break;
+            }
+            if (fds[0].revents) break; // stopping
+            const ssize_t n = recv(fd, buffer, sizeof buffer, 0);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            reply.clear();
+            actions.clear();
+            parser.feed(std::span<const std::uint8_t>(buffer, static_cast<std::size_t>(n)),
+                        [&](const r::TelnetEvent& e) {
+                using Kind = r::TelnetEvent::Kind;
+                if (e.kind == Kind::Data) {
+                    actions.push_back({LineAction::Kind::Data, e.byte});
+                } else if (e.kind == Kind::Negotiation) {
+                    const bool ours = e.option == r::kOptionComPort || e.option == r::kOptionBinary ||
+                                      e.option == r::kOptionSuppressGoAhead;
+                    if (e.byte == r::kWill) r::appendNegotiation(reply, ours ? r::kDo : r::kDont, e.option);
+                    if (e.byte == r::kDo) r::appendNegotiation(reply, ours ? r::kWill : r::kWont, e.option);
+                } else if (e.option == r::kOptionComPort) {
+                    // Line actions before this command go first, then the command's own.
+                    handleCommand(e.payload, reply, actions, parity);
+                }
+            });
+            // Actions are posted before their acknowledgement goes out, so anything the
+            // client sends after the acknowledgement reaches the line after them.
+            postActions(self, std::move(actions));
+            actions = {};
+            if (!reply.empty()) send(reply);
+        }
+        postActions(self, {{LineAction::Kind::Dtr, 0}});
+    }
+
+    void networkLoop(std::shared_ptr<Session> self) {
+        for (;;) {
+            pollfd fds[2] = {{wakePipe[0], POLLIN, 0}, {listenFd, POLLIN, 0}};
+            if (poll(fds, 2, -1) < 0) {
+                if (errno == EINTR) continue;
+                return;
+            }
+            if (fds[0].revents) return;
+            sockaddr_storage address{};
+            socklen_t length = sizeof address;
+            int fd = accept4(listenFd, reinterpret_cast<sockaddr*>(&address), &length, SOCK_CLOEXEC);
+            if (fd < 0) continue;
+            tcp::setNoDelay(fd);
+            const std::string peer = peerName(address);
+            scheduler.post([self, peer] { if (self->alive) self->log("client " + peer + " connected"); });
+            {
+                std::lock_guard lock(sendMutex);
+                clientFd = fd;
+            }
+            serveClient(self, fd);
+            {
+                std::lock_guard lock(sendMutex);
+                tcp::closeSocket(clientFd);
+            }
+            scheduler.post([self, peer] { if (self->alive) self->log("client " + peer + " disconnected"); });
+        }
+    }
+};
+
+Rfc2217Server::Rfc2217Server(Scheduler& scheduler, sim::SimulatorSetup setup)
+    : session_(std::make_shared<Session>(scheduler, std::move(setup))) {}
+
+Rfc2217Server::~Rfc2217Server() { stop(); }
+
+sim::ControllerSimulator& Rfc2217Server::simulator() { return session_->simulator; }
+
+void Rfc2217Server::setLogger(std::function<void(const std::string&)> logger) {
+    session_->logger = std::move(logger);
+}
+
+Result<void> Rfc2217Server::listen(const tcp::Endpoint& endpoint) {
+    if (network_.joinable()) return makeError("The RFC 2217 server is already listening");
+    auto fd = tcp::listenOn(endpoint);
+    if (!fd) return fd.error();
+    if (pipe2(session_->wakePipe, O_CLOEXEC) != 0) {
+        int listenFd = *fd;
+        tcp::closeSocket(listenFd);
+        return makeError("Cannot start the RFC 2217 server: no pipe");
+    }
+    session_->listenFd = *fd;
+    port_ = tcp::localPort(*fd);
+    network_ = std::thread(&Session::networkLoop, session_.get(), session_);
+    return {};
+}
+
+void Rfc2217Server::stop() {
+    if (!network_.joinable()) return;
+    const char wake = 1;
+    [[maybe_unused]] ssize_t ignored = ::write(session_->wakePipe[1], &wake, 1);
+    network_.join();
+    session_->alive = false;
+    session_->simulator.hostClose();
+    tcp::closeSocket(session_->listenFd);
+    tcp::closeSocket(session_->wakePipe[0]);
+    tcp::closeSocket(session_->wakePipe[1]);
+}
+
+} // namespace ctl

@@ -1,0 +1,55 @@
+// Serves a simulated controller over TCP with RFC 2217, as an Ethernet serial server
+// with the controller on its serial line would: `controller-cli simulate` runs it, and
+// the GUI or any RFC 2217 client reaches the simulator as rfc2217://host:port.
+//
+// One client at a time (the serial line has one end: a second client waits in the listen
+// queue until the first one leaves). The
+// server answers the COM-PORT-OPTION negotiation, acknowledges every setting, applies
+// baud, parity, RTS and DTR to its end of the simulated line in stream order, and sends
+// NOTIFY-MODEMSTATE the moment CTS changes (no polling). A client that disconnects
+// leaves the line as a closed port does: DTR off, the controller back to waiting for
+// contact. A line-drop fault closes the client's connection.
+//
+// Usage (on the loop's thread):
+//   RealtimeLoop loop;
+//   Rfc2217Server server(loop, setup);
+//   auto listening = server.listen({"127.0.0.1", 0});   // port 0: any free port
+//   ... server.port() ...; loop.run();
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "core/common/Result.h"
+#include "core/link/Scheduler.h"
+#include "ports/TcpSocket.h"
+#include "sim/ControllerSimulator.h"
+
+namespace ctl {
+
+class Rfc2217Server {
+public:
+    Rfc2217Server(Scheduler& scheduler, sim::SimulatorSetup setup);
+    ~Rfc2217Server();
+    Rfc2217Server(const Rfc2217Server&) = delete;
+    Rfc2217Server& operator=(const Rfc2217Server&) = delete;
+
+    Result<void> listen(const tcp::Endpoint& endpoint);
+    void stop();
+    // The port listened on (useful after listening on port 0).
+    int port() const { return port_; }
+    sim::ControllerSimulator& simulator();
+    // Called on the loop for connections and disconnections ("client 127.0.0.1 connected").
+    void setLogger(std::function<void(const std::string&)> logger);
+
+private:
+    struct Session;
+    std::shared_ptr<Session> session_;
+    std::thread network_;
+    int port_ = 0;
+};
+
+} // namespace ctl

@@ -1,0 +1,321 @@
+#include "ports/SerialDevicePort.h"
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <linux/serial.h>
+#include <poll.h>
+#include <pthread.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace ctl {
+namespace {
+
+// The modem watcher sits in TIOCMIWAIT, which only a line change or a signal ends; this
+// signal (with a handler that does nothing) wakes it when the port closes.
+const int kWakeSignal = SIGRTMIN + 5;
+
+void installWakeHandler() {
+    static const bool installed = [] {
+        struct sigaction action {};
+        action.sa_handler = [](int) {};
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = 0; // no SA_RESTART: the ioctl returns EINTR
+        sigaction(kWakeSignal, &action, nullptr);
+        return true;
+    }();
+    (void)installed;
+}
+
+speed_t speedOf(int rate) {
+    switch (rate) {
+    case 1200: return B1200;
+    case 2400: return B2400;
+    case 4800: return B4800;
+    case 9600: return B9600;
+    case 19200: return B19200;
+    case 38400: return B38400;
+    case 57600: return B57600;
+    case 115200: return B115200;
+    default: return B0;
+    }
+}
+
+} // namespace
+
+std::string serialOpenErrorMessage(const std::string& path, int error) {
+    switch (error) {
+    case ENOENT:
+    case ENODEV:
+    case ENXIO:
+        return "The serial port " + path + " does not exist (is the adapter plugged in? "
+               "`controller-cli ports` lists the ports present)";
+    case EACCES:
+    case EPERM:
+        return "No permission to open " + path + ": add your user to the dialout group "
+               "(sudo usermod -aG dialout $USER), then log out and in again";
+    case EBUSY:
+        return "The serial port " + path + " is in use by another program";
+    default:
+        return "Cannot open the serial port " + path + ": " + std::strerror(error);
+    }
+}
+
+struct SerialDevicePort::Shared {
+    SerialDevicePort* port = nullptr; // nulled on close; loop only
+    std::mutex mutex;
+    std::deque<std::uint8_t> received; // guarded by mutex
+    std::atomic<bool> stopping{false};
+    std::atomic<bool> modemExited{false};
+};
+
+SerialDevicePort::SerialDevicePort(std::string name, std::string devicePath, Scheduler& scheduler)
+    : name_(std::move(name)), path_(std::move(devicePath)), scheduler_(scheduler) {}
+
+SerialDevicePort::~SerialDevicePort() { close(); }
+
+Result<void> SerialDevicePort::open() {
+    if (isOpen()) return {};
+    const int fd = ::open(path_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return makeError(serialOpenErrorMessage(path_, errno));
+    if (!isatty(fd)) {
+        ::close(fd);
+        return makeError(path_ + " is not a serial port");
+    }
+    if (ioctl(fd, TIOCEXCL) != 0 && errno == EBUSY) {
+        ::close(fd);
+        return makeError(serialOpenErrorMessage(path_, EBUSY));
+    }
+    fd_ = fd;
+    if (auto applied = applyLineSettings(); !applied) {
+        ::close(fd_);
+        fd_ = -1;
+        return applied;
+    }
+    // Low latency: ask, and carry on without it where the driver refuses.
+    serial_struct serial{};
+    if (ioctl(fd_, TIOCGSERIAL, &serial) == 0) {
+        serial.flags |= ASYNC_LOW_LATENCY;
+        ioctl(fd_, TIOCSSERIAL, &serial);
+    }
+    int lines = TIOCM_DTR | TIOCM_RTS;
+    ioctl(fd_, TIOCMBIS, &lines);
+    rts_ = true;
+    int status = 0;
+    cts_ = ioctl(fd_, TIOCMGET, &status) == 0 && (status & TIOCM_CTS);
+    tcflush(fd_, TCIOFLUSH);
+
+    installWakeHandler();
+    if (pipe2(wakePipe_, O_CLOEXEC) != 0) {
+        ::close(fd_);
+        fd_ = -1;
+        return makeError("Cannot open " + path_ + ": no pipe for the reader thread");
+    }
+    shared_ = std::make_shared<Shared>();
+    shared_->port = this;
+    reader_ = std::thread(&SerialDevicePort::readerLoop, this, shared_, fd_);
+    modem_ = std::thread(&SerialDevicePort::modemLoop, this, shared_, fd_);
+    return {};
+}
+
+Result<void> SerialDevicePort::applyLineSettings() {
+    termios tio{};
+    if (tcgetattr(fd_, &tio) != 0) {
+        return makeError("Cannot read the settings of " + path_ + ": " + std::strerror(errno));
+    }
+    cfmakeraw(&tio);
+    tio.c_cflag &= ~static_cast<tcflag_t>(CSIZE | CSTOPB | CRTSCTS | PARODD);
+    tio.c_cflag |= CS8 | CLOCAL | CREAD | PARENB | CMSPAR;
+    if (parity_ == Parity::Mark) tio.c_cflag |= PARODD;
+    tio.c_iflag &= ~static_cast<tcflag_t>(INPCK | IXON | IXOFF | IXANY | PARMRK);
+    tio.c_cc[VMIN] = 0;
+    tio.c_cc[VTIME] = 0;
+    const speed_t speed = speedOf(baud_);
+    if (speed == B0) return makeError("The baud rate " + std::to_string(baud_) + " is not supported");
+    cfsetispeed(&tio, speed);
+    cfsetospeed(&tio, speed);
+    if (tcsetattr(fd_, TCSANOW, &tio) != 0) {
+        return makeError("Cannot set up " + path_ + ": " + std::strerror(errno));
+    }
+    termios check{};
+    if (tcgetattr(fd_, &check) == 0 && !(check.c_cflag & CMSPAR)) {
+        return makeError("The serial adapter at " + path_ +
+                         " does not support mark/space parity (CMSPAR), which the controllers "
+                         "need; use another adapter (FTDI and most PL2303 adapters support it)");
+    }
+    return {};
+}
+
+void SerialDevicePort::close() {
+    if (fd_ < 0) return;
+    shared_->port = nullptr;
+    shared_->stopping = true;
+    const char wake = 1;
+    [[maybe_unused]] ssize_t ignored = ::write(wakePipe_[1], &wake, 1);
+    if (reader_.joinable()) reader_.join();
+    if (modem_.joinable()) {
+        // The signal may arrive just before the thread enters the ioctl: repeat it.
+        while (!shared_->modemExited) {
+            pthread_kill(modem_.native_handle(), kWakeSignal);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        modem_.join();
+    }
+    int lines = TIOCM_RTS;
+    ioctl(fd_, TIOCMBIC, &lines);
+    ::close(fd_);
+    ::close(wakePipe_[0]);
+    ::close(wakePipe_[1]);
+    fd_ = -1;
+    wakePipe_[0] = wakePipe_[1] = -1;
+    rts_ = false;
+    cts_ = false;
+}
+
+Result<void> SerialDevicePort::setBaud(int rate) {
+    if (speedOf(rate) == B0) return makeError("The baud rate " + std::to_string(rate) + " is not supported");
+    baud_ = rate;
+    if (!isOpen()) return {};
+    tcdrain(fd_);
+    return applyLineSettings();
+}
+
+Result<void> SerialDevicePort::setParity(Parity parity) {
+    if (parity == parity_) return {};
+    parity_ = parity;
+    if (!isOpen()) return {};
+    tcdrain(fd_); // the byte in the adapter keeps its ninth bit
+    return applyLineSettings();
+}
+
+void SerialDevicePort::setRts(bool on) {
+    if (!isOpen()) return;
+    int lines = TIOCM_RTS;
+    if (ioctl(fd_, on ? TIOCMBIS : TIOCMBIC, &lines) != 0) {
+        fail("the serial device " + path_ + " stopped responding (unplugged?)");
+        return;
+    }
+    rts_ = on;
+}
+
+void SerialDevicePort::writeByte(std::uint8_t byte) {
+    if (!isOpen()) return;
+    for (;;) {
+        const ssize_t n = ::write(fd_, &byte, 1);
+        if (n == 1) return;
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno == EAGAIN) {
+            pollfd p{fd_, POLLOUT, 0};
+            if (poll(&p, 1, 1000) > 0) continue;
+        }
+        fail("cannot write to the serial device " + path_ + " (unplugged?)");
+        return;
+    }
+}
+
+std::size_t SerialDevicePort::bytesWaiting() const {
+    if (!shared_) return 0;
+    std::lock_guard lock(shared_->mutex);
+    return shared_->received.size();
+}
+
+std::optional<std::uint8_t> SerialDevicePort::readByte() {
+    if (!shared_) return std::nullopt;
+    std::lock_guard lock(shared_->mutex);
+    if (shared_->received.empty()) return std::nullopt;
+    const std::uint8_t byte = shared_->received.front();
+    shared_->received.pop_front();
+    return byte;
+}
+
+void SerialDevicePort::fail(const std::string& why) {
+    if (!isOpen()) return;
+    close();
+    if (listener_) listener_->onPortFailed(Error{"Lost the line on " + name_ + ": " + why + "."});
+}
+
+void SerialDevicePort::readerLoop(std::shared_ptr<Shared> shared, int fd) {
+    std::weak_ptr<Shared> weak = shared;
+    const std::string path = path_;
+    std::uint8_t buffer[256];
+    for (;;) {
+        pollfd fds[2] = {{wakePipe_[0], POLLIN, 0}, {fd, POLLIN, 0}};
+        if (poll(fds, 2, -1) < 0) {
+            if (errno == EINTR) continue;
+            break;
+        }
+        if (fds[0].revents || shared->stopping) return;
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        if (n <= 0 || (fds[1].revents & (POLLHUP | POLLERR | POLLNVAL))) {
+            scheduler_.post([weak, path] {
+                auto s = weak.lock();
+                if (s && s->port) s->port->fail("the serial device " + path + " disappeared (unplugged?)");
+            });
+            return;
+        }
+        {
+            std::lock_guard lock(shared->mutex);
+            shared->received.insert(shared->received.end(), buffer, buffer + n);
+        }
+        scheduler_.post([weak] {
+            auto s = weak.lock();
+            if (s && s->port && s->port->listener_ && s->port->bytesWaiting() > 0) {
+                s->port->listener_->onDataAvailable();
+            }
+        });
+    }
+}
+
+void SerialDevicePort::modemLoop(std::shared_ptr<Shared> shared, int fd) {
+    std::weak_ptr<Shared> weak = shared;
+    auto readCts = [fd]() -> std::optional<bool> {
+        int status = 0;
+        if (ioctl(fd, TIOCMGET, &status) != 0) return std::nullopt;
+        return (status & TIOCM_CTS) != 0;
+    };
+    auto readCount = [fd]() -> std::uint32_t {
+        serial_icounter_struct counters{};
+        return ioctl(fd, TIOCGICOUNT, &counters) == 0 ? static_cast<std::uint32_t>(counters.cts) : 0;
+    };
+    auto post = [&](bool value) {
+        scheduler_.post([weak, value] {
+            auto s = weak.lock();
+            if (!s || !s->port || s->port->cts_ == value) return;
+            s->port->cts_ = value;
+            if (s->port->listener_) s->port->listener_->onCtsChanged();
+        });
+    };
+    std::optional<bool> last = readCts();
+    std::uint32_t ctsCount = readCount();
+    bool canWait = true;
+    while (!shared->stopping && last) {
+        if (canWait) {
+            if (ioctl(fd, TIOCMIWAIT, TIOCM_CTS) != 0) {
+                if (errno == EINTR) continue;
+                canWait = false; // the driver cannot wait for line changes: poll instead
+                continue;
+            }
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        const std::optional<bool> level = readCts();
+        if (!level) break; // the reader reports the lost device
+        // A short CTS pulse may be over before the level is read; the driver's change
+        // counter tells, and the pulse is passed on as two changes.
+        const std::uint32_t count = readCount();
+        const bool pulse = *level == *last && count != ctsCount && ((count - ctsCount) % 2) == 0;
+        ctsCount = count;
+        if (*level == *last && !pulse) continue;
+        if (pulse) post(!*level);
+        last = level;
+        post(*level);
+    }
+    shared->modemExited = true;
+}
+
+} // namespace ctl

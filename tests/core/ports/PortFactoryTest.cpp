@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include "core/link/VirtualScheduler.h"
+#include "ports/PortFactory.h"
+#include "ports/SerialDevicePort.h"
+#include "ports/SimulatedPort.h"
+
+namespace ctl {
+namespace {
+
+struct NameCase {
+    const char* name;
+    bool ok;
+    const char* text; // the created port's name, or a part of the error message
+};
+
+class CreatePortTest : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(CreatePortTest, NamesAPortOrExplainsTheMistake) {
+    const NameCase& c = GetParam();
+    VirtualScheduler scheduler;
+    auto port = createPort(c.name, scheduler);
+    ASSERT_EQ(port.ok(), c.ok) << (port.ok() ? "" : port.error().message);
+    if (c.ok) {
+        EXPECT_EQ((*port)->name(), c.text);
+    } else {
+        EXPECT_NE(port.error().message.find(c.text), std::string::npos) << port.error().message;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, CreatePortTest,
+    ::testing::Values(NameCase{"sim:5", true, "sim:5"}, NameCase{"sim:digi32u", true, "sim:digi32u"},
+                      NameCase{"sim:TOBRIN,baud=9600", true, "sim:TOBRIN,baud=9600"},
+                      NameCase{"sim:nosuch", false, "Unknown simulator model 'nosuch'"},
+                      NameCase{"sim:5,baud=4800", false, "2400 or 9600"},
+                      NameCase{"sim:5,colour=red", false, "Unknown simulator option 'colour'"},
+                      NameCase{"rfc2217://127.0.0.1:4001", true, "rfc2217://127.0.0.1:4001"},
+                      NameCase{"rfc2217://[::1]:4001", true, "rfc2217://[::1]:4001"},
+                      NameCase{"rfc2217://host", false, "host:port"},
+                      NameCase{"rfc2217://host:99999", false, "TCP port number"},
+                      NameCase{"COM1", true, "COM1"}, NameCase{"/dev/ttyUSB0", true, "/dev/ttyUSB0"},
+                      NameCase{"LPT1", false, "Unknown port name 'LPT1'"}));
+
+TEST(PortPathMap, ComNamesMapToDevicePaths) {
+    PortPathMap defaults;
+    EXPECT_EQ(defaults.pathFor("COM1"), "/dev/ttyS0");
+    EXPECT_EQ(defaults.pathFor("com2"), "/dev/ttyS1");
+    PortPathMap configured{{{"COM2", "/dev/ttyUSB0"}}};
+    EXPECT_EQ(configured.pathFor("COM2"), "/dev/ttyUSB0");
+    EXPECT_EQ(configured.pathFor("COM1"), "/dev/ttyS0");
+}
+
+TEST(SerialDevicePort, MissingDeviceGivesAClearError) {
+    VirtualScheduler scheduler;
+    SerialDevicePort port("/dev/ttyNoSuchAdapter7", "/dev/ttyNoSuchAdapter7", scheduler);
+    auto opened = port.open();
+    ASSERT_FALSE(opened.ok());
+    EXPECT_NE(opened.error().message.find("/dev/ttyNoSuchAdapter7 does not exist"), std::string::npos)
+        << opened.error().message;
+    EXPECT_FALSE(port.isOpen());
+}
+
+TEST(SerialDevicePort, ANonSerialFileIsRefused) {
+    VirtualScheduler scheduler;
+    SerialDevicePort port("/dev/null", "/dev/null", scheduler);
+    auto opened = port.open();
+    ASSERT_FALSE(opened.ok());
+    EXPECT_NE(opened.error().message.find("not a serial port"), std::string::npos);
+}
+
+TEST(SerialDevicePort, PermissionErrorNamesTheDialoutGroup) {
+    const std::string message = serialOpenErrorMessage("/dev/ttyS0", EACCES);
+    EXPECT_NE(message.find("dialout"), std::string::npos) << message;
+}
+
+TEST(LocalPorts, ListingNeverFailsAndGivesDevicePaths) {
+    for (const auto& port : listLocalPorts()) {
+        EXPECT_EQ(port.path.rfind("/dev/", 0), 0u) << port.path;
+        EXPECT_FALSE(port.description.empty());
+    }
+}
+
+} // namespace
+} // namespace ctl
