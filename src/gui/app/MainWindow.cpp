@@ -275,7 +275,8 @@ void TfrmMain::buildStatusBar() {
         auto* panel = new QLabel(bar);
         panel->setObjectName(QString("StatusPanel%1").arg(i));
         panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        if (widths[i] > 0) panel->setFixedWidth(widths[i]);
+        // Port and baud panels grow for long port names (device paths, network ports).
+        if (widths[i] > 0) panel->setMinimumWidth(widths[i]);
         bar->addWidget(panel, widths[i] > 0 ? 0 : 1);
         statusPanels_[i] = panel;
     }
