@@ -1,5 +1,6 @@
 #include "core/common/Cp1250.h"
 
+#include <algorithm>
 #include <array>
 
 namespace ctl {
@@ -8,6 +9,22 @@ namespace {
 constexpr std::array<char32_t, 128> kHighHalf = {
 #include "core/common/Cp1250Table.inc"
 };
+
+// The high half ordered by code point, for encoding by binary search: names and
+// comments are encoded character by character, often a whole show at a time.
+struct CodePointByte {
+    char32_t cp;
+    std::uint8_t byte;
+};
+constexpr std::array<CodePointByte, 128> makeByCodePoint() {
+    std::array<CodePointByte, 128> table{};
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        table[i] = {kHighHalf[i], static_cast<std::uint8_t>(0x80 + i)};
+    }
+    std::sort(table.begin(), table.end(), [](const CodePointByte& a, const CodePointByte& b) { return a.cp < b.cp; });
+    return table;
+}
+constexpr std::array<CodePointByte, 128> kByCodePoint = makeByCodePoint();
 
 void appendUtf8(std::string& out, char32_t cp) {
     if (cp < 0x80) {
@@ -38,13 +55,11 @@ bool codePointToCp1250(char32_t cp, std::uint8_t& byte) {
         byte = static_cast<std::uint8_t>(cp);
         return true;
     }
-    for (std::size_t i = 0; i < kHighHalf.size(); ++i) {
-        if (kHighHalf[i] == cp) {
-            byte = static_cast<std::uint8_t>(0x80 + i);
-            return true;
-        }
-    }
-    return false;
+    const auto* found = std::lower_bound(kByCodePoint.begin(), kByCodePoint.end(), cp,
+                                         [](const CodePointByte& entry, char32_t c) { return entry.cp < c; });
+    if (found == kByCodePoint.end() || found->cp != cp) return false;
+    byte = found->byte;
+    return true;
 }
 
 std::string cp1250ToUtf8(std::span<const std::uint8_t> bytes) {

@@ -56,10 +56,11 @@ const std::vector<CalendarRecord>& ShowModel::calendar(CalendarArea area) const 
 }
 
 std::vector<std::uint8_t> encodeShowName(std::string_view utf8, std::size_t width) {
-    std::u32string characters = utf8ToCodePoints(utf8);
-    if (characters.size() > width) characters.resize(width);
-    std::vector<std::uint8_t> bytes = utf8ToCp1250(codePointsToUtf8(characters));
-    bytes.resize(width, ' ');
+    const std::u32string characters = utf8ToCodePoints(utf8);
+    std::vector<std::uint8_t> bytes(width, ' ');
+    for (std::size_t i = 0; i < width && i < characters.size(); ++i) {
+        if (!codePointToCp1250(characters[i], bytes[i])) bytes[i] = '?';
+    }
     return bytes;
 }
 

@@ -5,7 +5,6 @@
 namespace ctl {
 namespace {
 
-constexpr int kMaxSceneIndex = kShowSceneCount - 1;
 constexpr int kMaxTimeProgramIndex = kShowTimeProgramCount - 1;
 constexpr int kMaxCalendarIndex = kShowCalendarProgramCount - 1;
 
@@ -75,7 +74,7 @@ void encodeTimeProgram(const TimeProgram& t, TimeProgramRecord& r) {
     r[18] = toByte(std::clamp(t.second, 0, 59));
     r[19] = static_cast<std::uint8_t>(t.event);
     if (t.event == TimeEvent::Scene || t.event == TimeEvent::Sequence) {
-        writeU16Be(r, 20, std::clamp(t.target - 1, 0, kMaxSceneIndex));
+        writeU16Be(r, 20, std::clamp(t.target - 1, 0, 0xFFFF));
     }
 }
 
@@ -137,8 +136,8 @@ SpecialProgram decodeSpecialProgram(const CalendarRecord& r) {
 
 void encodeSpecialProgram(const SpecialProgram& x, CalendarRecord& r) {
     writeName(r, x.name);
-    r[16] = toByte(std::clamp(x.day, 1, 31) - 1);
-    r[17] = toByte(std::clamp(x.month, 1, 12) - 1);
+    r[16] = toByte(x.day - 1);
+    r[17] = toByte(x.month - 1);
     r[18] = dayProgramByte(x.dayProgram);
 }
 
