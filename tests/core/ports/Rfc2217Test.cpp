@@ -1,0 +1,302 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <mutex>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include "core/common/LinkConstants.h"
+#include "core/link/RealtimeLoop.h"
+#include "ports/Rfc2217Port.h"
+#include "ports/Rfc2217Protocol.h"
+#include "ports/Rfc2217Server.h"
+#include "sim/ControllerCommands.h"
+#include "sim/SimulatorSpec.h"
+
+namespace ctl {
+namespace {
+
+using namespace std::chrono_literals;
+namespace r = rfc2217;
+
+TEST(TelnetParser, SplitsDataNegotiationAndSubnegotiationAcrossPieces) {
+    std::vector<std::uint8_t> stream = {'A', r::kIac, r::kIac, r::kIac, r::kDo, r::kOptionComPort};
+    r::appendSubnegotiation(stream, r::kServerReply + r::kNotifyModemstate, std::uint8_t{0xFF});
+    stream.push_back('B');
+    r::TelnetParser parser;
+    std::vector<r::TelnetEvent> events;
+    for (std::uint8_t b : stream) { // one byte at a time: the worst split
+        parser.feed(std::span<const std::uint8_t>(&b, 1), [&](const r::TelnetEvent& e) { events.push_back(e); });
+    }
+    ASSERT_EQ(events.size(), 5u);
+    EXPECT_EQ(events[0].byte, 'A');
+    EXPECT_EQ(events[1].kind, r::TelnetEvent::Kind::Data);
+    EXPECT_EQ(events[1].byte, 0xFF);
+    EXPECT_EQ(events[2].kind, r::TelnetEvent::Kind::Negotiation);
+    EXPECT_EQ(events[2].option, r::kOptionComPort);
+    EXPECT_EQ(events[3].kind, r::TelnetEvent::Kind::Subnegotiation);
+    EXPECT_EQ(events[3].payload, (std::vector<std::uint8_t>{107, 0xFF}));
+    EXPECT_EQ(events[4].byte, 'B');
+}
+
+struct Recorder : PortListener {
+    explicit Recorder(Port& p) : port(p) {}
+    void onDataAvailable() override {
+        while (auto b = port.readByte()) bytes.push_back(*b);
+    }
+    void onCtsChanged() override { cts.push_back(port.cts()); }
+    void onPortFailed(const Error& error) override { failure = error.message; }
+    Port& port;
+    std::vector<std::uint8_t> bytes;
+    std::vector<bool> cts;
+    std::string failure;
+};
+
+// A simulated controller served on 127.0.0.1 and a client port connected to it, both on
+// one real-time loop that the test drives.
+struct Rfc2217Fixture : ::testing::Test {
+    void start(const std::string& spec) {
+        auto setup = sim::parseSimulatorSpec(spec);
+        ASSERT_TRUE(setup.ok());
+        server = std::make_unique<Rfc2217Server>(loop, *setup);
+        ASSERT_TRUE(server->listen({"127.0.0.1", 0}).ok());
+        server->simulator().setTraceEnabled(true);
+        const std::string name = "rfc2217://127.0.0.1:" + std::to_string(server->port());
+        port = std::make_unique<Rfc2217Port>(name, tcp::Endpoint{"127.0.0.1", server->port()}, loop);
+        recorder = std::make_unique<Recorder>(*port);
+        port->setListener(recorder.get());
+        auto opened = port->open();
+        ASSERT_TRUE(opened.ok()) << opened.error().message;
+    }
+    void TearDown() override {
+        if (port) port->close();
+        loop.runFor(20ms);
+        if (server) server->stop();
+    }
+    bool waitFor(const std::function<bool()>& done) { return loop.runUntil(done, 3s); }
+
+    // One handshake cycle; returns the answer when one is expected.
+    std::optional<std::uint8_t> cycle(std::uint8_t byte, Parity parity, bool answer) {
+        recorder->bytes.clear();
+        port->setRts(true);
+        if (!waitFor([&] { return port->cts(); })) return std::nullopt;
+        EXPECT_TRUE(port->setParity(parity).ok());
+        port->writeByte(byte);
+        std::optional<std::uint8_t> result;
+        if (answer && waitFor([&] { return !recorder->bytes.empty(); })) result = recorder->bytes.front();
+        port->setRts(false);
+        waitFor([&] { return !port->cts(); });
+        return result;
+    }
+
+    RealtimeLoop loop;
+    std::unique_ptr<Rfc2217Server> server;
+    std::unique_ptr<Rfc2217Port> port;
+    std::unique_ptr<Recorder> recorder;
+};
+
+TEST_F(Rfc2217Fixture, ContactAndIdentityOverTheNetwork) {
+    start("digi32u,serial=0xFFFFFFFF");
+    port->setRts(false);
+    for (std::uint8_t poll : link_constants::kContactPoll) port->writeByte(poll);
+    ASSERT_TRUE(waitFor([&] { return recorder->bytes.size() >= 3; }));
+    EXPECT_EQ(std::string(recorder->bytes.begin(), recorder->bytes.end()), "VCT");
+
+    std::vector<std::uint8_t> identity;
+    recorder->cts.clear(); // open() raised RTS for a moment; count the cycles' edges only
+    for (int i = 0; i < 16; ++i) {
+        auto answer = cycle(0x02, i == 0 ? Parity::Mark : Parity::Space, true);
+        ASSERT_TRUE(answer.has_value()) << i;
+        identity.push_back(*answer);
+    }
+    EXPECT_EQ(identity[0], 39);
+    EXPECT_EQ(identity[1], 5);
+    // Serial bytes 0xFF travel as IAC IAC and arrive as single bytes.
+    EXPECT_EQ((std::vector<std::uint8_t>(identity.begin() + 12, identity.end())),
+              (std::vector<std::uint8_t>{0xFF, 0xFF, 0xFF, 0xFF}));
+    EXPECT_EQ(recorder->cts.size(), 32u); // up and down for each of the 16 cycles
+}
+
+TEST_F(Rfc2217Fixture, ParityChangeReachesTheLineBeforeTheNextDataByte) {
+    start("digi32u");
+    port->setRts(false);
+    // Alternate the parity on every byte, 0xFF among them, with no pause in between.
+    const std::vector<std::uint8_t> bytes = {0x10, 0xFF, 0x12, 0x13, 0xFF, 0x15};
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        ASSERT_TRUE(port->setParity(i % 2 ? Parity::Mark : Parity::Space).ok());
+        port->writeByte(bytes[i]);
+    }
+    const auto& trace = server->simulator().trace();
+    ASSERT_TRUE(waitFor([&] { return trace.size() >= bytes.size(); }));
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        EXPECT_EQ(trace[i].byte, bytes[i]) << i;
+        EXPECT_EQ(trace[i].parity, i % 2 ? Parity::Mark : Parity::Space) << i;
+    }
+}
+
+TEST_F(Rfc2217Fixture, BaudSwitchThroughTheServer) {
+    start("kv8");
+    cycle(0x0B, Parity::Mark, false);
+    for (int i = 1; i <= 16; ++i) cycle(sim::guardByte(i, link_constants::kSeedBaudSwitch), Parity::Space, false);
+    cycle(4, Parity::Space, false);
+    EXPECT_EQ(server->simulator().controllerBaud(), 57600);
+    ASSERT_TRUE(port->setBaud(57600).ok());
+    auto answer = cycle(0x02, Parity::Mark, true);
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_EQ(*answer, 0); // basic layout: type high byte
+}
+
+TEST_F(Rfc2217Fixture, DroppedConnectionFailsThePort) {
+    start("digi32u,drop-at=1");
+    port->setRts(true);
+    ASSERT_TRUE(waitFor([&] { return port->cts(); }));
+    port->writeByte(0x02);
+    ASSERT_TRUE(waitFor([&] { return !recorder->failure.empty(); }));
+    EXPECT_NE(recorder->failure.find("closed the connection"), std::string::npos) << recorder->failure;
+    EXPECT_FALSE(port->isOpen());
+}
+
+TEST_F(Rfc2217Fixture, ClientLeavingBringsTheControllerBackToContact) {
+    start("kv8");
+    cycle(0x02, Parity::Mark, true);
+    EXPECT_TRUE(server->simulator().contacted());
+    port->close();
+    ASSERT_TRUE(waitFor([&] { return !server->simulator().contacted(); }));
+}
+
+// A hand-driven server: accepts one client, answers the set-up, records the data bytes
+// it receives and acknowledges parity changes only when told to.
+struct ManualServer {
+    ManualServer() {
+        auto fd = tcp::listenOn({"127.0.0.1", 0});
+        EXPECT_TRUE(fd.ok());
+        listenFd = *fd;
+        port = tcp::localPort(listenFd);
+        thread = std::thread([this] {
+            client = accept(listenFd, nullptr, nullptr);
+            r::TelnetParser parser;
+            std::uint8_t buffer[256];
+            ssize_t n;
+            while ((n = recv(client, buffer, sizeof buffer, 0)) > 0) {
+                parser.feed(std::span<const std::uint8_t>(buffer, static_cast<std::size_t>(n)),
+                            [&](const r::TelnetEvent& e) {
+                    std::lock_guard lock(mutex);
+                    if (e.kind == r::TelnetEvent::Kind::Data) data.push_back(e.byte);
+                    if (e.kind == r::TelnetEvent::Kind::Negotiation && e.option == r::kOptionComPort) {
+                        const std::vector<std::uint8_t> accept = {r::kIac, r::kDo, r::kOptionComPort};
+                        tcp::sendAll(client, accept);
+                    }
+                    if (e.kind == r::TelnetEvent::Kind::Subnegotiation && e.payload.size() == 2 &&
+                        e.payload[0] == r::kSetParity) {
+                        parityRequests.push_back(e.payload[1]);
+                        if (parityRequests.size() == 1) acknowledgeParity(e.payload[1]); // set-up
+                    }
+                });
+            }
+        });
+    }
+    ~ManualServer() {
+        if (client >= 0) ::shutdown(client, SHUT_RDWR);
+        thread.join();
+        tcp::closeSocket(client);
+        tcp::closeSocket(listenFd);
+    }
+    void acknowledgeParity(std::uint8_t value) {
+        std::vector<std::uint8_t> ack;
+        r::appendSubnegotiation(ack, r::kServerReply + r::kSetParity, value);
+        tcp::sendAll(client, ack);
+    }
+    std::vector<std::uint8_t> received() {
+        std::lock_guard lock(mutex);
+        return data;
+    }
+    int listenFd = -1;
+    int client = -1;
+    int port = 0;
+    std::thread thread;
+    std::mutex mutex;
+    std::vector<std::uint8_t> data;
+    std::vector<std::uint8_t> parityRequests;
+};
+
+TEST(Rfc2217Port, HoldsDataBackUntilTheParityChangeIsAcknowledged) {
+    RealtimeLoop loop;
+    ManualServer server;
+    Rfc2217Port port("rfc2217://test", {"127.0.0.1", server.port}, loop);
+    auto opened = port.open();
+    ASSERT_TRUE(opened.ok()) << opened.error().message;
+    port.writeByte(0x41); // same parity: goes at once
+    ASSERT_TRUE(port.setParity(Parity::Mark).ok());
+    port.writeByte(0x42);
+    port.writeByte(0xFF);
+    loop.runFor(50ms);
+    EXPECT_EQ(server.received(), (std::vector<std::uint8_t>{0x41}));
+    {
+        std::lock_guard lock(server.mutex);
+        ASSERT_EQ(server.parityRequests.size(), 2u);
+        EXPECT_EQ(server.parityRequests[1], r::kParityMark);
+        server.acknowledgeParity(r::kParityMark);
+    }
+    for (int i = 0; i < 200 && server.received().size() < 3; ++i) loop.runFor(10ms);
+    EXPECT_EQ(server.received(), (std::vector<std::uint8_t>{0x41, 0x42, 0xFF}));
+    port.close();
+}
+
+TEST(Rfc2217Port, MissingParityAcknowledgementFailsThePort) {
+    RealtimeLoop loop;
+    ManualServer server;
+    Rfc2217Port port("rfc2217://test", {"127.0.0.1", server.port}, loop);
+    Recorder recorder(port);
+    port.setListener(&recorder);
+    ASSERT_TRUE(port.open().ok());
+    ASSERT_TRUE(port.setParity(Parity::Mark).ok());
+    port.writeByte(0x42);
+    ASSERT_TRUE(loop.runUntil([&] { return !recorder.failure.empty(); }, 5s));
+    EXPECT_NE(recorder.failure.find("did not acknowledge a parity change"), std::string::npos);
+    EXPECT_TRUE(server.received().empty());
+}
+
+TEST(Rfc2217Port, RefusedConnectionIsAClearError) {
+    RealtimeLoop loop;
+    // Find a free port, then make sure nobody listens on it.
+    int freePort = 0;
+    {
+        auto fd = tcp::listenOn({"127.0.0.1", 0});
+        ASSERT_TRUE(fd.ok());
+        freePort = tcp::localPort(*fd);
+        int f = *fd;
+        tcp::closeSocket(f);
+    }
+    Rfc2217Port port("rfc2217://127.0.0.1:" + std::to_string(freePort), {"127.0.0.1", freePort}, loop);
+    auto opened = port.open();
+    ASSERT_FALSE(opened.ok());
+    EXPECT_NE(opened.error().message.find("connection refused"), std::string::npos) << opened.error().message;
+}
+
+TEST(Rfc2217Port, ServerWithoutComPortOptionIsRefused) {
+    RealtimeLoop loop;
+    auto fd = tcp::listenOn({"127.0.0.1", 0});
+    ASSERT_TRUE(fd.ok());
+    const int listenPort = tcp::localPort(*fd);
+    // A plain Telnet server that declines COM-PORT-OPTION.
+    std::thread plain([listenFd = *fd] {
+        int client = accept(listenFd, nullptr, nullptr);
+        const std::vector<std::uint8_t> refuse = {r::kIac, r::kDont, r::kOptionComPort};
+        tcp::sendAll(client, refuse);
+        std::uint8_t sink[256];
+        while (recv(client, sink, sizeof sink, 0) > 0) {}
+        ::close(client);
+    });
+    Rfc2217Port port("rfc2217://127.0.0.1:" + std::to_string(listenPort), {"127.0.0.1", listenPort}, loop);
+    auto opened = port.open();
+    ASSERT_FALSE(opened.ok());
+    EXPECT_NE(opened.error().message.find("COM-PORT-OPTION"), std::string::npos) << opened.error().message;
+    plain.join();
+    int f = *fd;
+    tcp::closeSocket(f);
+}
+
+} // namespace
+} // namespace ctl
