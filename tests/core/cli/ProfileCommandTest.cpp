@@ -1,0 +1,184 @@
+#include "cli/CliCommand.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+namespace ctl::cli {
+namespace {
+
+using nlohmann::json;
+
+struct CliResult {
+    int exitCode;
+    std::string out;
+    std::string err;
+};
+
+CliResult cli(std::vector<std::string> args) {
+    args.insert(args.begin(), "controller-cli");
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    std::ostringstream out, err;
+    auto* oldOut = std::cout.rdbuf(out.rdbuf());
+    auto* oldErr = std::cerr.rdbuf(err.rdbuf());
+    const int code = runCli(static_cast<int>(argv.size()), argv.data());
+    std::cout.rdbuf(oldOut);
+    std::cerr.rdbuf(oldErr);
+    return {code, out.str(), err.str()};
+}
+
+class ProfileCommand : public ::testing::Test {
+protected:
+    std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                ("ctl-profile-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    void SetUp() override { std::filesystem::create_directories(dir); }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    std::string path(const std::string& name) { return (dir / name).string(); }
+    std::string write(const std::string& name, const std::string& text) {
+        std::ofstream(path(name), std::ios::binary) << text;
+        return path(name);
+    }
+    json dump(const std::string& file, const std::string& model, const std::string& language = "en") {
+        const CliResult r = cli({"profile", "dump", file, "--model", model, "--language", language});
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        return r.exitCode == 0 ? json::parse(r.out) : json();
+    }
+};
+
+// Every field of each model, with names already padded as the layouts store them. (The
+// digi 64U layout carries no entries of a percent channel: they keep the new profile's.)
+const char* kProfiles[] = {
+    R"({"model": "16ch", "name": "Spot 575        ", "comment": ["line one", "két"],
+        "channels": [
+          {"name": "DIM     ", "role": "DIMMER", "percent": true, "presets": [{"to": 255, "name": "-       "}]},
+          {"name": "GOBO    ", "role": "B.OUT", "percent": false,
+           "presets": [{"to": 10, "name": "OPEN    "}, {"to": 255, "name": "STAR    "}]}],
+        "blackout": {"channel": 2, "open": 3, "closed": 4}, "lamp": {"channel": 2, "on": 5, "off": 6},
+        "reset": {"channel": 1, "active": 7}, "strobe": {"channel": 2, "active": 8},
+        "sliders": [2, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0]})",
+    R"({"model": "20ch", "name": "Scan      ", "manufacturer": "Vostrel     ", "comment": [],
+        "channels": [{"name": "PAN      ", "role": "PAN",
+                      "presets": [{"to": 100, "name": "LEFT     "}, {"to": 255, "name": "RIGHT    "}]}],
+        "blackout": {"channel": 0, "open": 0, "closed": 0}, "lamp": {"channel": 0, "on": 0, "off": 0},
+        "reset": {"channel": 0, "active": 0},
+        "sliders": [1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0]})",
+    R"({"model": "32ch", "name": "Wash            ", "manufacturer": "Éjjel           ",
+        "channels": [{"name": "R       ", "role": "SOFT", "percent": false, "presets": [{"to": 255, "name": "-       "}]},
+                     {"name": "G       ", "role": "MASTER", "percent": true, "presets": [{"to": 255, "name": "-"}]}],
+        "blackout": {"channel": 33, "open": 1, "closed": 2}, "lamp": {"channel": 0, "on": 0, "off": 0},
+        "reset": {"channel": 0, "active": 0}, "strobe": {"channel": 0, "active": 0},
+        "sliders": [1, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0]})",
+};
+
+TEST_F(ProfileCommand, BuildThenDumpGivesTheSameJson) {
+    for (const char* text : kProfiles) {
+        const json expected = json::parse(text);
+        const std::string model = expected["model"];
+        const std::string source = write(model + ".json", text);
+        const CliResult built = cli({"profile", "build", source, "-o", path(model + ".bin")});
+        ASSERT_EQ(built.exitCode, 0) << built.err;
+        EXPECT_EQ(dump(path(model + ".bin"), model), expected) << model;
+    }
+}
+
+TEST_F(ProfileCommand, ConvertFitsTheProfileToAnotherModel) {
+    const std::string source = write("a.json", kProfiles[0]);
+    ASSERT_EQ(cli({"profile", "build", source, "-o", path("a.bin")}).exitCode, 0);
+    const CliResult converted = cli({"profile", "convert", path("a.bin"), "--model", "32ch", "-o", path("b.bin")});
+    ASSERT_EQ(converted.exitCode, 0) << converted.err;
+    const json wide = dump(path("b.bin"), "32ch");
+    EXPECT_EQ(wide["channels"][0]["role"], "MASTER");
+    EXPECT_FALSE(wide.contains("comment"));
+    EXPECT_EQ(std::filesystem::file_size(path("b.bin")), 2168u);
+
+    ASSERT_EQ(cli({"profile", "convert", path("b.bin"), "--model", "20ch", "-o", path("c.bin")}).exitCode, 1);
+    ASSERT_EQ(cli({"profile", "convert", path("a.bin"), "--model", "20ch", "-o", path("c.bin")}).exitCode, 0);
+    const json genius = dump(path("c.bin"), "20ch");
+    EXPECT_EQ(genius["name"], "Spot 575  ");
+    EXPECT_FALSE(genius.contains("strobe"));
+    EXPECT_FALSE(genius["channels"][0].contains("percent"));
+}
+
+TEST_F(ProfileCommand, BuildRefusesWhatTheModelCannotHoldAndNamesTheField) {
+    const std::string base = R"("channels": [{"name": "A", "role": "-", "presets": [{"to": 255, "name": "-"}]}])";
+    const struct {
+        std::string json;
+        std::string field;
+    } cases[] = {
+        {R"({"model": "16ch", "manufacturer": "X", )" + base + "}", "manufacturer"},
+        {R"({"model": "32ch", "comment": ["x"], )" + base + "}", "comment"},
+        {R"({"model": "20ch", "strobe": {"channel": 1, "active": 1}, )" + base + "}", "strobe"},
+        {R"({"model": "20ch", "channels": [{"name": "A", "percent": true, "presets": [{"to": 255}]}]})",
+         "channels[1].percent"},
+        {R"({"model": "16ch", "channels": [{"name": "A", "role": "SOFT", "presets": [{"to": 255}]}]})",
+         "channels[1].role"},
+        {R"({"model": "16ch", "channels": [{"name": "A", "presets": [{"to": 255}, {"to": 20}]}]})",
+         "channels[1].presets[1].to"},
+        {R"({"model": "16ch", "channels": [{"name": "A", "presets": [{"to": 20}]}]})", "channels[1].presets"},
+        {R"({"model": "16ch", "channels": [{"name": "A", "presets": [{"to": 20}, {"to": 10}, {"to": 255}]}]})",
+         "channels[1].presets[2].to"},
+        {R"({"model": "16ch", "channels": [{"name": "A", "presets": [{"to": 256}]}]})", "channels[1].presets[1].to"},
+        {R"({"model": "16ch", "channels": [{"name": "NINE CHAR", "presets": [{"to": 255}]}]})", "channels[1].name"},
+        {R"({"model": "16ch", "blackout": {"channel": 33}, )" + base + "}", "blackout.channel"},
+        {R"({"model": "16ch", "sliders": [2], )" + base + "}", "sliders[1]"},
+        {R"({"model": "16ch", "colour": 1, )" + base + "}", "colour"},
+        {R"({"model": "24ch", )" + base + "}", "model"},
+        {R"({"model": "16ch", "channels": [{"role": "PAN", "presets": [{"to": 255}]},
+                                           {"role": "PAN", "presets": [{"to": 255}]}]})", "channels[2].role"},
+        {R"({"model": "16ch", "blackout": {"channel": 1}, )" + base + "}", "blackout.channel"},
+    };
+    for (const auto& c : cases) {
+        const std::string source = write("bad.json", c.json);
+        const CliResult r = cli({"profile", "build", source, "-o", path("bad.bin")});
+        EXPECT_EQ(r.exitCode, 1) << c.json;
+        EXPECT_NE(r.err.find(c.field + ":"), std::string::npos) << c.field << " / " << r.err;
+        EXPECT_FALSE(std::filesystem::exists(path("bad.bin")));
+    }
+
+    // A 16-channel profile with more entries than the digi 32U name table holds.
+    json many = json::parse(R"({"model": "16ch", "channels": []})");
+    for (int ch = 0; ch < 4; ++ch) {
+        json presets = json::array();
+        for (int e = 1; e <= 31; ++e) presets.push_back({{"to", e}, {"name", "X"}});
+        presets.push_back({{"to", 255}, {"name", "END"}});
+        many["channels"].push_back({{"name", "C"}, {"presets", presets}});
+    }
+    const CliResult r = cli({"profile", "build", write("many.json", many.dump()), "-o", path("many.bin")});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("128 entries"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("96"), std::string::npos) << r.err;
+}
+
+TEST_F(ProfileCommand, UnrecognisedAndBrokenInputsFailWithOneLine) {
+    const std::string text = write("notes.txt", "just some text that is long enough to have a kind byte\n");
+    const std::vector<std::vector<std::string>> runs = {
+        {"profile", "dump", text, "--model", "16ch"},
+        {"profile", "dump", path("missing.bin"), "--model", "16ch"},
+        {"profile", "listing", text, "-o", path("out.txt")},
+        {"profile", "build", write("broken.json", "{\"model\": "), "-o", path("x.bin")},
+    };
+    for (const auto& args : runs) {
+        const CliResult r = cli(args);
+        EXPECT_EQ(r.exitCode, 1) << args[1];
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
+}
+
+TEST_F(ProfileCommand, DumpPicksTheGeniusNameSlotByLanguageAndListingWritesText) {
+    const std::string source = write("g.json", kProfiles[1]);
+    ASSERT_EQ(cli({"profile", "build", source, "-o", path("g.bin")}).exitCode, 0);
+    EXPECT_EQ(dump(path("g.bin"), "16ch", "de")["channels"][0]["presets"][0]["name"], "LEFT    ");
+    const CliResult listed = cli({"profile", "listing", path("g.bin"), "-o", path("g.txt")});
+    ASSERT_EQ(listed.exitCode, 0) << listed.err;
+    std::ifstream in(path("g.txt"), std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(text.find("  0 - 100   LEFT    \r\n"), std::string::npos);
+}
+
+} // namespace
+} // namespace ctl::cli
