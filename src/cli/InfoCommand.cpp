@@ -9,11 +9,13 @@
 #include "core/link/DeviceTypes.h"
 #include "core/projector/ProfileSummary.h"
 #include "core/transfer/DataFileHeader.h"
+#include "core/transfer/DataFilePayload.h"
 #include "core/transfer/DataKind.h"
 #include "core/transfer/FileIo.h"
 
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
 #include <iostream>
 #include <map>
 #include <optional>
@@ -31,6 +33,8 @@ struct FileInfo {
     std::optional<std::string> typeText;
     std::optional<ProfileSummary> profile;
     std::optional<int> showChannelCount;
+    std::optional<std::uint64_t> payloadBytes;         // data and profile files
+    std::optional<std::uint64_t> expectedPayloadBytes; // when kind and device type have a layout
 };
 
 std::optional<int> showChannelCount(std::span<const std::uint8_t> bytes, const DataFileHeader& header) {
@@ -51,6 +55,14 @@ Result<FileInfo> inspect(const std::string& path) {
     info.typeText = fileTypeText(info.header.kind, info.header.deviceType);
     info.profile = summarizeProfileFile(file->bytes);
     info.showChannelCount = showChannelCount(file->bytes, info.header);
+    if (info.header.signatureOk && !isFirmwareKind(info.header.kind)) {
+        std::error_code ec;
+        const std::uint64_t size = file->longer ? std::filesystem::file_size(path, ec) : file->bytes.size();
+        if (!ec) info.payloadBytes = size - kDataFileHeaderSize;
+        if (auto expected = expectedPayloadSize(info.header.kind, info.header.deviceType, path)) {
+            info.expectedPayloadBytes = *expected;
+        }
+    }
     return info;
 }
 
@@ -75,6 +87,11 @@ nlohmann::json toJson(const FileInfo& info, Language lang) {
                         {"channelCount", info.profile->channelCount}};
     }
     if (info.showChannelCount) j["show"] = {{"channelCount", *info.showChannelCount}};
+    if (info.payloadBytes) {
+        j["payloadBytes"] = *info.payloadBytes;
+        j["expectedPayloadBytes"] =
+            info.expectedPayloadBytes ? nlohmann::json(*info.expectedPayloadBytes) : nlohmann::json(nullptr);
+    }
     return j;
 }
 
@@ -92,6 +109,18 @@ void printText(const FileInfo& info, Language lang) {
     } else {
         std::cout << "  Comment:\n";
         for (const std::string& line : h.comment) std::cout << "    " << line << "\n";
+    }
+    if (info.payloadBytes) {
+        std::cout << "  Payload:     " << *info.payloadBytes << " bytes";
+        if (info.expectedPayloadBytes) {
+            if (*info.expectedPayloadBytes == *info.payloadBytes) {
+                std::cout << ", as expected for this kind and device type";
+            } else {
+                std::cout << ", but " << *info.expectedPayloadBytes
+                          << " bytes are expected for this kind and device type";
+            }
+        }
+        std::cout << "\n";
     }
     if (info.profile) {
         std::cout << "  Profile:     " << info.profile->layout << " layout, name \"" << info.profile->name << "\"";

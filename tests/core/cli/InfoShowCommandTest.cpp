@@ -52,6 +52,7 @@ TEST_F(InfoAndShowCommands, NewShowIsDescribedAsJson) {
     EXPECT_EQ(j["deviceType"], 28);
     EXPECT_EQ(j["version"], "7.5");
     EXPECT_EQ(j["show"]["channelCount"], 32);
+    EXPECT_EQ(j["payloadBytes"], j["expectedPayloadBytes"]);
     EXPECT_TRUE(j["comment"].is_array());
     EXPECT_EQ(j["date"].get<std::string>().size(), 10u);
 }
@@ -72,6 +73,8 @@ TEST_F(InfoAndShowCommands, DataFileWithCommentAndAnUnreadableFile) {
     EXPECT_EQ(j[0]["date"], "2015-03-07");
     EXPECT_EQ(j[0]["kindText"], "One Shape");
     EXPECT_EQ(j[0]["comment"], (nlohmann::json{"Öt", "line two"}));
+    EXPECT_EQ(j[0]["payloadBytes"], 0);
+    EXPECT_EQ(j[0]["expectedPayloadBytes"], 282); // one shape of the 32U family
 
     const CliRun text = run({"info", data, "--language", "hu"});
     EXPECT_EQ(text.exitCode, 0);

@@ -98,3 +98,27 @@ TEST(MemoryMap, DeviceTypesBelongToOneFamily) {
 
 } // namespace
 } // namespace ctl
+
+#include "core/transfer/DataFilePayload.h"
+
+namespace ctl {
+namespace {
+
+TEST(DataFilePayload, HeaderKindAndTypeChooseThePayload) {
+    EXPECT_EQ(expectedPayloadSize(10, 28, "f.bin").value(), 1081344u);
+    EXPECT_EQ(expectedPayloadSize(14, 5, "f.bin").value(), 282u);
+    EXPECT_EQ(dataFilePayload(12, 20, 256, "f.bin").value().size(), 3u);
+
+    struct Case { std::uint8_t kind, type; int n; const char* message; };
+    for (const Case c : {Case{2, 5, 1, "\"f.bin\" at offset 16: kind 2"},
+                         Case{10, 26, 1, "\"f.bin\" at offset 17: device type 26"},
+                         Case{16, 5, 1, "\"f.bin\" at offset 16: kind 16 is not a data kind of the 32U"},
+                         Case{12, 5, 100, "outside 1..99"}}) {
+        auto parts = dataFilePayload(c.kind, c.type, c.n, "f.bin");
+        ASSERT_FALSE(parts);
+        EXPECT_NE(parts.error().message.find(c.message), std::string::npos) << parts.error().message;
+    }
+}
+
+} // namespace
+} // namespace ctl

@@ -1,0 +1,39 @@
+#include "core/transfer/DataFilePayload.h"
+
+#include "core/transfer/FileIo.h"
+
+#include <string>
+
+namespace ctl {
+
+Result<std::vector<PayloadPart>> dataFilePayload(std::uint8_t kind, std::uint8_t deviceType, int n,
+                                                 std::string_view fileName) {
+    const auto dataKind = dataKindFromCode(kind);
+    if (!dataKind) return fileFormatError(fileName, 16, "kind " + std::to_string(kind) + " is not a known data kind");
+    const auto family = familyOfDeviceType(deviceType);
+    if (!family) {
+        return fileFormatError(fileName, 17,
+                               "device type " + std::to_string(deviceType) + " has no controller memory layout");
+    }
+    const std::string familyName(familyLayout(*family).name);
+    const int count = itemCount(*family, *dataKind);
+    if (count > 0 && (n < 1 || n > count)) {
+        return makeError("Item " + std::to_string(n) + " is outside 1.." + std::to_string(count) + " for kind " +
+                         std::to_string(kind) + " of the " + familyName + " family.");
+    }
+    auto parts = payloadParts(*family, *dataKind, n);
+    if (!parts) {
+        return fileFormatError(fileName, 16,
+                               "kind " + std::to_string(kind) + " is not a data kind of the " + familyName +
+                                   " family (device type " + std::to_string(deviceType) + ")");
+    }
+    return std::move(*parts);
+}
+
+Result<std::size_t> expectedPayloadSize(std::uint8_t kind, std::uint8_t deviceType, std::string_view fileName) {
+    auto parts = dataFilePayload(kind, deviceType, 1, fileName);
+    if (!parts) return parts.error();
+    return payloadSize(*parts);
+}
+
+} // namespace ctl
