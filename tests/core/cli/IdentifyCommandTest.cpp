@@ -1,0 +1,86 @@
+// controller-cli identify against the simulator, in real time.
+#include "cli/CliCommand.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <iostream>
+#include <sstream>
+
+namespace ctl::cli {
+namespace {
+
+struct IdentifyRun {
+    int exitCode;
+    std::string out;
+    std::string err;
+};
+
+IdentifyRun identify(std::vector<std::string> args) {
+    args.insert(args.begin(), {"controller-cli", "identify"});
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    std::ostringstream out, err;
+    auto* oldOut = std::cout.rdbuf(out.rdbuf());
+    auto* oldErr = std::cerr.rdbuf(err.rdbuf());
+    const int code = runCli(static_cast<int>(argv.size()), argv.data());
+    std::cout.rdbuf(oldOut);
+    std::cerr.rdbuf(oldErr);
+    return {code, out.str(), err.str()};
+}
+
+TEST(IdentifyCommand, BasicLayoutControllerAsJson) {
+    const IdentifyRun run = identify({"--port", "sim:tobrin,serial=3000000000", "--baud", "38400", "--json"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto j = nlohmann::json::parse(run.out);
+    EXPECT_EQ(j["deviceType"], 4);
+    EXPECT_EQ(j["mainTypeName"], "Dorvik 12 Controller");
+    EXPECT_EQ(j["displayName"], "Tobrin");
+    EXPECT_EQ(j["layout"], "basic");
+    EXPECT_EQ(j["firmwareUsable"], true);
+    EXPECT_EQ(j["softwareVersion"], "v.3.07");
+    EXPECT_EQ(j["productionDate"], "2005-03-12");
+    EXPECT_EQ(j["releaseDate"], "2005-04-01");
+    EXPECT_EQ(j["serialNumber"], 3000000000u);
+    EXPECT_EQ(j["manufacturerCode"], 2);
+    EXPECT_TRUE(j["loaderCode"].is_null());
+    EXPECT_EQ(j["bootVersion"], "1.1");
+    EXPECT_EQ(j["baud"], 38400);
+}
+
+TEST(IdentifyCommand, ControllerWithoutFirmwareHasNullsForWhatWasNotRead) {
+    const IdentifyRun run = identify({"--port", "sim:qz1,firmware=missing", "--json"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto j = nlohmann::json::parse(run.out);
+    EXPECT_EQ(j["layout"], "extended");
+    EXPECT_EQ(j["firmwareUsable"], false);
+    for (const char* key : {"softwareVersion", "productionDate", "releaseDate", "serialNumber", "loaderCode",
+                            "bootVersion"}) {
+        EXPECT_TRUE(j[key].is_null()) << key;
+    }
+    EXPECT_EQ(j["baud"], 2400);
+}
+
+TEST(IdentifyCommand, FailuresGiveOneLineAndANonZeroCode) {
+    struct Case {
+        std::vector<std::string> args;
+        int exitCode;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {{"--port", "sim:5,silent-after=0", "--timeout", "0.3"}, 2, "No answer from a controller on"},
+        {{"--port", "sim:5,silent-after=10"}, 1, "stopped answering during identification"},
+        {{"--port", "sim:5,drop-at=10"}, 1, "Lost the line"},
+        {{"--port", "no-such-port"}, 1, "Unknown port name"},
+    };
+    for (const Case& c : cases) {
+        const IdentifyRun run = identify(c.args);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.args[1];
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+        EXPECT_TRUE(run.out.empty());
+    }
+}
+
+} // namespace
+} // namespace ctl::cli
