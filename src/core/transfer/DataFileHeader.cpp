@@ -8,6 +8,8 @@
 #include "core/transfer/FileIo.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -36,7 +38,11 @@ Error fileTooShort(std::string_view fileName, std::size_t size, std::size_t need
 FileDate today() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
+#ifdef _WIN32
+    localtime_s(&local, &now);
+#else
     localtime_r(&now, &local);
+#endif
     return FileDate{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
 }
 
@@ -175,8 +181,13 @@ Result<void> DataFileWriter::close() {
 Result<DataFileWriter> WriteDataFileHeader(const std::string& path, std::uint8_t kind, std::uint8_t deviceType,
                                            std::span<const std::string> commentLines, FileDate date) {
     const EncodedDataFileHeader header = encodeDataFileHeader(kind, deviceType, commentLines, date);
+    errno = 0;
     auto out = std::make_unique<std::ofstream>(path, std::ios::binary | std::ios::trunc);
-    if (!*out) return makeError("Cannot create " + quoted(path) + ".");
+    if (!*out) {
+        const int code = errno;
+        return makeError("Cannot create " + quoted(path) + (code != 0 ? ": " + std::string(std::strerror(code)) : "") +
+                         ".");
+    }
     DataFileWriter writer(path, std::move(out), header.commentCut);
     if (auto written = writer.append(header.bytes); !written) return written.error();
     return writer;

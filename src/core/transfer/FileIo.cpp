@@ -49,7 +49,10 @@ Result<void> writeFileReplacing(const std::string& path, std::span<const std::ui
     {
         errno = 0;
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) return makeError("Cannot create \"" + temporary.string() + "\": " + reason() + ".");
+        if (!out) {
+            return makeError("Cannot save \"" + path + "\": the file \"" + temporary.string() +
+                             "\" cannot be created: " + reason() + ".");
+        }
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         out.flush();
         if (!out) {
