@@ -265,6 +265,14 @@ TEST_F(ShowFiles, AcceptRuleOnKindAndDeviceType) {
     }
 }
 
+TEST_F(ShowFiles, ForeignSignatureIsOpenedAndReported) {
+    image.bytes[3] ^= 0xFF;
+    ShowImage target;
+    auto report = openShowBytes(image.bytes, false, "s.bin", target, model);
+    ASSERT_TRUE(report);
+    EXPECT_FALSE(report->signatureOk);
+}
+
 TEST_F(ShowFiles, ShortLongAndTruncatedFiles) {
     // Shorter: accepted, the rest of the image keeps what it held, the caller is told.
     std::vector<std::uint8_t> shortFile(image.bytes.begin(), image.bytes.begin() + 320 + 264 * 10);
