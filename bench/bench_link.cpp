@@ -5,7 +5,9 @@
 //      moves the virtual clock), the figure that bounds how fast a simulated transfer
 //      or a test runs;
 //   2. the real-time loop on the simulated line: microseconds per cycle at the wire
-//      speed of 115200 baud, and the CPU time the program spends per byte.
+//      speed of 115200 baud, and the CPU time the program spends per byte;
+//   3. the same over RFC 2217 on loopback, against the simulator's own server running
+//      its own loop on a second thread.
 //
 // The read used is the identity read (command 0x02, then one clock byte per answer
 // byte), repeated: the same cycle shape as every data read.
@@ -14,10 +16,13 @@
 #include <ctime>
 #include <functional>
 #include <string>
+#include <thread>
 
 #include "core/link/RealtimeLoop.h"
 #include "core/link/SerialLink.h"
 #include "core/link/VirtualScheduler.h"
+#include "ports/Rfc2217Port.h"
+#include "ports/Rfc2217Server.h"
 #include "ports/SimulatedPort.h"
 #include "sim/SimulatorSpec.h"
 
@@ -76,7 +81,7 @@ private:
 
 // Contacts the simulated controller and switches it to `baud`, without the windows.
 template <typename Runner>
-bool connect(SerialLink& link, SimulatedPort& port, int baud, Runner&& runUntil) {
+bool connect(SerialLink& link, int baud, Runner&& runUntil) {
     // The simulator is contacted on any open line once RTS is raised: skip the polling
     // and go straight to the basic layout's baud switch.
     link.LinkSetBaud(2400);
@@ -86,7 +91,7 @@ bool connect(SerialLink& link, SimulatedPort& port, int baud, Runner&& runUntil)
     link.gBaudRate = baud;
     bool switched = false;
     link.startBaudSwitch([&] { switched = true; });
-    return runUntil([&] { return switched; }) && port.simulator().controllerBaud() == baud;
+    return runUntil([&] { return switched; });
 }
 
 sim::SimulatorSetup setupFor(const char* spec) {
@@ -105,7 +110,7 @@ void virtualTime(std::uint64_t cycles) {
     const auto run = [&](const std::function<bool()>& done) {
         return scheduler.runUntil(done, Micros{1} << 50);
     };
-    if (!connect(link, port, 115200, run)) {
+    if (!connect(link, 115200, run) || port.simulator().controllerBaud() != 115200) {
         std::fprintf(stderr, "bench_link: no contact with the simulator\n");
         std::exit(1);
     }
@@ -129,14 +134,13 @@ void virtualTime(std::uint64_t cycles) {
                 virtualSeconds * 1e6 / static_cast<double>(read.cycles()), virtualSeconds);
 }
 
-void realTime(std::uint64_t cycles) {
-    RealtimeLoop loop;
-    SimulatedPort port("sim:kv8", loop, setupFor("kv8"));
+// Cycles over `port` under a real-time loop; prints the figures under `title`.
+void realTime(const char* title, RealtimeLoop& loop, Port& port, std::uint64_t cycles) {
     SerialLink link(loop, &port);
     const auto run = [&](const std::function<bool()>& done) {
         return loop.runUntil(done, std::chrono::seconds(60));
     };
-    if (!connect(link, port, 115200, run)) {
+    if (!connect(link, 115200, run)) {
         std::fprintf(stderr, "bench_link: no contact with the simulator (real time)\n");
         std::exit(1);
     }
@@ -147,10 +151,35 @@ void realTime(std::uint64_t cycles) {
     run([&] { return read.done(); });
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     const double cpu = cpuSeconds() - cpuStart;
-    std::printf("real-time loop, simulated line at 115200 baud:\n");
+    std::printf("%s:\n", title);
     std::printf("  %llu handshake cycles in %.3f s: %.1f us per cycle, %.2f us CPU per byte\n",
                 static_cast<unsigned long long>(read.cycles()), wall,
                 wall * 1e6 / static_cast<double>(read.cycles()), cpu * 1e6 / static_cast<double>(read.cycles()));
+}
+
+void simulatedLine(std::uint64_t cycles) {
+    RealtimeLoop loop;
+    SimulatedPort port("sim:kv8", loop, setupFor("kv8"));
+    realTime("real-time loop, simulated line at 115200 baud", loop, port, cycles);
+}
+
+void rfc2217Loopback(std::uint64_t cycles) {
+    RealtimeLoop serverLoop;
+    Rfc2217Server server(serverLoop, setupFor("kv8"));
+    if (auto listening = server.listen({"127.0.0.1", 0}); !listening) {
+        std::fprintf(stderr, "bench_link: %s\n", listening.error().message.c_str());
+        return;
+    }
+    std::thread serverThread([&] { serverLoop.run(); });
+    {
+        RealtimeLoop loop;
+        Rfc2217Port port("rfc2217://127.0.0.1:" + std::to_string(server.port()),
+                         {"127.0.0.1", server.port()}, loop);
+        realTime("real-time loop, RFC 2217 on loopback to the simulator at 115200 baud", loop, port, cycles);
+    }
+    serverLoop.post([&] { server.stop(); });
+    serverLoop.quit();
+    serverThread.join();
 }
 
 } // namespace
@@ -159,6 +188,7 @@ int main(int argc, char** argv) {
     const std::uint64_t virtualCycles = argc > 1 ? std::stoull(argv[1]) : 3'000'000;
     const std::uint64_t realCycles = argc > 2 ? std::stoull(argv[2]) : 5'000;
     virtualTime(virtualCycles);
-    realTime(realCycles);
+    simulatedLine(realCycles);
+    rfc2217Loopback(realCycles);
     return 0;
 }

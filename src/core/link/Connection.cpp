@@ -19,7 +19,7 @@ Connection::Connection(SerialLink& link, MainLinkView& mainView)
 Connection::~Connection() { link_.setLineLostHandler(nullptr); }
 
 Result<void> Connection::startContact(ContactView& dialog) {
-    if (link_.LinkIsOpen()) return {};
+    if (!canStartContact()) return {};
     return contact_.activate(dialog);
 }
 

@@ -29,8 +29,10 @@ public:
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
-    // The contact command: only while the port is closed (else it does nothing and
-    // returns true). Fails when the port cannot be opened; the dialog shows why.
+    // The contact command is offered only while the port is closed.
+    bool canStartContact() const { return !link_.LinkIsOpen(); }
+    // Contact dialog activation (does nothing while the port is open). Fails when the
+    // port cannot be opened; the dialog shows why.
     Result<void> startContact(ContactView& dialog);
     void abortContact();
     bool contactRunning() const { return contact_.running(); }

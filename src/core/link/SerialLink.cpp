@@ -223,6 +223,7 @@ void SerialLink::serveCts(OpFlag flag, bool high) {
 void SerialLink::onDataAvailable() {
     if (!LinkIsOpen()) return;
     const std::size_t waiting = port_->bytesWaiting();
+    if (waiting == 0) return; // already read by an earlier dispatch
     gInCount = static_cast<std::uint16_t>(std::min<std::size_t>(waiting, 0xFFFF));
     const auto received = port_->readByte();
     if (!received) return;
