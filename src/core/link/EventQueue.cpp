@@ -130,6 +130,10 @@ void EventQueue::popFront() {
         if (ringHead_ == ring_.size()) {
             ring_.clear();
             ringHead_ = 0;
+        } else if (ringHead_ >= 1024 && ringHead_ * 2 >= ring_.size()) {
+            // A ring that never runs dry: drop the consumed front now and then.
+            ring_.erase(ring_.begin(), ring_.begin() + static_cast<std::ptrdiff_t>(ringHead_));
+            ringHead_ = 0;
         }
     } else {
         std::pop_heap(heap_.begin(), heap_.end(), Later{});

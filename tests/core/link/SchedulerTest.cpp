@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -85,6 +87,29 @@ TEST(VirtualScheduler, RunUntilStopsAtPredicateOrLimit) {
     EXPECT_FALSE(s.runUntil([] { return false; }, 7'000));
     EXPECT_EQ(s.now(), 22'000);
     EXPECT_FALSE(s.runUntilIdle(100'000)); // a running timer never lets the queue run dry
+}
+
+TEST(VirtualScheduler, TaskChainsThatNeverLetTheQueueRunDryKeepTheirOrder) {
+    VirtualScheduler s;
+    std::vector<int> order;
+    int next = 0;
+    std::function<void()> step = [&] {
+        order.push_back(next++);
+        if (next < 5000) {
+            s.post(step); // always one more queued behind the one running
+            if (next % 2 == 0) s.post([&] { order.push_back(-1); });
+        }
+    };
+    s.post(step);
+    s.runUntilIdle();
+    EXPECT_EQ(std::count(order.begin(), order.end(), -1), 2499);
+    int last = -1;
+    for (int v : order) {
+        if (v < 0) continue;
+        EXPECT_EQ(v, last + 1);
+        last = v;
+    }
+    EXPECT_EQ(last, 4999);
 }
 
 TEST(RealtimeLoop, RunsPostsFromOtherThreadsAndTimersUntilQuit) {

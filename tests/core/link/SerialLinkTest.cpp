@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,18 @@ TEST(LinkConstantsUse, GuardBytesAndBaudCodes) {
     const std::vector<std::pair<int, int>> codes = {{2400, 0},  {9600, 1},   {19200, 2}, {38400, 3},
                                                     {57600, 4}, {115200, 5}, {4800, 0},  {0, 0}};
     for (auto [rate, code] : codes) EXPECT_EQ(BaudCode(rate), code) << rate;
+}
+
+TEST(OpFlags, EveryFlagHasItsOwnName) {
+    std::set<std::string> names;
+    for (std::size_t i = 0; i < kOpFlagCount; ++i) {
+        const char* name = opFlagName(static_cast<OpFlag>(i));
+        ASSERT_NE(name, nullptr) << i;
+        names.insert(name);
+    }
+    EXPECT_EQ(names.size(), kOpFlagCount);
+    EXPECT_EQ(kOpFlagCount, 51u);
+    EXPECT_STREQ(opFlagName(OpFlag::opUpgrQz1Data), "opUpgrQz1Data");
 }
 
 // A link on a fake port, open, with the CTS notification registered, as after contact.
