@@ -44,7 +44,8 @@ constexpr ChannelField kChannelFields[] = {
     {GeniusChannel::Reset, 537, 0x40},    {GeniusChannel::Dimmer, 544, 0x80},
 };
 
-int& channelOf(ProjectorProfile& p, GeniusChannel which) {
+template <typename Profile>
+auto channelOf(Profile& p, GeniusChannel which) -> decltype((p.panChannel)) {
     switch (which) {
     case GeniusChannel::Pan: return p.panChannel;
     case GeniusChannel::Tilt: return p.tiltChannel;
@@ -94,7 +95,7 @@ Result<ProfileFileBytes> writeGeniusLayout(const ProjectorProfile& p, FileDate d
 
     std::uint8_t flags = 0;
     for (const auto& field : kChannelFields) {
-        const int channel = channelOf(const_cast<ProjectorProfile&>(p), field.which);
+        const int channel = channelOf(p, field.which);
         if (channel != 0) flags |= field.flag;
         out.put(field.offset, channel != 0 ? static_cast<std::uint8_t>(channel - 1) : kNoChannel);
     }

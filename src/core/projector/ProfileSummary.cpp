@@ -4,6 +4,8 @@
 #include "core/projector/ProfileLayout.h"
 #include "core/projector/ProfileTextCoding.h"
 
+#include <algorithm>
+
 namespace ctl {
 namespace {
 
@@ -12,15 +14,16 @@ struct SummaryFields {
     std::size_t manufacturerOffset, manufacturerWidth;  // width 0: none
     std::size_t countOffset;
     std::uint8_t countMask;  // 0xFF: the whole byte
+    int maxChannels;
     std::size_t fixedPartEnd;
     ProfileTextCoding coding;
 };
 
 SummaryFields fieldsOf(ProfileLayout layout) {
     switch (layout) {
-    case ProfileLayout::Digi32U: return {320, 16, 0, 0, 464, 0x0F, 2432, ProfileTextCoding::Display};
-    case ProfileLayout::Genius: return {576, 10, 586, 12, 529, 0xFF, 778, ProfileTextCoding::Comment};
-    case ProfileLayout::Digi64U: return {320, 16, 336, 16, 464, 0x1F, 2168, ProfileTextCoding::Display};
+    case ProfileLayout::Digi32U: return {320, 16, 0, 0, 464, 0x0F, 16, 2432, ProfileTextCoding::Display};
+    case ProfileLayout::Genius: return {576, 10, 586, 12, 529, 0xFF, 20, 778, ProfileTextCoding::Comment};
+    case ProfileLayout::Digi64U: return {320, 16, 336, 16, 464, 0x1F, 32, 2168, ProfileTextCoding::Display};
     }
     return {};
 }
@@ -48,7 +51,8 @@ std::optional<ProfileSummary> summarizeProfileFile(std::span<const std::uint8_t>
     if (f.manufacturerWidth > 0)
         summary.manufacturer = trimTrailingSpaces(
             decodeProfileText(bytes.subspan(f.manufacturerOffset, f.manufacturerWidth), f.coding));
-    summary.channelCount = (bytes[f.countOffset] & f.countMask) + 1;
+    // As the readers take it: a genius count byte above the layout reads as 20.
+    summary.channelCount = std::min((bytes[f.countOffset] & f.countMask) + 1, f.maxChannels);
     return summary;
 }
 

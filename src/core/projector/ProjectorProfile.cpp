@@ -25,8 +25,9 @@ constexpr std::array<RoleName, 8> kRoleNames = {{
     {SpecialRole::Soft, "SOFT"},
 }};
 
-// The field holding the channel of an exclusive role.
-int* roleField(ProjectorProfile& p, SpecialRole role) {
+// The field holding the channel of an exclusive role (nullptr for none and SOFT).
+template <typename Profile>
+auto roleField(Profile& p, SpecialRole role) -> decltype(&p.panChannel) {
     switch (role) {
     case SpecialRole::Blackout: return &p.blackoutChannel;
     case SpecialRole::Dimmer: return &p.dimmerChannel;
@@ -133,15 +134,14 @@ std::optional<SpecialRole> roleFromName(std::string_view name) {
 }
 
 SpecialRole roleOfChannel(const ProjectorProfile& profile, int channel) {
-    auto& p = const_cast<ProjectorProfile&>(profile);
     for (SpecialRole role : kExclusiveRoles)
-        if (*roleField(p, role) == channel && channel != 0) return role;
+        if (*roleField(profile, role) == channel && channel != 0) return role;
     if (validChannel(profile, channel) && profile.softChannels[channel - 1]) return SpecialRole::Soft;
     return SpecialRole::None;
 }
 
 int channelOfRole(const ProjectorProfile& profile, SpecialRole role) {
-    int* field = roleField(const_cast<ProjectorProfile&>(profile), role);
+    const int* field = roleField(profile, role);
     return field ? *field : 0;
 }
 
