@@ -121,6 +121,24 @@ TEST(GeniusLayout, SixteenChannelModelFitsCountNamesAndDropsChannelsBeyond) {
     EXPECT_FALSE(outcome->notes.empty());
 }
 
+TEST(GeniusLayout, LongListsFitTheSixteenChannelModelsNameTable) {
+    ProjectorProfile p(ProfileModel::Channels20);
+    setChannelCount(p, 20);
+    for (int ch = 1; ch <= 20; ++ch)
+        for (int e = 0; e < 32; ++e) p.presets[ch - 1][e].rangeTo = static_cast<std::uint8_t>(e == 31 ? 255 : e + 1);
+    std::vector<std::string> notes;
+    const auto small = importNew(ProfileModel::Channels16, exportBytes(p), Language::English, &notes);
+    // 16 channels of 32 entries: the first two keep 32, the third ends at entry 19 and
+    // the other 13 keep one entry each, so that 96 entries remain.
+    EXPECT_EQ(storedPresetCount(small), 96u);
+    EXPECT_EQ(presetListLength(small, 2), 32u);
+    EXPECT_EQ(presetListLength(small, 3), 19u);
+    EXPECT_EQ(small.presets[2][18].rangeTo, 255);
+    EXPECT_EQ(presetListLength(small, 4), 1u);
+    EXPECT_FALSE(notes.empty());
+    EXPECT_TRUE(exportProfile(small, test::kTestDate).ok());
+}
+
 TEST(GeniusLayout, CountByteAboveTheModelIsReadAsTheMaximum) {
     auto b = exportBytes(ProjectorProfile(ProfileModel::Channels20));
     b[529] = 200;
