@@ -4,6 +4,7 @@
 // and type text, device type, version, date and comment; for a projector profile its
 // layout, name, manufacturer and channel count; for a show its channel count.
 #include "cli/CliCommand.h"
+#include "cli/LanguageOption.h"
 
 #include "core/events/ShowFile.h"
 #include "core/link/DeviceTypes.h"
@@ -17,7 +18,6 @@
 
 #include <filesystem>
 #include <iostream>
-#include <map>
 #include <optional>
 
 namespace ctl::cli {
@@ -95,6 +95,8 @@ nlohmann::json toJson(const FileInfo& info, Language lang) {
     return j;
 }
 
+std::string channelsText(int count) { return std::to_string(count) + (count == 1 ? " channel" : " channels"); }
+
 void printText(const FileInfo& info, Language lang) {
     const DataFileHeader& h = info.header;
     std::cout << info.path << "\n";
@@ -125,9 +127,9 @@ void printText(const FileInfo& info, Language lang) {
     if (info.profile) {
         std::cout << "  Profile:     " << info.profile->layout << " layout, name \"" << info.profile->name << "\"";
         if (info.profile->manufacturer) std::cout << ", manufacturer \"" << *info.profile->manufacturer << "\"";
-        std::cout << ", " << info.profile->channelCount << " channels\n";
+        std::cout << ", " << channelsText(info.profile->channelCount) << "\n";
     }
-    if (info.showChannelCount) std::cout << "  Show:        " << *info.showChannelCount << " channels\n";
+    if (info.showChannelCount) std::cout << "  Show:        " << channelsText(*info.showChannelCount) << "\n";
 }
 
 void setupInfo(CLI::App& app) {
@@ -141,13 +143,10 @@ void setupInfo(CLI::App& app) {
                                                 "version, date, comment, and profile or show details.");
     info->add_option("FILE", options->files, "Files to inspect")->required();
     info->add_flag("--json", options->json, "One JSON object per file (an array for several files)");
-    const std::map<std::string, Language> languages = {{"hu", Language::Hungarian}, {"en", Language::English},
-                                                       {"de", Language::German},    {"fr", Language::French},
-                                                       {"nl", Language::Dutch}};
     info->add_option("--language", options->language, "Language of the type texts and the date")
-        ->check(CLI::IsMember({"hu", "en", "de", "fr", "nl"}));
-    info->callback([options, languages] {
-        const Language lang = languages.at(options->language);
+        ->check(CLI::IsMember(languageCodeList()));
+    info->callback([options] {
+        const Language lang = languageFromCode(options->language).value_or(Language::English);
         setCurrentLanguage(lang);
         nlohmann::json all = nlohmann::json::array();
         int failed = 0;
