@@ -1,5 +1,6 @@
 #include "core/transfer/FileIo.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -29,13 +30,23 @@ Result<FilePrefix> readFilePrefix(const std::string& path, std::size_t maxBytes)
     errno = 0;
     std::ifstream in(path, std::ios::binary);
     if (!in) return makeError("Cannot open \"" + path + "\": " + reason() + ".");
+    // The file's size, when known, sizes the first read; reading goes on to the end or
+    // to maxBytes, so a file that changes meanwhile is still read correctly.
+    const std::uintmax_t fileSize = std::filesystem::file_size(path, ec);
+    std::size_t request = ec ? std::size_t{1} << 20 : static_cast<std::size_t>(std::min<std::uintmax_t>(fileSize, maxBytes));
     FilePrefix prefix;
-    prefix.bytes.resize(maxBytes);
-    in.read(reinterpret_cast<char*>(prefix.bytes.data()), static_cast<std::streamsize>(maxBytes));
-    const auto got = static_cast<std::size_t>(in.gcount());
-    if (in.bad()) return makeError("Cannot read \"" + path + "\": " + reason() + ".");
-    prefix.bytes.resize(got);
-    if (got == maxBytes) {
+    while (prefix.bytes.size() < maxBytes) {
+        request = std::max<std::size_t>(1, std::min(request, maxBytes - prefix.bytes.size()));
+        const std::size_t before = prefix.bytes.size();
+        prefix.bytes.resize(before + request);
+        in.read(reinterpret_cast<char*>(prefix.bytes.data() + before), static_cast<std::streamsize>(request));
+        const auto got = static_cast<std::size_t>(in.gcount());
+        prefix.bytes.resize(before + got);
+        if (in.bad()) return makeError("Cannot read \"" + path + "\": " + reason() + ".");
+        if (got < request) break;
+        request = std::size_t{1} << 20;
+    }
+    if (prefix.bytes.size() == maxBytes) {
         in.clear();
         prefix.longer = in.peek() != std::ifstream::traits_type::eof();
     }
