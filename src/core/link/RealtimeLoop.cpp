@@ -1,9 +1,15 @@
 #include "core/link/RealtimeLoop.h"
 
 #include <limits>
+#include <thread>
 #include <utility>
 
 namespace ctl {
+
+namespace {
+// Waits shorter than this are spent yielding instead of sleeping.
+constexpr Micros kSpinBelow = 150;
+} // namespace
 
 RealtimeLoop::RealtimeLoop() : epoch_(Clock::now()) {}
 
@@ -82,6 +88,14 @@ bool RealtimeLoop::runLoop(Micros deadline, const std::function<bool()>* done) {
         if (!due) {
             Micros wakeAt = deadline;
             if (auto next = queue_.nextTime(); next && *next < wakeAt) wakeAt = *next;
+            if (wakeAt - current < kSpinBelow) {
+                // A sleep this short overshoots by the kernel's timer slack (tens of
+                // microseconds), which would dominate a simulated handshake cycle.
+                lock.unlock();
+                std::this_thread::yield();
+                lock.lock();
+                continue;
+            }
             wake_.wait_until(lock, epoch_ + std::chrono::microseconds(wakeAt));
             continue;
         }
