@@ -26,7 +26,7 @@ void checkRecords(const std::vector<Record>& records, Decode decode, Encode enco
     }
 }
 
-void roundTrip(std::span<const std::uint8_t> file) {
+void roundTrip(std::span<const std::uint8_t> file, bool checkFields) {
     static ShowImage image;
     static ShowModel model;
     std::fill(image.bytes.begin(), image.bytes.end(), 0);
@@ -44,6 +44,7 @@ void roundTrip(std::span<const std::uint8_t> file) {
     storedAgain = stored;
     storeEveryArea(reloaded, storedAgain);
     check(storedAgain.bytes == stored.bytes);
+    if (!checkFields) return;
 
     checkRecords(model.sequences, decodeSequence, encodeSequence);
     checkRecords(model.timePrograms, decodeTimeProgram, encodeTimeProgram);
@@ -57,13 +58,13 @@ void roundTrip(std::span<const std::uint8_t> file) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::span<const std::uint8_t> bytes(data, size);
-    roundTrip(bytes);
+    roundTrip(bytes, false); // the records beyond a short input are zeros: checked once below
     if (size >= 18) {
         static std::vector<std::uint8_t> tiled(kShowImageSize);
         for (std::size_t at = 0; at < tiled.size(); at += size) {
             std::copy_n(data, std::min(size, tiled.size() - at), tiled.begin() + static_cast<std::ptrdiff_t>(at));
         }
-        roundTrip(tiled);
+        roundTrip(tiled, true);
     }
     return 0;
 }
