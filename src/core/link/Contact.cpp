@@ -1,5 +1,6 @@
 #include "core/link/Contact.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
