@@ -36,7 +36,7 @@ Rfc2217Port::~Rfc2217Port() { close(); }
 
 Result<void> Rfc2217Port::open() {
     if (isOpen()) return {};
-    auto connected = tcp::connectTo(endpoint_, kNegotiationTimeoutMs);
+    auto connected = tcp::connectTo(endpoint_, answerTimeoutMs_);
     if (!connected) {
         return makeError(connected.error().message +
                          " (is the serial server on, and are host and port right?)");
@@ -73,7 +73,7 @@ Result<void> Rfc2217Port::open() {
 
     std::unique_lock lock(shared_->mutex);
     const bool answered = shared_->changed.wait_for(
-        lock, std::chrono::milliseconds(kNegotiationTimeoutMs), [&] {
+        lock, std::chrono::milliseconds(answerTimeoutMs_), [&] {
             return shared_->comPortRefused || shared_->connectionLost ||
                    (shared_->comPortAccepted && shared_->parityAcks >= 1);
         });
@@ -84,7 +84,7 @@ Result<void> Rfc2217Port::open() {
         problem = "The connection to " + label() + " closed during set-up";
     } else if (!answered) {
         problem = label() + " did not answer the RFC 2217 set-up within " +
-                  std::to_string(kNegotiationTimeoutMs / 1000) + " s";
+                  std::to_string(answerTimeoutMs_) + " ms";
     }
     lock.unlock();
     if (!problem.empty()) {
@@ -174,7 +174,7 @@ void Rfc2217Port::flush() {
             awaitingParityAck_ = true;
             const std::uint64_t change = ++parityChangesSent_;
             std::weak_ptr<Shared> weak = shared_;
-            scheduler_.postDelayed(Micros{kNegotiationTimeoutMs} * 1000, [weak, change] {
+            scheduler_.postDelayed(Micros{answerTimeoutMs_} * 1000, [weak, change] {
                 auto shared = weak.lock();
                 if (!shared || !shared->port) return;
                 Rfc2217Port* port = shared->port;

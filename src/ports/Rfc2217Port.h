@@ -50,7 +50,8 @@ public:
 
     // How long open() waits for the server's answers, and a parity change for its
     // acknowledgement, in milliseconds.
-    static constexpr int kNegotiationTimeoutMs = 3000;
+    static constexpr int kDefaultAnswerTimeoutMs = 3000;
+    void setAnswerTimeout(int milliseconds) { answerTimeoutMs_ = milliseconds; }
 
 private:
     struct Shared; // what the reader thread and posted tasks share with the port
@@ -73,6 +74,7 @@ private:
     std::shared_ptr<Shared> shared_;
     std::thread reader_;
     int fd_ = -1;
+    int answerTimeoutMs_ = kDefaultAnswerTimeoutMs;
     int baud_ = 2400;
     Parity parity_ = Parity::Space;
     bool rts_ = false;

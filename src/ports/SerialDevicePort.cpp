@@ -195,7 +195,8 @@ Result<void> SerialDevicePort::setParity(Parity parity) {
 void SerialDevicePort::setRts(bool on) {
     if (!isOpen()) return;
     int lines = TIOCM_RTS;
-    if (ioctl(fd_, on ? TIOCMBIS : TIOCMBIC, &lines) != 0) {
+    if (ioctl(fd_, on ? TIOCMBIS : TIOCMBIC, &lines) != 0 &&
+        (errno == EIO || errno == ENODEV || errno == ENXIO)) {
         fail("the serial device " + path_ + " stopped responding (unplugged?)");
         return;
     }

@@ -250,6 +250,7 @@ TEST(Rfc2217Port, MissingParityAcknowledgementFailsThePort) {
     Rfc2217Port port("rfc2217://test", {"127.0.0.1", server.port}, loop);
     Recorder recorder(port);
     port.setListener(&recorder);
+    port.setAnswerTimeout(200);
     ASSERT_TRUE(port.open().ok());
     ASSERT_TRUE(port.setParity(Parity::Mark).ok());
     port.writeByte(0x42);

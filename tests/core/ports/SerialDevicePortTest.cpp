@@ -1,0 +1,81 @@
+// The termios port on a pseudo-terminal: no hardware needed. A pty has no modem lines,
+// so only the byte path and the loss of the device are exercised here.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fcntl.h>
+#include <pty.h>
+#include <unistd.h>
+#include <vector>
+
+#include "core/link/RealtimeLoop.h"
+#include "ports/SerialDevicePort.h"
+
+namespace ctl {
+namespace {
+
+using namespace std::chrono_literals;
+
+struct Listener : PortListener {
+    explicit Listener(Port& p) : port(p) {}
+    void onDataAvailable() override {
+        while (auto b = port.readByte()) bytes.push_back(*b);
+    }
+    void onCtsChanged() override {}
+    void onPortFailed(const Error& error) override { failure = error.message; }
+    Port& port;
+    std::vector<std::uint8_t> bytes;
+    std::string failure;
+};
+
+struct Pty {
+    Pty() {
+        int slave = -1;
+        char name[128] = {};
+        if (openpty(&master, &slave, name, nullptr, nullptr) == 0) {
+            path = name;
+            ::close(slave); // the port opens it by path
+        }
+    }
+    ~Pty() {
+        if (master >= 0) ::close(master);
+    }
+    int master = -1;
+    std::string path;
+};
+
+TEST(SerialDevicePortOnPty, BytesBothWaysThenTheDeviceDisappears) {
+    Pty pty;
+    ASSERT_FALSE(pty.path.empty());
+    RealtimeLoop loop;
+    SerialDevicePort port(pty.path, pty.path, loop);
+    Listener listener(port);
+    port.setListener(&listener);
+    auto opened = port.open();
+    if (!opened.ok() && opened.error().message.find("CMSPAR") != std::string::npos) {
+        GTEST_SKIP() << "this kernel's pty drops CMSPAR";
+    }
+    ASSERT_TRUE(opened.ok()) << opened.error().message;
+
+    const std::uint8_t incoming[] = {0x56, 0xFF, 0x00};
+    ASSERT_EQ(::write(pty.master, incoming, sizeof incoming), 3);
+    ASSERT_TRUE(loop.runUntil([&] { return listener.bytes.size() == 3; }, 2s));
+    EXPECT_EQ(listener.bytes, (std::vector<std::uint8_t>{0x56, 0xFF, 0x00}));
+
+    ASSERT_TRUE(port.setParity(Parity::Mark).ok());
+    port.writeByte(0x02);
+    std::uint8_t out = 0;
+    fcntl(pty.master, F_SETFL, 0);
+    ASSERT_EQ(::read(pty.master, &out, 1), 1);
+    EXPECT_EQ(out, 0x02);
+
+    ::close(pty.master);
+    pty.master = -1;
+    ASSERT_TRUE(loop.runUntil([&] { return !listener.failure.empty(); }, 2s));
+    EXPECT_NE(listener.failure.find("disappeared"), std::string::npos) << listener.failure;
+    EXPECT_FALSE(port.isOpen());
+}
+
+} // namespace
+} // namespace ctl
