@@ -44,16 +44,6 @@ std::size_t modelColumn(ProfileModel model) {
     return 0;
 }
 
-using LayoutReader = Result<void> (*)(std::span<const std::uint8_t>, ProjectorProfile&, ProfileReadContext&);
-LayoutReader readerOf(ProfileLayout layout) {
-    switch (layout) {
-    case ProfileLayout::Digi32U: return &readDigi32ULayout;
-    case ProfileLayout::Genius: return &readGeniusLayout;
-    case ProfileLayout::Digi64U: return &readDigi64ULayout;
-    }
-    return &readDigi32ULayout;
-}
-
 bool endsWithNoCase(const std::string& text, const std::string& suffix) {
     if (suffix.size() > text.size()) return false;
     return std::equal(suffix.rbegin(), suffix.rend(), text.rbegin(), [](char a, char b) {
@@ -82,7 +72,7 @@ Result<ImportOutcome> importProfile(ProjectorProfile& profile, std::span<const s
 
     ProjectorProfile copy = profile;
     ProfileReadContext context{options.fileName, options.language, {}};
-    if (auto read = readerOf(*choice.layout)(bytes, copy, context); !read) return read.error();
+    if (auto read = readProfileLayout(*choice.layout, bytes, copy, context); !read) return read.error();
     // What the editor does when it shows the lists again, then the model's limits.
     for (int ch = 1; ch <= copy.limits().maxChannels; ++ch) normalizePresetList(copy, ch);
     for (auto& note : fitProfileToModel(copy)) context.notes.push_back(std::move(note));

@@ -47,4 +47,11 @@ Result<void> readGeniusLayout(std::span<const std::uint8_t> bytes, ProjectorProf
 Result<void> readDigi64ULayout(std::span<const std::uint8_t> bytes, ProjectorProfile& profile,
                                ProfileReadContext& context);
 
+// The reader of a layout, for any editor model.
+Result<void> readProfileLayout(ProfileLayout layout, std::span<const std::uint8_t> bytes,
+                               ProjectorProfile& profile, ProfileReadContext& context);
+
+// The editor model that writes a layout.
+ProfileModel modelWritingLayout(ProfileLayout layout);
+
 } // namespace ctl

@@ -17,9 +17,10 @@ struct ProfileSummary {
     int channelCount = 0;
 };
 
-// The summary of a profile file, or nothing when the bytes are not a profile file of a
-// known layout (wrong kind or device type, or too short to hold the layout's fixed
-// part). The signature is not checked here; the caller reports it separately.
+// The summary of a profile file as the editor that writes its layout reads it, or
+// nothing when the bytes are not a profile file of a known layout (wrong kind or device
+// type) or that editor cannot read them (truncated, broken comment, channel byte out
+// of range). The signature is not checked here; the caller reports it separately.
 std::optional<ProfileSummary> summarizeProfileFile(std::span<const std::uint8_t> bytes);
 
 } // namespace ctl
