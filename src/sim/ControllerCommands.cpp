@@ -94,9 +94,59 @@ void defineCommon(CommandTable& table) {
     table.define({0x0B, lc::kSeedBaudSwitch, make<BaudSwitch>()});
 }
 
-// The family's own commands (memory reads, sector writes, loader streams) go here as
-// the transfer operations are built; the families differ only in these definitions.
-void addFamilyCommands(Family, bool /*inLoader*/, CommandTable&) {}
+// 0x0F: the address bytes, low byte first (three, or two for 16-bit memories), set the
+// address counter.
+class SetAddress final : public CommandSession {
+public:
+    std::optional<std::uint8_t> onDataByte(ControllerContext& context, std::uint8_t byte) override {
+        const int width = context.memory().geometry().addressBytes;
+        if (received_ >= width) return std::nullopt;
+        if (received_ == 0) context.addressRegister() = 0;
+        context.addressRegister() |= std::uint32_t{byte} << (8 * received_++);
+        return std::nullopt;
+    }
+
+private:
+    int received_ = 0;
+};
+
+// 0x12: the command byte and every clock byte after it are answered by the next byte of
+// memory from the address counter on.
+class ByteRead final : public CommandSession {
+public:
+    std::optional<std::uint8_t> onCommandByte(ControllerContext& context) override {
+        cursor_ = context.memory().at(context.addressRegister());
+        return cursor_->read();
+    }
+    std::optional<std::uint8_t> onDataByte(ControllerContext&, std::uint8_t) override {
+        return cursor_->read();
+    }
+
+private:
+    std::optional<MemoryImage::Cursor> cursor_;
+};
+
+// 0x10 after its guards: every data byte is written at the address counter on.
+class SectorWrite final : public CommandSession {
+public:
+    std::optional<std::uint8_t> onDataByte(ControllerContext& context, std::uint8_t byte) override {
+        if (!cursor_) cursor_ = context.memory().at(context.addressRegister());
+        cursor_->write(byte);
+        return std::nullopt;
+    }
+
+private:
+    std::optional<MemoryImage::Cursor> cursor_;
+};
+
+// The commands every family shares for its memory. A family that differs redefines
+// a code here, and the commands still to come (loader streams 0x05, the unit sort
+// 0x15, the KV information block 0x09 and EEPROM write 0x08) are added the same way.
+void addFamilyCommands(Family, bool /*inLoader*/, CommandTable& table) {
+    table.define({0x0F, std::nullopt, make<SetAddress>()});
+    table.define({0x12, std::nullopt, make<ByteRead>()});
+    table.define({0x10, lc::kSeedSectorWrite, make<SectorWrite>()});
+}
 
 } // namespace
 

@@ -5,13 +5,20 @@
 // byte. A guarded command first takes its 16 guard bytes GuardByte(i, seed); a wrong
 // guard byte makes the controller ignore the rest of that command.
 //
-// Extending: a family adds its memory commands by defining them in the firmware and
-// loader tables (see addFamilyCommands in ControllerCommands.cpp), e.g.
+// Every family understands, besides the link commands (0x02 identity, 0x04 boot
+// information, 0x0B baud switch, 0x13 disconnect, 0x14 restart into the loader):
+//   0x0F set address: 3 address bytes low first (2 for the KV family's 16-bit memory);
+//   0x12 byte read: the command byte and each clock byte after it are answered with the
+//        next memory byte from the address on;
+//   0x10 sector write (guarded): each data byte is written from the address on.
+// Paged memories run on across blocks as MemoryImage describes.
 //
-//   table.define({0x0F, std::nullopt, [] { return std::make_unique<SetAddress>(); }});
-//   table.define({0x10, kSeedSectorWrite, [] { return std::make_unique<SectorWrite>(); }});
+// Extending: a family adds or replaces commands in addFamilyCommands
+// (ControllerCommands.cpp), e.g. for the loader streams or the unit sort:
 //
-// where the sessions use ControllerContext::memory() and addressRegister(). Answers
+//   table.define({0x15, kSeedAlphabeticalSort, [] { return std::make_unique<Sort>(); }});
+//
+// where the session uses ControllerContext::memory() and addressRegister(). Answers
 // are one byte per received byte; a session returns std::nullopt for "no answer".
 #pragma once
 

@@ -306,51 +306,62 @@ TEST(Faults, WrongAnswersByProbabilityReplayWithTheSeed) {
     EXPECT_LT(wrong, 60);
 }
 
-// ------------------------------------------------------------------ command table
+// ------------------------------------------------------------------ memory commands
 
-TEST(CommandTable, AFamilyCommandCanBeAddedAndUsesTheMemory) {
-    // An addressed memory read as the transfer operations will add it: 0x0F with three
-    // address bytes, then 0x07 answering one memory byte per clock.
-    struct SetAddress final : CommandSession {
-        int received = 0;
-        std::optional<std::uint8_t> onDataByte(ControllerContext& c, std::uint8_t byte) override {
-            if (received == 0) c.addressRegister() = 0;
-            c.addressRegister() |= std::uint32_t{byte} << (8 * received++);
-            return std::nullopt;
-        }
-    };
-    struct MemoryRead final : CommandSession {
-        std::optional<MemoryImage::Cursor> cursor;
-        std::optional<std::uint8_t> onCommandByte(ControllerContext& c) override {
-            cursor = c.memory().at(c.addressRegister());
-            return cursor->read();
-        }
-        std::optional<std::uint8_t> onDataByte(ControllerContext&, std::uint8_t) override {
-            return cursor->read();
+// 0x0F with the address bytes, low byte first.
+void setAddress(SimHost& host, std::uint32_t address, int width) {
+    host.cycle(0x0F, Parity::Mark, false);
+    for (int i = 0; i < width; ++i) {
+        host.cycle(static_cast<std::uint8_t>(address >> (8 * i)), Parity::Space, false);
+    }
+}
+
+TEST(MemoryCommands, ByteReadRunsPastOffset255IntoTheNextBlock) {
+    SimHost host(SimHost::model("digi32u"));
+    auto& memory = host.simulator.memory();
+    const std::size_t block407 = memory.storageIndex(0x40700);
+    memory.bytes()[block407 + 255] = 0xA0;
+    memory.bytes()[block407 + 262] = 0xA1;
+    memory.bytes()[block407 + 263] = 0xA2;
+    memory.bytes()[memory.storageIndex(0x40800)] = 0xA3;
+    setAddress(host, 0x0407FF, 3);
+    const auto bytes = host.readBlock(0x12, 10);
+    EXPECT_EQ(bytes, (std::vector<std::uint8_t>{0xA0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xA1, 0xA2, 0xA3}));
+}
+
+TEST(MemoryCommands, SectorWriteNeedsItsGuardsAndReadsBack) {
+    SimHost host(SimHost::model("halcyra8"));
+    setAddress(host, 0x012000, 3);
+    host.guarded(0x10, lc::kSeedSectorWrite, {1, 2, 3}, 7); // a wrong guard: nothing written
+    setAddress(host, 0x012000, 3);
+    EXPECT_EQ(host.readBlock(0x12, 3), (std::vector<std::uint8_t>{0xFF, 0xFF, 0xFF}));
+    setAddress(host, 0x012000, 3);
+    host.guarded(0x10, lc::kSeedSectorWrite, {1, 2, 3});
+    setAddress(host, 0x012000, 3);
+    EXPECT_EQ(host.readBlock(0x12, 3), (std::vector<std::uint8_t>{1, 2, 3}));
+}
+
+TEST(MemoryCommands, KvAddressesHaveTwoBytes) {
+    SimHost host(SimHost::model("kv6"));
+    host.simulator.memory().bytes()[0x7FFF] = 0x5A;
+    setAddress(host, 0x7FFF, 2);
+    EXPECT_EQ(host.readBlock(0x12, 2), (std::vector<std::uint8_t>{0x5A, 0xFF})); // past the end: 0xFF
+}
+
+TEST(CommandTable, AFamilyCommandCanBeAddedOrReplaced) {
+    struct Echo final : CommandSession {
+        std::optional<std::uint8_t> onDataByte(ControllerContext&, std::uint8_t byte) override {
+            return static_cast<std::uint8_t>(byte + 1);
         }
     };
     SimHost host(SimHost::model("digi32u"));
-    host.simulator.firmwareCommands().define(
-        {0x0F, std::nullopt, [] { return std::make_unique<SetAddress>(); }});
-    host.simulator.firmwareCommands().define(
-        {0x07, std::nullopt, [] { return std::make_unique<MemoryRead>(); }});
-    auto& memory = host.simulator.memory();
-    // Block 0x407 offsets 262, 263, then offset 0 of block 0x408.
-    const std::size_t at = memory.storageIndex(0x40700) + 262;
-    memory.bytes()[at] = 0xA1;
-    memory.bytes()[at + 1] = 0xA2;
-    memory.bytes()[memory.storageIndex(0x40800)] = 0xA3;
-    memory.bytes()[at - 1] = 0xA0;
-
-    host.cycle(0x0F, Parity::Mark, false);
-    for (std::uint8_t b : {0xFF, 0x07, 0x04}) host.cycle(b, Parity::Space, false); // 0x0407FF
-    // Address 0x0407FF is offset 255 of block 0x407; reading runs on into 256..263.
-    const auto bytes = host.readBlock(0x07, 10);
-    ASSERT_EQ(bytes.size(), 10u);
-    EXPECT_EQ(bytes[6], 0xA0);
-    EXPECT_EQ(bytes[7], 0xA1);
-    EXPECT_EQ(bytes[8], 0xA2);
-    EXPECT_EQ(bytes[9], 0xA3);
+    host.simulator.firmwareCommands().define({0x09, lc::kSeedStream05, [] { return std::make_unique<Echo>(); }});
+    host.guarded(0x09, lc::kSeedStream05, {});
+    EXPECT_EQ(host.cycle(0x41, Parity::Space, true), std::optional<std::uint8_t>(0x42));
+    // Unknown commands are ignored, and so are the bytes that follow them.
+    host.simulator.firmwareCommands().remove(0x09);
+    host.cycle(0x09, Parity::Mark, false);
+    EXPECT_FALSE(host.cycle(0x41, Parity::Space, true).has_value());
 }
 
 } // namespace
