@@ -188,7 +188,7 @@ void Rfc2217Port::flush() {
         }
         outbox_.pop_front();
     }
-    if (!tcp::sendAll(fd_, batch)) fail("the connection to " + label() + " was lost");
+    if (!tcp::sendAll(fd_, batch)) failLater("the connection to " + label() + " was lost");
 }
 
 void Rfc2217Port::onParityAcknowledged() {
@@ -199,6 +199,15 @@ void Rfc2217Port::onParityAcknowledged() {
         awaitingParityAck_ = false;
         flush();
     }
+}
+
+// From inside a port call: the failure is reported from the loop, never re-entrantly.
+void Rfc2217Port::failLater(const std::string& why) {
+    std::weak_ptr<Shared> weak = shared_;
+    scheduler_.post([weak, why] {
+        auto shared = weak.lock();
+        if (shared && shared->port) shared->port->fail(why);
+    });
 }
 
 void Rfc2217Port::fail(const std::string& why) {

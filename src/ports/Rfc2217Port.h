@@ -64,6 +64,7 @@ private:
     void flush();
     void onParityAcknowledged();
     void fail(const std::string& why);
+    void failLater(const std::string& why);
     void readerLoop(std::shared_ptr<Shared> shared, int fd);
     std::string label() const { return "rfc2217://" + endpoint_.text(); }
 

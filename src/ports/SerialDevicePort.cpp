@@ -197,7 +197,7 @@ void SerialDevicePort::setRts(bool on) {
     int lines = TIOCM_RTS;
     if (ioctl(fd_, on ? TIOCMBIS : TIOCMBIC, &lines) != 0 &&
         (errno == EIO || errno == ENODEV || errno == ENXIO)) {
-        fail("the serial device " + path_ + " stopped responding (unplugged?)");
+        failLater("the serial device " + path_ + " stopped responding (unplugged?)");
         return;
     }
     rts_ = on;
@@ -213,7 +213,7 @@ void SerialDevicePort::writeByte(std::uint8_t byte) {
             pollfd p{fd_, POLLOUT, 0};
             if (poll(&p, 1, 1000) > 0) continue;
         }
-        fail("cannot write to the serial device " + path_ + " (unplugged?)");
+        failLater("cannot write to the serial device " + path_ + " (unplugged?)");
         return;
     }
 }
@@ -231,6 +231,15 @@ std::optional<std::uint8_t> SerialDevicePort::readByte() {
     const std::uint8_t byte = shared_->received.front();
     shared_->received.pop_front();
     return byte;
+}
+
+// From inside a port call: the failure is reported from the loop, never re-entrantly.
+void SerialDevicePort::failLater(const std::string& why) {
+    std::weak_ptr<Shared> weak = shared_;
+    scheduler_.post([weak, why] {
+        auto shared = weak.lock();
+        if (shared && shared->port) shared->port->fail(why);
+    });
 }
 
 void SerialDevicePort::fail(const std::string& why) {

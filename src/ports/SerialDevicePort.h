@@ -50,6 +50,7 @@ private:
     struct Shared;
     Result<void> applyLineSettings();
     void fail(const std::string& why);
+    void failLater(const std::string& why);
     void readerLoop(std::shared_ptr<Shared> shared, int fd);
     void modemLoop(std::shared_ptr<Shared> shared, int fd);
 
