@@ -83,7 +83,8 @@ struct FaultOptions {
     // the start, as a controller that is switched off).
     std::optional<std::uint64_t> silentAfterBytes;
     // On receiving this handshake byte the line drops: the port reports onPortFailed
-    // (over RFC 2217 the connection is closed).
+    // (over RFC 2217 the connection is closed). Reopening the port restores the line;
+    // the count goes on, so the drop happens once per run.
     std::optional<std::uint64_t> dropLineAtByte;
     // The answer to this handshake byte is replaced by a different byte.
     std::optional<std::uint64_t> wrongAnswerAtByte;
