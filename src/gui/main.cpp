@@ -1,5 +1,5 @@
 // Program entry of the GUI: the application, the main window (which creates every
-// dialog once) and the event loop.
+// dialog once), its connection to the device link, and the event loop.
 #include <QApplication>
 #include <QTimer>
 #include <cstdio>
@@ -8,6 +8,7 @@
 #include "gui/app/CommandLine.h"
 #include "gui/app/MainWindow.h"
 #include "gui/app/Version.h"
+#include "gui/link/MainWindowLink.h"
 
 namespace {
 void setIdentity() {
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
     if (!options) return exitCode;
 
     ctl::TfrmMain frmMain;
+    ctl::MainWindowLink link(frmMain, options->portName.toStdString());
     if (!options->screenshotFile.isEmpty()) {
         QObject::connect(&frmMain, &ctl::TfrmMain::startUpFinished, &frmMain, [&] {
             // Let the layout settle before the picture is taken.

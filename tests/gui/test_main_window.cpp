@@ -288,14 +288,14 @@ void MainWindowTest::looks_data() {
     QTest::addColumn<QString>("page");
     QTest::addColumn<QString>("status");
 
-    QTest::newRow("not connected") << int(MainLook::NotConnected) << false
+    QTest::newRow("not connected") << int(WindowLook::NotConnected) << false
                                    << QList<bool>{true, false, false, false, true} << "Alap" << " Not connected";
-    QTest::newRow("connected") << int(MainLook::Connected) << false << QList<bool>{false, false, true, true, false}
+    QTest::newRow("connected") << int(WindowLook::Connected) << false << QList<bool>{false, false, true, true, false}
                                << "Kapcsolodva" << " Contact ok";
-    QTest::newRow("identified with copy") << int(MainLook::ConnectedIdentified) << true
+    QTest::newRow("identified with copy") << int(WindowLook::ConnectedIdentified) << true
                                           << QList<bool>{false, true, true, true, false} << "Kapcsolodva"
                                           << " Contact ok";
-    QTest::newRow("identified without copy") << int(MainLook::ConnectedIdentified) << false
+    QTest::newRow("identified without copy") << int(WindowLook::ConnectedIdentified) << false
                                              << QList<bool>{false, false, false, true, false} << "Kapcsolodva"
                                              << " Contact ok";
 }
@@ -314,8 +314,8 @@ void MainWindowTest::looks() {
     hooks.copyDeviceToFile = [] {};
     w.setLinkHooks(hooks);
     startWindow(w);
-    w.applyLook(MainLook::ConnectedIdentified, true); // looks do not depend on the one before
-    w.applyLook(static_cast<MainLook>(look), copySupported);
+    w.applyLook(WindowLook::ConnectedIdentified, true); // looks do not depend on the one before
+    w.applyLook(static_cast<WindowLook>(look), copySupported);
 
     QCOMPARE(item(w, "tbtnKapcsFelv")->isEnabled(), enabled[0]);
     QCOMPARE(item(w, "mKommKapcsFelv")->isEnabled(), enabled[0]);

@@ -12,6 +12,12 @@ namespace {
 struct GuiParser {
     QCommandLineParser parser;
     QCommandLineOption screenshot{"screenshot", "Save a picture of the main window to FILE and quit.", "FILE"};
+    QCommandLineOption port{"port",
+                            "Use the line NAME for this run instead of the port in Controller.ini "
+                            "(nothing is written): COM1, COM2, a device path such as /dev/ttyUSB0, "
+                            "rfc2217://host:port, or sim:<model> for the built-in simulator "
+                            "(e.g. sim:digi32u or sim:5).",
+                            "NAME"};
 
     GuiParser() {
         parser.setApplicationDescription(
@@ -21,7 +27,7 @@ struct GuiParser {
         parser.addVersionOption();
         screenshot.setFlags(QCommandLineOption::HiddenFromHelp);
         parser.addOption(screenshot);
-        // --port NAME joins here with the serial link.
+        parser.addOption(port);
     }
 };
 
@@ -45,6 +51,12 @@ std::optional<GuiOptions> parseGuiCommandLine(const QCoreApplication& app, int& 
     }
     GuiOptions options;
     options.screenshotFile = gui.parser.value(gui.screenshot);
+    options.portName = gui.parser.value(gui.port).trimmed();
+    if (gui.parser.isSet(gui.port) && options.portName.isEmpty()) {
+        std::fprintf(stderr, "--port needs a port name, e.g. --port /dev/ttyUSB0 or --port sim:digi32u\n");
+        exitCode = 1;
+        return std::nullopt;
+    }
     exitCode = 0;
     return options;
 }

@@ -12,8 +12,10 @@ struct GuiOptions {
     // Hidden: save a picture of the main window to this file once it has started up,
     // then quit. Used to check the layout and for the documentation.
     QString screenshotFile;
-    // The serial port option (--port NAME) is added here with the link work; it will
-    // override the port named in the settings file.
+    // --port NAME: the line for this run (COM1, /dev/ttyUSB0, rfc2217://host:port,
+    // sim:<model>) instead of the settings' "ComPortNr"; nothing is written. Empty: the
+    // settings decide.
+    QString portName;
 };
 
 // Handles --help and --version before any window system is needed: prints and ends

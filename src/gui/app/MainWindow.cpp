@@ -83,7 +83,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
 
     settings_ = firstRunSettings();
     RefreshMainCaptions();
-    applyLook(MainLook::NotConnected);
+    applyLook(WindowLook::NotConnected);
 }
 
 TfrmMain::~TfrmMain() = default;
@@ -345,11 +345,11 @@ void TfrmMain::RefreshMainCaptions() {
     setConnectionState(qtx(txtContactOk));
 }
 
-void TfrmMain::applyLook(MainLook look, bool copySupported) {
+void TfrmMain::applyLook(WindowLook look, bool copySupported) {
     look_ = look;
-    copySupported_ = look == MainLook::ConnectedIdentified && copySupported;
+    copySupported_ = look == WindowLook::ConnectedIdentified && copySupported;
     updateCommandAvailability();
-    if (look == MainLook::NotConnected) {
+    if (look == WindowLook::NotConnected) {
         nbMain->setCurrentIndex(kStartPage);
         setConnectionState(qtx(txtNotConnected));
         setRemark(qtx(txtRemarkNoContact));
@@ -362,9 +362,9 @@ void TfrmMain::applyLook(MainLook look, bool copySupported) {
 // Enables the commands the current look allows. Commands whose windows are not
 // plugged in yet stay disabled; contact and disconnect follow the look alone.
 void TfrmMain::updateCommandAvailability() {
-    const bool notConnected = look_ == MainLook::NotConnected;
-    const bool toolCopy = look_ == MainLook::ConnectedIdentified && copySupported_;
-    const bool menuCopy = look_ == MainLook::Connected || toolCopy;
+    const bool notConnected = look_ == WindowLook::NotConnected;
+    const bool toolCopy = look_ == WindowLook::ConnectedIdentified && copySupported_;
+    const bool menuCopy = look_ == WindowLook::Connected || toolCopy;
     tbtnKapcsFelv->setEnabled(notConnected);
     mKommKapcsFelv->setEnabled(notConnected);
     tbtnLetoltes->setEnabled(toolCopy && hooks_.copyFileToDevice);
@@ -383,6 +383,18 @@ void TfrmMain::setIdentity(const IdentityTexts& texts) {
     lSorozatszam->setText(texts.serialNumber);
     lSzoftverVerzio->setText(texts.softwareVersion);
     lKiadasDatum->setText(texts.releaseDate);
+}
+
+IdentityTexts TfrmMain::identity() const {
+    return {lEszkozTipus->text(), lGyartasDatum->text(), lSorozatszam->text(), lSzoftverVerzio->text(),
+            lKiadasDatum->text()};
+}
+
+// Status panel 0: the line in use, which a --port option may have chosen instead of the
+// configured name.
+void TfrmMain::showPortName() {
+    const std::string name = hooks_.portName ? hooks_.portName() : settings_.comPortName;
+    statusPanels_[0]->setText(blankBefore(QString::fromStdString(name)));
 }
 
 void TfrmMain::setRemark(const QString& text) { mFoMegjegyzes->setPlainText(text); }
@@ -416,8 +428,8 @@ void TfrmMain::startUp() {
     nbMain->setCurrentIndex(kStartPage);
     nbLogo->setCurrentIndex(kBuildDistributorRow);
     RefreshMainCaptions();
-    applyLook(MainLook::NotConnected);
-    statusPanels_[0]->setText(blankBefore(QString::fromStdString(settings_.comPortName)));
+    applyLook(WindowLook::NotConnected);
+    showPortName();
     statusPanels_[1]->setText(blankBefore(QString::number(settings_.baudRate)));
     setIdentity({" - ", " - ", " - ", " -", " -"});
     emit startUpFinished();
@@ -455,9 +467,9 @@ void TfrmMain::setLanguage(Language language) {
 void TfrmMain::applyPortSettings(const PortSettings& port) {
     settings_.comPortName = port.comPortName;
     settings_.baudRate = port.baudRate;
-    statusPanels_[0]->setText(blankBefore(QString::fromStdString(port.comPortName)));
     statusPanels_[1]->setText(blankBefore(QString::number(port.baudRate)));
     if (hooks_.selectPort) hooks_.selectPort(port.comPortName, portNumberFor(port.comPortName));
+    showPortName();
 }
 
 void TfrmMain::showPortSettings() {

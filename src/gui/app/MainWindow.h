@@ -29,8 +29,9 @@ class TfrmNyelv;
 class TfrmUzenet;
 struct PortSettings;
 
-// The three looks of the main window.
-enum class MainLook {
+// The three looks of the main window (the link's two looks plus the identified one,
+// in which the copy commands follow the device's copy support).
+enum class WindowLook {
     NotConnected,        // start-up and after a disconnect
     Connected,           // contact made, identity not yet read
     ConnectedIdentified, // identity read; copy commands follow the device's copy support
@@ -58,6 +59,9 @@ struct MainLinkHooks {
     // Port selection at start-up and after the port dialog: the configured name and the
     // port number it selects (2 for "COM2", otherwise 1). The port stays closed.
     std::function<void(const std::string& comPortName, int portNumber)> selectPort;
+    // The name of the line in use, for status panel 0 (after selectPort). Empty hook:
+    // the configured name.
+    std::function<std::string()> portName;
     // Caption refresh while connected: re-format the stored dates in the current
     // language into the connected page (setIdentity).
     std::function<void()> refreshConnectedTexts;
@@ -78,10 +82,13 @@ public:
 
     // --- for the link layer -----------------------------------------------------
     void setLinkHooks(MainLinkHooks hooks);
+    const MainLinkHooks& linkHooks() const { return hooks_; }
     // One of the three looks; copySupported matters only for ConnectedIdentified
     // (HasCopySupport of the identified device type).
-    void applyLook(MainLook look, bool copySupported = false);
+    void applyLook(WindowLook look, bool copySupported = false);
     void setIdentity(const IdentityTexts& texts);
+    // What the connected page shows now.
+    IdentityTexts identity() const;
     // The remark box below the pages.
     void setRemark(const QString& text);
     // Status panel 2; the blank in front is added here (" Contact ok").
@@ -127,6 +134,7 @@ private:
     void readSettingsFile();
     void reportSettingsError(const Error& error);
     void closePortIfOpen();
+    void showPortName();
     bool hookTrue(const std::function<bool()>& query) const { return query && query(); }
     void updateCommandAvailability();
 
@@ -140,7 +148,7 @@ private:
     std::filesystem::path programFolder_;
     bool startedUp_ = false;
     bool startUpScheduled_ = false;
-    MainLook look_ = MainLook::NotConnected;
+    WindowLook look_ = WindowLook::NotConnected;
     bool copySupported_ = false;
 
     // Menu

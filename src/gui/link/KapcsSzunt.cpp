@@ -1,0 +1,74 @@
+#include "gui/link/KapcsSzunt.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <utility>
+
+#include "gui/app/UiText.h"
+
+namespace ctl {
+
+TfrmKapcsSzunt::TfrmKapcsSzunt(QWidget* parent) : QDialog(parent) {
+    setObjectName("frmKapcsSzunt");
+    setWindowModality(Qt::ApplicationModal);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+
+    lSzov1 = new QLabel(this);
+    lSzov1->setObjectName("lSzov1");
+    lSzov2 = new QLabel(this);
+    lSzov2->setObjectName("lSzov2");
+    QFont bold = lSzov1->font();
+    bold.setBold(true);
+    for (QLabel* line : {lSzov1, lSzov2}) {
+        line->setAlignment(Qt::AlignCenter);
+        line->setFont(bold);
+    }
+    btnIgen = new QPushButton(this);
+    btnIgen->setObjectName("btnIgen");
+    btnMegsem = new QPushButton(this);
+    btnMegsem->setObjectName("btnMegsem");
+    btnMegsem->setDefault(true); // Enter keeps the connection
+    for (QPushButton* button : {btnIgen, btnMegsem}) button->setMinimumWidth(90);
+    connect(btnIgen, &QPushButton::clicked, this, &TfrmKapcsSzunt::btnIgenClick);
+    connect(btnMegsem, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btnIgen);
+    buttons->addSpacing(16);
+    buttons->addWidget(btnMegsem);
+    buttons->addStretch();
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(16, 16, 16, 12);
+    layout->setSpacing(8);
+    layout->addWidget(lSzov1);
+    layout->addWidget(lSzov2);
+    layout->addSpacing(8);
+    layout->addLayout(buttons);
+    setFixedWidth(300);
+}
+
+void TfrmKapcsSzunt::ask(std::function<void()> onYes) {
+    onYes_ = std::move(onYes);
+    open();
+}
+
+// The captions come from the text tables at each activation; the lines are centred
+// across the dialog by their layout.
+void TfrmKapcsSzunt::showEvent(QShowEvent* event) {
+    setWindowTitle(qtx(txtContactAbort));
+    lSzov1->setText(qtx(txtContactActive));
+    lSzov2->setText(qtx(txtAbortConnection));
+    btnIgen->setText(qtx(txtYes));
+    btnMegsem->setText(qtx(txtCancel));
+    QDialog::showEvent(event);
+}
+
+void TfrmKapcsSzunt::btnIgenClick() {
+    if (auto onYes = std::exchange(onYes_, nullptr)) onYes();
+    accept();
+}
+
+} // namespace ctl

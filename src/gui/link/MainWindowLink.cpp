@@ -1,0 +1,96 @@
+#include "gui/link/MainWindowLink.h"
+
+#include "gui/app/MainWindow.h"
+#include "gui/link/KapcsFelv.h"
+#include "gui/link/KapcsSzunt.h"
+#include "gui/link/PortChoice.h"
+
+#include <utility>
+
+namespace ctl {
+
+MainWindowLink::MainWindowLink(TfrmMain& window, std::string portOverride)
+    : window_(&window), portOverride_(std::move(portOverride)), link_(scheduler_), view_(window),
+      connection_(link_, view_) {
+    // Created once, with the window, like every dialog of the program.
+    frmKapcsFelv = new TfrmKapcsFelv(&window);
+    frmKapcsSzunt = new TfrmKapcsSzunt(&window);
+    portName_ = portOverride_.empty() ? linePortName(window.settings().comPortName,
+                                                     TfrmMain::portNumberFor(window.settings().comPortName))
+                                      : portOverride_;
+
+    connection_.setIdentifiedHandler([this](const Result<void>& result) {
+        emit identified(result.ok(), result.ok() ? QString() : QString::fromStdString(result.error().message));
+    });
+
+    // Keep the window's other commands (the copy wizards, the editors) as they are.
+    MainLinkHooks hooks = window.linkHooks();
+    hooks.isConnected = [this] { return link_.gConnected; };
+    hooks.isPortOpen = [this] { return link_.LinkIsOpen(); };
+    hooks.closePort = [this] { closePort(); };
+    hooks.selectPort = [this](const std::string& name, int number) { selectPort(name, number); };
+    hooks.portName = [this] { return portName_; };
+    hooks.refreshConnectedTexts = [this] { view_.refreshDates(connection_.identity()); };
+    hooks.contact = [this] { contact(); };
+    hooks.disconnect = [this] { askDisconnect(); };
+    window.setLinkHooks(std::move(hooks));
+}
+
+MainWindowLink::~MainWindowLink() {
+    if (!window_) return;
+    MainLinkHooks hooks = window_->linkHooks();
+    hooks.isConnected = nullptr;
+    hooks.isPortOpen = nullptr;
+    hooks.closePort = nullptr;
+    hooks.selectPort = nullptr;
+    hooks.portName = nullptr;
+    hooks.refreshConnectedTexts = nullptr;
+    hooks.contact = nullptr;
+    hooks.disconnect = nullptr;
+    window_->setLinkHooks(std::move(hooks));
+}
+
+// Start-up selects the configured port, unless --port named another line for this
+// run; the port dialog's later choices are the user's and win over the option.
+void MainWindowLink::selectPort(const std::string& configuredName, int portNumber) {
+    const bool atStartUp = !std::exchange(portChosenOnce_, true);
+    if (atStartUp && !portOverride_.empty()) {
+        portName_ = portOverride_;
+        return;
+    }
+    portName_ = linePortName(configuredName, portNumber);
+}
+
+// A port for the name in use; only called while the port is closed.
+void MainWindowLink::preparePort() {
+    if (port_ && port_->name() == portName_) return;
+    auto port = makeLinePort(portName_, scheduler_, window_->programFolder());
+    link_.setPort(port.get());
+    port_ = std::move(port);
+}
+
+void MainWindowLink::contact() {
+    if (!window_ || link_.LinkIsOpen()) return;
+    preparePort();
+    link_.gBaudRate = window_->settings().baudRate;
+    frmKapcsFelv->establish(connection_);
+}
+
+void MainWindowLink::askDisconnect() {
+    if (!connection_.canDisconnect()) return;
+    frmKapcsSzunt->ask([this] {
+        connection_.disconnect([this] { emit disconnected(); });
+    });
+}
+
+// "Exit" and the close box: RTS off and the port closed, without a disconnect
+// command. Whatever ran on the link is abandoned first, so nothing reports later.
+void MainWindowLink::closePort() {
+    link_.beginOperation({});
+    link_.endOperation();
+    link_.gConnected = false;
+    link_.LinkDropRts();
+    link_.LinkClose();
+}
+
+} // namespace ctl

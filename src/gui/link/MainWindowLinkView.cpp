@@ -1,0 +1,75 @@
+#include "gui/link/MainWindowLinkView.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QTimer>
+
+#include "gui/app/MainWindow.h"
+
+namespace ctl {
+namespace {
+
+QString toQt(const std::string& text) { return QString::fromStdString(text); }
+
+// The link's status texts carry the panel's leading blank; the window adds its own.
+QString withoutLeadingBlank(const std::string& text) {
+    return toQt(!text.empty() && text.front() == ' ' ? text.substr(1) : text);
+}
+
+QString& fieldOf(IdentityTexts& texts, IdentityField field) {
+    switch (field) {
+    case IdentityField::DeviceType: return texts.deviceType;
+    case IdentityField::ProductionDate: return texts.productionDate;
+    case IdentityField::SerialNumber: return texts.serialNumber;
+    case IdentityField::SoftwareVersion: return texts.softwareVersion;
+    case IdentityField::ReleaseDate: break;
+    }
+    return texts.releaseDate;
+}
+
+} // namespace
+
+MainWindowLinkView::MainWindowLinkView(TfrmMain& window) : window_(window) {}
+
+void MainWindowLinkView::applyLook(MainLook look) {
+    window_.applyLook(look == MainLook::Connected ? WindowLook::Connected : WindowLook::NotConnected);
+}
+
+void MainWindowLinkView::setStatusText(const std::string& text) {
+    window_.setConnectionState(withoutLeadingBlank(text));
+}
+
+// The identification decides the copy commands once it knows the device type: the
+// window's identified look.
+void MainWindowLinkView::setCopyCommandsEnabled(bool enabled) {
+    window_.applyLook(WindowLook::ConnectedIdentified, enabled);
+}
+
+void MainWindowLinkView::showIdentityField(IdentityField field, const std::string& text) {
+    IdentityTexts texts = window_.identity();
+    fieldOf(texts, field) = toQt(text);
+    window_.setIdentity(texts);
+}
+
+void MainWindowLinkView::showRemark(const std::string& text) { window_.setRemark(toQt(text)); }
+
+void MainWindowLinkView::beep() { QApplication::beep(); }
+
+void MainWindowLinkView::reportLinkFailure(const std::string& line1, const std::string& line2,
+                                           const std::string& detail) {
+    QString second = toQt(line2);
+    if (!detail.empty()) second += QStringLiteral("\n\n") + toQt(detail);
+    QTimer::singleShot(0, &window_, [window = QPointer<TfrmMain>(&window_), first = toQt(line1), second] {
+        if (window) window->showMessage(first, second);
+    });
+}
+
+void MainWindowLinkView::refreshDates(const Identity& identity) {
+    const Language language = currentLanguage();
+    if (identity.productionDateRead())
+        showIdentityField(IdentityField::ProductionDate, ProductionDateText(identity, language));
+    if (identity.releaseDateRead())
+        showIdentityField(IdentityField::ReleaseDate, ReleaseDateText(identity, language));
+}
+
+} // namespace ctl

@@ -1,0 +1,35 @@
+// The main window as the connection operations see it: maps the link's looks, status
+// texts, identity fields, remarks and failures onto TfrmMain.
+#pragma once
+
+#include "core/link/Identity.h"
+#include "core/link/LinkViews.h"
+
+namespace ctl {
+
+class TfrmMain;
+
+class MainWindowLinkView final : public MainLinkView {
+public:
+    explicit MainWindowLinkView(TfrmMain& window);
+
+    void applyLook(MainLook look) override;
+    void setStatusText(const std::string& text) override;
+    void setCopyCommandsEnabled(bool enabled) override;
+    void showIdentityField(IdentityField field, const std::string& text) override;
+    void showRemark(const std::string& text) override;
+    void beep() override;
+    // Shown by the message dialog once the link's call has returned, so that no modal
+    // loop runs inside a link handler.
+    void reportLinkFailure(const std::string& line1, const std::string& line2,
+                           const std::string& detail) override;
+
+    // The caption refresh's connected step: the stored dates in the current language's
+    // format; every other value stays as shown.
+    void refreshDates(const Identity& identity);
+
+private:
+    TfrmMain& window_;
+};
+
+} // namespace ctl

@@ -1,0 +1,73 @@
+#include "gui/link/PortChoice.h"
+
+#include "core/app/IniFile.h"
+#include "core/app/Settings.h"
+#include "ports/PortFactory.h"
+
+namespace ctl {
+namespace {
+
+bool namesLineDirectly(const std::string& name) {
+    return name.starts_with('/') || name.find(':') != std::string::npos;
+}
+
+// The [Ports] section of Controller.ini: COM1=/dev/ttyUSB0 and the like. Read at the
+// moment of use, as every setting is.
+PortPathMap portPathsOf(const std::filesystem::path& programFolder) {
+    PortPathMap paths;
+    auto ini = IniFile::load(programFolder / std::string(kSettingsFileName));
+    if (!ini) return paths;
+    for (const char* com : {"COM1", "COM2"}) {
+        if (auto path = ini->value("Ports", com)) paths.comPortPaths[com] = *path;
+    }
+    return paths;
+}
+
+// A line that cannot be made: every open fails with the reason.
+class UnavailablePort final : public Port {
+public:
+    UnavailablePort(std::string name, Error reason) : name_(std::move(name)), reason_(std::move(reason)) {}
+    std::string name() const override { return name_; }
+    Result<void> open() override { return reason_; }
+    void close() override {}
+    bool isOpen() const override { return false; }
+    Result<void> setBaud(int rate) override {
+        baud_ = rate;
+        return {};
+    }
+    int baud() const override { return baud_; }
+    Result<void> setParity(Parity parity) override {
+        parity_ = parity;
+        return {};
+    }
+    Parity parity() const override { return parity_; }
+    void setRts(bool) override {}
+    bool rts() const override { return false; }
+    bool cts() const override { return false; }
+    void writeByte(std::uint8_t) override {}
+    std::size_t bytesWaiting() const override { return 0; }
+    std::optional<std::uint8_t> readByte() override { return std::nullopt; }
+    void setListener(PortListener*) override {}
+
+private:
+    std::string name_;
+    Error reason_;
+    int baud_ = 2400;
+    Parity parity_ = Parity::Space;
+};
+
+} // namespace
+
+std::string linePortName(const std::string& configuredName, int portNumber) {
+    if (namesLineDirectly(configuredName)) return configuredName;
+    return "COM" + std::to_string(portNumber);
+}
+
+std::unique_ptr<Port> makeLinePort(const std::string& name, Scheduler& scheduler,
+                                   const std::filesystem::path& programFolder) {
+    auto created = createPort(name, scheduler, portPathsOf(programFolder));
+    if (!created) return std::make_unique<UnavailablePort>(name, created.error());
+    return std::move(*created);
+}
+
+} // namespace ctl

@@ -1,0 +1,394 @@
+// The main window on the device link, against the built-in controller simulator:
+// the contact dialog, the identity on the connected page, the disconnect question,
+// ports that cannot be opened, "Abort" while polling, and a line lost after contact.
+//
+// With CONTROLLER_SCREENSHOTS=<folder> set, the contact test also saves pictures of
+// the dialog while polling and of the connected main window there.
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QtTest>
+#include <memory>
+
+#include "ModalDriver.h"
+#include "core/app/Texts.h"
+#include "core/link/DeviceTypes.h"
+#include "gui/app/MainWindow.h"
+#include "gui/link/KapcsFelv.h"
+#include "gui/link/KapcsSzunt.h"
+#include "gui/link/MainWindowLink.h"
+
+using namespace ctl;
+using namespace testing_gui;
+
+namespace {
+
+// Contact at 2400 baud answers within a few polls; the identification of 135 bytes at
+// 2400 baud takes about 1.5 s. Every wait below is bounded well above that.
+constexpr int kIdentifyTimeoutMs = 15000;
+constexpr int kDisconnectTimeoutMs = 5000;
+
+void writeFile(const QString& path, const QByteArray& content) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(content);
+}
+
+QString readFile(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(f.readAll());
+}
+
+QAction* item(const QWidget& w, const char* name) { return w.findChild<QAction*>(name); }
+QString text(const QWidget& w, const char* label) { return w.findChild<QLabel*>(label)->text(); }
+QString panel(const TfrmMain& w, int i) { return text(w, qPrintable(QString("StatusPanel%1").arg(i))); }
+QString page(const TfrmMain& w) { return w.findChild<QStackedWidget*>("nbMain")->currentWidget()->objectName(); }
+QString remark(const TfrmMain& w) { return w.findChild<QPlainTextEdit*>("mFoMegjegyzes")->toPlainText(); }
+QString tx(MainText id) { return QString::fromStdString(Tx(id)); }
+QColor colour(const QWidget& w, const char* label) {
+    return w.findChild<QLabel*>(label)->palette().color(QPalette::WindowText);
+}
+QPushButton* button(const QWidget& w, const char* name) { return w.findChild<QPushButton*>(name); }
+
+TfrmKapcsFelv* contactDialog(const TfrmMain& w) { return w.findChild<TfrmKapcsFelv*>("frmKapcsFelv"); }
+TfrmKapcsSzunt* disconnectQuestion(const TfrmMain& w) { return w.findChild<TfrmKapcsSzunt*>("frmKapcsSzunt"); }
+
+void saveScreenshot(QWidget& widget, const QString& name) {
+    const QString folder = qEnvironmentVariable("CONTROLLER_SCREENSHOTS");
+    if (folder.isEmpty()) return;
+    QTest::qWait(300); // let the layout settle
+    QVERIFY(widget.grab().save(folder + "/" + name));
+}
+
+// The enabled states of contact, tool copy, menu copy, disconnect and port settings.
+QList<bool> commandStates(const TfrmMain& w) {
+    return {item(w, "tbtnKapcsFelv")->isEnabled() && item(w, "mKommKapcsFelv")->isEnabled(),
+            item(w, "tbtnLetoltes")->isEnabled() && item(w, "tbtnKiolvasas")->isEnabled(),
+            item(w, "mKommFajlEszkozbe")->isEnabled() && item(w, "mKommFajlEszkozbol")->isEnabled(),
+            item(w, "tbtnKapcsBont")->isEnabled() && item(w, "mKommKapcsBont")->isEnabled(),
+            item(w, "mBeallitasKapcsolat")->isEnabled()};
+}
+
+void verifyNotConnectedLook(const TfrmMain& w) {
+    QCOMPARE(commandStates(w), QList<bool>({true, false, false, false, true}));
+    QCOMPARE(page(w), QString("Alap"));
+    QCOMPARE(panel(w, 2), " " + tx(txtNotConnected));
+}
+
+// The main window with its link on `port`, started up with English settings. The
+// copy wizards are stand-ins, so that the copy commands can be enabled.
+struct LinkedWindow {
+    TfrmMain window;
+    std::unique_ptr<MainWindowLink> link;
+
+    explicit LinkedWindow(const std::string& port) {
+        MainLinkHooks hooks;
+        hooks.copyFileToDevice = [] {};
+        hooks.copyDeviceToFile = [] {};
+        window.setLinkHooks(hooks);
+        link = std::make_unique<MainWindowLink>(window, port);
+        window.show();
+    }
+    bool started() { return window.startedUp(); }
+};
+
+} // namespace
+
+class DeviceLinkTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() {
+        folder_ = std::make_unique<WorkingFolder>();
+        writeFile(folder_->filePath("Controller.ini"), "[Setup]\nComPortNr=COM1\nBaudRate=57600\nLanguage=English\n");
+    }
+    void cleanup() {
+        folder_.reset();
+        setCurrentLanguage(Language::English);
+    }
+
+    void contactShowsIdentityAndDisconnects_data();
+    void contactShowsIdentityAndDisconnects();
+    void portThatCannotBeOpenedShowsItsErrorInTheDialog_data();
+    void portThatCannotBeOpenedShowsItsErrorInTheDialog();
+    void abortWhilePollingClosesThePort();
+    void portOptionAndPortDialogChooseTheLine();
+    void lineLostAfterContactIsReported_data();
+    void lineLostAfterContactIsReported();
+
+private:
+    std::unique_ptr<WorkingFolder> folder_;
+};
+
+void DeviceLinkTest::contactShowsIdentityAndDisconnects_data() {
+    QTest::addColumn<QString>("port");
+    QTest::addColumn<int>("deviceType");
+    QTest::addColumn<QStringList>("values"); // production date, serial, version, release date
+    QTest::addColumn<int>("remarkText");
+    QTest::addColumn<QStringList>("hungarianDates"); // empty: the dates are not shown
+    QTest::addColumn<QString>("screenshot");
+
+    const QStringList dates = {" 12/03/2005", "01/04/2005"};
+    const QStringList hungarian = {" 2005.03.12.", "2005.04.01."};
+    QTest::newRow("digi 32U, extended layout")
+        << "sim:5,serial=123456" << 5 << QStringList{dates[0], " 123456", " v.3.07", dates[1]}
+        << int(txtRemarkUpdateable) << hungarian << "connected";
+    QTest::newRow("digi 32U without firmware")
+        << "sim:5,firmware=missing" << 5 << QStringList{"-", "-", "-", "-"} << int(txtRemarkUpdateNeeded)
+        << QStringList{} << "";
+    QTest::newRow("KV 8, basic layout with baud switch")
+        << "sim:kv8,serial=7,version=2.105" << 3 << QStringList{dates[0], " 7", " v.2.99", dates[1]}
+        << int(txtRemarkUpdateable) << hungarian << "";
+    QTest::newRow("Quarnel-12, no copy support, not updateable")
+        << "sim:quarnel12,serial=42" << 15 << QStringList{dates[0], " 42", " v.3.07", dates[1]}
+        << int(txtRemarkNotUpdateable) << hungarian << "";
+    QTest::newRow("genius, disconnected by closing the port")
+        << "sim:genius,serial=9" << 1 << QStringList{dates[0], " 9", " v.3.07", dates[1]}
+        << int(txtRemarkUpdateable) << hungarian << "";
+}
+
+void DeviceLinkTest::contactShowsIdentityAndDisconnects() {
+    QFETCH(QString, port);
+    QFETCH(int, deviceType);
+    QFETCH(QStringList, values);
+    QFETCH(int, remarkText);
+    QFETCH(QStringList, hungarianDates);
+    QFETCH(QString, screenshot);
+
+    LinkedWindow lw(port.toStdString());
+    TfrmMain& w = lw.window;
+    QTRY_VERIFY_WITH_TIMEOUT(lw.started(), 10000);
+    QCOMPARE(panel(w, 0), " " + port);
+    QSignalSpy identified(lw.link.get(), &MainWindowLink::identified);
+
+    // The dialog opens in its polling state.
+    item(w, "tbtnKapcsFelv")->trigger();
+    TfrmKapcsFelv* dialog = contactDialog(w);
+    QVERIFY(dialog && dialog->isVisible() && dialog->isModal());
+    QCOMPARE(dialog->windowTitle(), tx(txtContactEstablishing));
+    QCOMPARE(text(*dialog, "lSzov1"), tx(txtContactInProcess));
+    QCOMPARE(text(*dialog, "lSzov2"), tx(txtSwitchOn));
+    QCOMPARE(colour(*dialog, "lSzov1"), QColor(Qt::blue));
+    QCOMPARE(colour(*dialog, "lSzov2"), QColor(Qt::blue));
+    QCOMPARE(button(*dialog, "btnMegsem")->text(), tx(txtAbort));
+    QCOMPARE(dialog->cursor().shape(), Qt::WaitCursor);
+    QCOMPARE(panel(w, 2), " " + tx(txtContactEstablishing) + "...");
+    if (!screenshot.isEmpty()) saveScreenshot(*dialog, "contact-polling-en.png");
+
+    // The contact closes the dialog; the identification fills the connected page.
+    QVERIFY(identified.wait(kIdentifyTimeoutMs));
+    QCOMPARE(identified.first().at(0).toBool(), true);
+    QVERIFY(!dialog->isVisible());
+    QVERIFY(lw.link->portOpen());
+    const bool copy = HasCopySupport(deviceType);
+    QCOMPARE(commandStates(w), QList<bool>({false, copy, copy, true, false}));
+    QCOMPARE(page(w), QString("Kapcsolodva"));
+    QCOMPARE(panel(w, 2), " " + tx(txtContactOk));
+    QCOMPARE(text(w, "lEszkozTipus"), QString::fromStdString(MainTypeName(deviceType)));
+    QCOMPARE(QStringList({text(w, "lGyartasDatum"), text(w, "lSorozatszam"), text(w, "lSzoftverVerzio"),
+                          text(w, "lKiadasDatum")}),
+             values);
+    QCOMPARE(remark(w), tx(static_cast<MainText>(remarkText)));
+    if (!screenshot.isEmpty()) saveScreenshot(w, screenshot + "-en.png");
+
+    // A language change re-formats the dates and keeps every other value.
+    item(w, "MNyelvMagyar")->trigger();
+    if (!hungarianDates.isEmpty()) {
+        QCOMPARE(text(w, "lGyartasDatum"), hungarianDates[0]);
+        QCOMPARE(text(w, "lKiadasDatum"), hungarianDates[1]);
+    } else {
+        QCOMPARE(text(w, "lGyartasDatum"), values[0]);
+        QCOMPARE(text(w, "lKiadasDatum"), values[3]);
+    }
+    QCOMPARE(text(w, "lSorozatszam"), values[1]);
+    QCOMPARE(panel(w, 2), " " + tx(txtContactOk));
+    if (!screenshot.isEmpty()) saveScreenshot(w, screenshot + "-hu.png");
+    item(w, "MNyelvEnglish")->trigger();
+    QCOMPARE(text(w, "lGyartasDatum"), values[0]);
+
+    // "Cancel" keeps the connection as it is.
+    item(w, "tbtnKapcsBont")->trigger();
+    TfrmKapcsSzunt* question = disconnectQuestion(w);
+    QVERIFY(question && question->isVisible() && question->isModal());
+    QCOMPARE(question->windowTitle(), tx(txtContactAbort));
+    QCOMPARE(text(*question, "lSzov1"), tx(txtContactActive));
+    QCOMPARE(text(*question, "lSzov2"), tx(txtAbortConnection));
+    QCOMPARE(question->findChild<QLabel*>("lSzov1")->alignment() & Qt::AlignHCenter, Qt::AlignHCenter);
+    QCOMPARE(button(*question, "btnIgen")->text(), tx(txtYes));
+    QCOMPARE(button(*question, "btnMegsem")->text(), tx(txtCancel));
+    button(*question, "btnMegsem")->click();
+    QVERIFY(!question->isVisible());
+    QCOMPARE(commandStates(w), QList<bool>({false, copy, copy, true, false}));
+    QVERIFY(lw.link->portOpen());
+
+    // "Yes": the not-connected look at once, the port closed after the command.
+    QSignalSpy disconnected(lw.link.get(), &MainWindowLink::disconnected);
+    item(w, "mKommKapcsBont")->trigger();
+    QVERIFY(question->isVisible());
+    button(*question, "btnIgen")->click();
+    QVERIFY(!question->isVisible());
+    verifyNotConnectedLook(w);
+    QCOMPARE(remark(w), tx(txtRemarkNoContact));
+    QTRY_COMPARE_WITH_TIMEOUT(disconnected.count(), 1, kDisconnectTimeoutMs);
+    QVERIFY(!lw.link->portOpen());
+    // The disconnect question is offered only while the port is open.
+    item(w, "mKommKapcsBont")->trigger();
+    QVERIFY(!question->isVisible());
+}
+
+void DeviceLinkTest::portThatCannotBeOpenedShowsItsErrorInTheDialog_data() {
+    QTest::addColumn<QString>("port");
+    QTest::addColumn<QString>("cause");
+    QTest::newRow("missing device") << "/dev/does-not-exist" << "/dev/does-not-exist";
+    QTest::newRow("unknown name") << "no-such-line" << "Unknown port name";
+    QTest::newRow("unknown simulator model") << "sim:no-such-model" << "no-such-model";
+}
+
+void DeviceLinkTest::portThatCannotBeOpenedShowsItsErrorInTheDialog() {
+    QFETCH(QString, port);
+    QFETCH(QString, cause);
+    LinkedWindow lw(port.toStdString());
+    TfrmMain& w = lw.window;
+    QTRY_VERIFY_WITH_TIMEOUT(lw.started(), 10000);
+
+    for (int attempt = 0; attempt < 2; ++attempt) { // the dialog starts afresh each time
+        item(w, "tbtnKapcsFelv")->trigger();
+        TfrmKapcsFelv* dialog = contactDialog(w);
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(text(*dialog, "lSzov1"), tx(txtContactError));
+        QCOMPARE(text(*dialog, "lSzov2"), tx(txtCheckAndRetry));
+        QCOMPARE(colour(*dialog, "lSzov1"), QColor(Qt::red));
+        QCOMPARE(colour(*dialog, "lSzov2"), QColor(Qt::red));
+        QVERIFY(dialog->findChild<QLabel*>("lDetail")->isVisible());
+        QVERIFY2(text(*dialog, "lDetail").contains(cause), qPrintable(text(*dialog, "lDetail")));
+        QCOMPARE(button(*dialog, "btnMegsem")->text(), tx(txtClose));
+        QVERIFY(dialog->cursor().shape() != Qt::WaitCursor);
+        QVERIFY(!dialog->findChild<QWidget*>("sLineGomboc")->isVisible());
+        QVERIFY(!lw.link->portOpen());
+        verifyNotConnectedLook(w);
+        if (attempt == 0) saveScreenshot(*dialog, "contact-error-en.png");
+        button(*dialog, "btnMegsem")->click();
+        QVERIFY(!dialog->isVisible());
+        verifyNotConnectedLook(w);
+    }
+}
+
+void DeviceLinkTest::abortWhilePollingClosesThePort() {
+    // This controller answers at 9600 baud only: the first 52 polls at 2400 go unheard.
+    LinkedWindow lw("sim:5,baud=9600");
+    TfrmMain& w = lw.window;
+    QTRY_VERIFY_WITH_TIMEOUT(lw.started(), 10000);
+    QSignalSpy identified(lw.link.get(), &MainWindowLink::identified);
+
+    item(w, "mKommKapcsFelv")->trigger();
+    TfrmKapcsFelv* dialog = contactDialog(w);
+    QVERIFY(dialog->isVisible());
+    QVERIFY(lw.link->portOpen());
+    // The square moves within its band.
+    QWidget* square = dialog->findChild<QWidget*>("sLineGomboc");
+    QVERIFY(square->isVisible());
+    const int start = square->x();
+    QTRY_VERIFY_WITH_TIMEOUT(square->x() != start, 1000);
+    QVERIFY(square->x() >= 160 && square->x() <= 240);
+
+    button(*dialog, "btnMegsem")->click();
+    QVERIFY(!dialog->isVisible());
+    QVERIFY(!lw.link->portOpen());
+    QVERIFY(!lw.link->connection().contactRunning());
+    QVERIFY(dialog->cursor().shape() != Qt::WaitCursor);
+    verifyNotConnectedLook(w);
+    // Nothing goes on behind the closed dialog, past the first baud change.
+    QTest::qWait(3000);
+    QVERIFY(!lw.link->portOpen());
+    QCOMPARE(identified.count(), 0);
+    verifyNotConnectedLook(w);
+
+    // Escape acts as "Abort".
+    item(w, "tbtnKapcsFelv")->trigger();
+    QVERIFY(dialog->isVisible() && lw.link->portOpen());
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    QVERIFY(!dialog->isVisible());
+    QVERIFY(!lw.link->portOpen());
+}
+
+void DeviceLinkTest::portOptionAndPortDialogChooseTheLine() {
+    const QByteArray settings = "[Setup]\nComPortNr=COM1\nBaudRate=57600\nLanguage=English\n"
+                                "[Ports]\nCOM2=/dev/does-not-exist-com2\n";
+    writeFile(folder_->filePath("Controller.ini"), settings);
+    LinkedWindow lw("sim:5");
+    TfrmMain& w = lw.window;
+    QTRY_VERIFY_WITH_TIMEOUT(lw.started(), 10000);
+    QCOMPARE(panel(w, 0), " sim:5");
+    QCOMPARE(lw.link->portName(), std::string("sim:5"));
+    QCOMPARE(readFile(folder_->filePath("Controller.ini")), QString::fromUtf8(settings)); // nothing written
+
+    // A choice in the port dialog is the user's and replaces the option.
+    {
+        ModalDriver driver;
+        driver.then([](QDialog* d) {
+            d->findChild<QComboBox*>("cbPort")->setCurrentText("COM2");
+            d->findChild<QAbstractButton*>("btnOk")->click();
+        });
+        item(w, "mBeallitasKapcsolat")->trigger();
+        QCOMPARE(driver.seen(), QStringList({"frmKommunikacio"}));
+        QVERIFY(driver.unexpected().isEmpty());
+    }
+    QCOMPARE(panel(w, 0), " COM2");
+    QVERIFY(readFile(folder_->filePath("Controller.ini")).contains("ComPortNr=COM2"));
+
+    // COM2 goes to the device the [Ports] section names.
+    item(w, "tbtnKapcsFelv")->trigger();
+    TfrmKapcsFelv* dialog = contactDialog(w);
+    QVERIFY(dialog->isVisible());
+    QVERIFY2(text(*dialog, "lDetail").contains("/dev/does-not-exist-com2"), qPrintable(text(*dialog, "lDetail")));
+    button(*dialog, "btnMegsem")->click();
+    QVERIFY(!dialog->isVisible());
+}
+
+void DeviceLinkTest::lineLostAfterContactIsReported_data() {
+    QTest::addColumn<QString>("port");
+    QTest::addColumn<QString>("cause");
+    QTest::newRow("line dropped") << "sim:5,drop-at=40" << "";
+    QTest::newRow("controller falls silent") << "sim:5,silent-after=40" << "stopped answering";
+}
+
+void DeviceLinkTest::lineLostAfterContactIsReported() {
+    QFETCH(QString, port);
+    QFETCH(QString, cause);
+    LinkedWindow lw(port.toStdString());
+    TfrmMain& w = lw.window;
+    QTRY_VERIFY_WITH_TIMEOUT(lw.started(), 10000);
+    QSignalSpy identified(lw.link.get(), &MainWindowLink::identified);
+    // Answers the message dialog; the contact dialog, modal too, is left alone.
+    QStringList message;
+    QTimer watcher;
+    watcher.callOnTimeout([&] {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!d || !d->isVisible() || d->objectName() != "frmUzenet") return;
+        message << text(*d, "lUzenet1") << text(*d, "lUzenet2");
+        d->findChild<QAbstractButton*>("btnBezar")->click();
+    });
+    watcher.start(10);
+
+    item(w, "tbtnKapcsFelv")->trigger();
+    QVERIFY(identified.wait(kIdentifyTimeoutMs));
+    QCOMPARE(identified.first().at(0).toBool(), false);
+    QVERIFY(!contactDialog(w)->isVisible());
+    QTRY_COMPARE_WITH_TIMEOUT(message.size(), 2, 5000);
+    QCOMPARE(message.value(0), tx(txtContactError));
+    QVERIFY2(message.value(1).startsWith(tx(txtCheckAndRetry)), qPrintable(message.value(1)));
+    QVERIFY2(message.value(1).contains(cause), qPrintable(message.value(1)));
+    QVERIFY(!lw.link->portOpen());
+    verifyNotConnectedLook(w);
+    QCOMPARE(remark(w), tx(txtRemarkNoContact));
+    QTest::qWait(100);
+    QCOMPARE(message.size(), 2); // reported once
+}
+
+QTEST_MAIN(DeviceLinkTest)
+#include "test_device_link.moc"
