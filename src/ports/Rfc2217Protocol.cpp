@@ -33,22 +33,24 @@ void appendNegotiation(std::vector<std::uint8_t>& out, std::uint8_t verb, std::u
 void TelnetParser::feed(std::span<const std::uint8_t> bytes,
                         const std::function<void(const TelnetEvent&)>& onEvent) {
     TelnetEvent event;
+    auto emit = [&](TelnetEvent::Kind kind, std::uint8_t byte, std::uint8_t option) {
+        event.kind = kind;
+        event.byte = byte;
+        event.option = option;
+        onEvent(event);
+    };
     for (std::uint8_t b : bytes) {
         switch (state_) {
         case State::Data:
             if (b == kIac) {
                 state_ = State::Iac;
             } else {
-                event.kind = TelnetEvent::Kind::Data;
-                event.byte = b;
-                onEvent(event);
+                emit(TelnetEvent::Kind::Data, b, 0);
             }
             break;
         case State::Iac:
             if (b == kIac) {
-                event.kind = TelnetEvent::Kind::Data;
-                event.byte = kIac;
-                onEvent(event);
+                emit(TelnetEvent::Kind::Data, kIac, 0);
                 state_ = State::Data;
             } else if (b == kWill || b == kWont || b == kDo || b == kDont) {
                 verb_ = b;
@@ -60,10 +62,7 @@ void TelnetParser::feed(std::span<const std::uint8_t> bytes,
             }
             break;
         case State::Verb:
-            event.kind = TelnetEvent::Kind::Negotiation;
-            event.byte = verb_;
-            event.option = b;
-            onEvent(event);
+            emit(TelnetEvent::Kind::Negotiation, verb_, b);
             state_ = State::Data;
             break;
         case State::SbOption:
