@@ -71,11 +71,11 @@ void TelnetParser::feed(std::span<const std::uint8_t> bytes,
             break;
         case State::SbData:
             if (b == kIac) state_ = State::SbIac;
-            else sub_.payload.push_back(b);
+            else if (sub_.payload.size() < kMaxSubnegotiation) sub_.payload.push_back(b);
             break;
         case State::SbIac:
             if (b == kIac) {
-                sub_.payload.push_back(kIac);
+                if (sub_.payload.size() < kMaxSubnegotiation) sub_.payload.push_back(kIac);
                 state_ = State::SbData;
             } else { // SE (or a malformed end): the subnegotiation is complete
                 onEvent(sub_);

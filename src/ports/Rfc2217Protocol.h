@@ -45,9 +45,11 @@ struct TelnetEvent {
 };
 
 // Splits a Telnet byte stream into data bytes, negotiations and subnegotiations. The
-// stream may arrive in pieces of any size.
+// stream may arrive in pieces of any size. A subnegotiation keeps at most
+// kMaxSubnegotiation bytes, so a peer that never ends one cannot fill the memory.
 class TelnetParser {
 public:
+    static constexpr std::size_t kMaxSubnegotiation = 1024;
     void feed(std::span<const std::uint8_t> bytes, const std::function<void(const TelnetEvent&)>& onEvent);
 
 private:
