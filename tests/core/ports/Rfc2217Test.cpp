@@ -41,6 +41,18 @@ TEST(TelnetParser, SplitsDataNegotiationAndSubnegotiationAcrossPieces) {
     EXPECT_EQ(events[4].byte, 'B');
 }
 
+TEST(TelnetParser, AnEndlessSubnegotiationKeepsBoundedMemory) {
+    std::vector<std::uint8_t> stream = {r::kIac, r::kSb, r::kOptionComPort};
+    stream.insert(stream.end(), 5000, 0x01);
+    stream.insert(stream.end(), {r::kIac, r::kSe, 'X'});
+    r::TelnetParser parser;
+    std::vector<r::TelnetEvent> events;
+    parser.feed(stream, [&](const r::TelnetEvent& e) { events.push_back(e); });
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].payload.size(), r::TelnetParser::kMaxSubnegotiation);
+    EXPECT_EQ(events[1].byte, 'X');
+}
+
 struct Recorder : PortListener {
     explicit Recorder(Port& p) : port(p) {}
     void onDataAvailable() override {
