@@ -135,8 +135,9 @@ void DeviceLinkTest::contactShowsIdentityAndDisconnects_data() {
 
     const QStringList dates = {" 12/03/2005", "01/04/2005"};
     const QStringList hungarian = {" 2005.03.12.", "2005.04.01."};
+    // The simulator's defaults: serial 100000 + 1000 x type + 1, version 3.07, the dates above.
     QTest::newRow("digi 32U, extended layout")
-        << "sim:5,serial=123456" << 5 << QStringList{dates[0], " 123456", " v.3.07", dates[1]}
+        << "sim:5" << 5 << QStringList{dates[0], " 105001", " v.3.07", dates[1]}
         << int(txtRemarkUpdateable) << hungarian << "connected";
     QTest::newRow("digi 32U without firmware")
         << "sim:5,firmware=missing" << 5 << QStringList{"-", "-", "-", "-"} << int(txtRemarkUpdateNeeded)

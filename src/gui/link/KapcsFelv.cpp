@@ -76,6 +76,7 @@ TfrmKapcsFelv::TfrmKapcsFelv(QWidget* parent) : QDialog(parent) {
     layout->addWidget(lSzov2);
     layout->addWidget(lDetail);
     layout->addWidget(squareTrack_);
+    layout->addStretch(); // a taller dialog (a long cause) keeps its lines together
     layout->addLayout(buttons);
     setFixedWidth(kDialogWidth);
 
@@ -114,6 +115,7 @@ void TfrmKapcsFelv::showContactState(const ContactDialogState& state) {
     button_ = state.button;
     btnMegsem->setText(qtx(state.button == ContactDialogState::Button::Abort ? txtAbort : txtClose));
     sLineGomboc->setVisible(state.busy);
+    squareTrack_->setVisible(state.busy);
     setBusy(state.busy);
     adjustSize();
     placeSquare(sLineGomboc->x()); // its row may have moved
