@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "ports/LocalPortList.h"
 #include "ports/PortFactory.h"
 
 namespace ctl {
@@ -36,10 +37,12 @@ std::string usbDescription(const fs::path& device) {
 
 } // namespace
 
-std::vector<LocalPortDescription> listLocalPorts() {
+std::vector<LocalPortDescription> listLocalPorts() { return listLocalPortsIn("/sys/class/tty"); }
+
+std::vector<LocalPortDescription> listLocalPortsIn(const std::filesystem::path& ttyClass) {
     std::vector<LocalPortDescription> ports;
     std::error_code ec;
-    for (const auto& entry : fs::directory_iterator("/sys/class/tty", ec)) {
+    for (const auto& entry : fs::directory_iterator(ttyClass, ec)) {
         const fs::path device = entry.path() / "device";
         if (!fs::exists(device, ec)) continue; // virtual consoles and ptys have none
         const std::string name = entry.path().filename().string();
