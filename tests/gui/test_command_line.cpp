@@ -1,5 +1,5 @@
 // The GUI's command line: --version and --help answer without a window system;
-// an unknown option is an error.
+// an unknown option or an empty port name is an error.
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QProcess>
@@ -10,7 +10,8 @@ class CommandLineTest : public QObject {
 private slots:
     void infoOptionsNeedNoDisplay_data();
     void infoOptionsNeedNoDisplay();
-    void unknownOptionFails();
+    void badOptionFails_data();
+    void badOptionFails();
 
 private:
     // Runs the GUI program (built next to this test) without any display.
@@ -54,10 +55,20 @@ void CommandLineTest::infoOptionsNeedNoDisplay() {
     }
 }
 
-void CommandLineTest::unknownOptionFails() {
-    std::unique_ptr<QProcess> p(run({"-platform", "offscreen", "--no-such-option"}));
+void CommandLineTest::badOptionFails_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("unknown option") << QStringList{"--no-such-option"} << "no-such-option";
+    QTest::newRow("empty port name") << QStringList{"--port", " "} << "--port needs a port name";
+}
+
+void CommandLineTest::badOptionFails() {
+    QFETCH(QStringList, args);
+    QFETCH(QString, message);
+    std::unique_ptr<QProcess> p(run(QStringList{"-platform", "offscreen"} + args));
     QCOMPARE(p->exitCode(), 1);
-    QVERIFY(QString::fromUtf8(p->readAllStandardError()).contains("no-such-option"));
+    const QString err = QString::fromUtf8(p->readAllStandardError());
+    QVERIFY2(err.contains(message), qPrintable(err));
 }
 
 QTEST_GUILESS_MAIN(CommandLineTest)
