@@ -372,6 +372,7 @@ void DeviceLinkTest::lineLostAfterContactIsReported() {
         auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         if (!d || !d->isVisible() || d->objectName() != "frmUzenet") return;
         message << text(*d, "lUzenet1") << text(*d, "lUzenet2");
+        saveScreenshot(*d, "link-failure-en.png");
         d->findChild<QAbstractButton*>("btnBezar")->click();
     });
     watcher.start(10);

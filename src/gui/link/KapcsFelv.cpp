@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -92,6 +93,7 @@ void TfrmKapcsFelv::establish(Connection& connection) {
 
 void TfrmKapcsFelv::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    if (event->spontaneous()) return; // restored from the task bar: nothing starts again
     // Activation: a fresh start every time the dialog opens.
     animation_ = ContactAnimation{};
     placeSquare(kSquareStartLeft);

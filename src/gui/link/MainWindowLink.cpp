@@ -61,9 +61,9 @@ void MainWindowLink::selectPort(const std::string& configuredName, int portNumbe
     portName_ = linePortName(configuredName, portNumber);
 }
 
-// A port for the name in use; only called while the port is closed.
+// A fresh port for the name in use, made while the port is closed: the [Ports]
+// section is read at the moment of use, and a simulated controller starts afresh.
 void MainWindowLink::preparePort() {
-    if (port_ && port_->name() == portName_) return;
     auto port = makeLinePort(portName_, scheduler_, window_->programFolder());
     link_.setPort(port.get());
     port_ = std::move(port);

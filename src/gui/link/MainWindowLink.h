@@ -6,8 +6,8 @@
 //   MainWindowLink link(frmMain, "sim:5");   // empty: the settings' "ComPortNr"
 //   frmMain.show();
 //
-// The port is made when a contact starts, from the name in use at that moment, so a
-// new choice in the port dialog never replaces a port that is still open.
+// The port is made afresh when a contact starts, from the name in use at that moment,
+// so a new choice in the port dialog never replaces a port that is still open.
 #pragma once
 
 #include <QObject>
