@@ -25,7 +25,7 @@
 #include "ports/Rfc2217Server.h"
 #include "ports/SimulatedPort.h"
 #include "sim/ControllerCommands.h"
-#include "sim/SimulatorSpec.h"
+#include "sim/SimulatorName.h"
 
 using namespace ctl;
 
@@ -41,7 +41,7 @@ double cpuSeconds(clockid_t clock) {
 
 // The controller in the benchmark answers at 115200 from the start.
 sim::SimulatorSetup fastController() {
-    auto setup = sim::parseSimulatorSpec("kv8");
+    auto setup = sim::parseSimulatorName("kv8");
     setup->controller.contactBaud = kBaud;
     return *setup;
 }

@@ -14,7 +14,7 @@
 #include "core/link/RealtimeLoop.h"
 #include "ports/Rfc2217Server.h"
 #include "ports/TcpSocket.h"
-#include "sim/SimulatorSpec.h"
+#include "sim/SimulatorName.h"
 
 namespace ctl::cli {
 namespace {
@@ -31,7 +31,7 @@ struct SimulateOptions {
 };
 
 sim::SimulatorSetup buildSetup(const SimulateOptions& o) {
-    auto setup = sim::parseSimulatorSpec(o.model);
+    auto setup = sim::parseSimulatorName(o.model);
     if (!setup) throw CommandFailed(setup.error().message);
     for (const std::string& setting : o.settings) {
         const auto equals = setting.find('=');

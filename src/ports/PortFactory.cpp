@@ -7,7 +7,7 @@
 #include "ports/SerialDevicePort.h"
 #include "ports/SimulatedPort.h"
 #include "ports/TcpSocket.h"
-#include "sim/SimulatorSpec.h"
+#include "sim/SimulatorName.h"
 
 namespace ctl {
 namespace {
@@ -49,7 +49,7 @@ Result<std::unique_ptr<Port>> createPort(std::string_view name, Scheduler& sched
                                          const PortPathMap& paths) {
     const std::string text(name);
     if (name.starts_with(kSimPrefix)) {
-        auto setup = sim::parseSimulatorSpec(name.substr(kSimPrefix.size()));
+        auto setup = sim::parseSimulatorName(name.substr(kSimPrefix.size()));
         if (!setup) return setup.error();
         return std::unique_ptr<Port>(std::make_unique<SimulatedPort>(text, scheduler, std::move(*setup)));
     }

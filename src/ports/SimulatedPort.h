@@ -1,5 +1,5 @@
 // The simulated line: a Port whose other end is the built-in controller simulator.
-// Named "sim:<spec>" (sim/SimulatorSpec.h), e.g. sim:5, sim:digi32u, sim:kv8,baud=9600.
+// Named "sim:<name>" (sim/SimulatorName.h), e.g. sim:5, sim:digi32u, sim:kv8,baud=9600.
 //
 // Every event comes from a task on the scheduler, never from inside a call to the port.
 #pragma once

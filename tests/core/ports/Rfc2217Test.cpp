@@ -13,7 +13,7 @@
 #include "ports/Rfc2217Protocol.h"
 #include "ports/Rfc2217Server.h"
 #include "sim/ControllerCommands.h"
-#include "sim/SimulatorSpec.h"
+#include "sim/SimulatorName.h"
 
 namespace ctl {
 namespace {
@@ -69,8 +69,8 @@ struct Recorder : PortListener {
 // A simulated controller served on 127.0.0.1 and a client port connected to it, both on
 // one real-time loop that the test drives.
 struct Rfc2217Fixture : ::testing::Test {
-    void start(const std::string& spec) {
-        auto setup = sim::parseSimulatorSpec(spec);
+    void start(const std::string& simulatorName) {
+        auto setup = sim::parseSimulatorName(simulatorName);
         ASSERT_TRUE(setup.ok());
         server = std::make_unique<Rfc2217Server>(loop, *setup);
         ASSERT_TRUE(server->listen({"127.0.0.1", 0}).ok());

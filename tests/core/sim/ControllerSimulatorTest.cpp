@@ -17,7 +17,7 @@ bool containsAnswer(const std::string& text, const char* answer) {
 // ------------------------------------------------------------------ contact
 
 struct ContactCase {
-    const char* spec;
+    const char* name;
     int hostBaud;
     const char* expected; // nullptr: no complete answer may arrive
 };
@@ -26,7 +26,7 @@ class ContactTest : public ::testing::TestWithParam<ContactCase> {};
 
 TEST_P(ContactTest, AnswersThePollsAtItsContactBaudOnly) {
     const ContactCase& c = GetParam();
-    SimHost host(SimHost::model(c.spec));
+    SimHost host(SimHost::model(c.name));
     const std::string answers = host.poll(c.hostBaud, 12);
     if (c.expected) {
         EXPECT_EQ(answers, std::string(c.expected) + c.expected + c.expected + c.expected);
@@ -292,8 +292,8 @@ TEST(Faults, WrongAnswerAtByteN) {
 }
 
 TEST(Faults, WrongAnswersByProbabilityReplayWithTheSeed) {
-    auto run = [](const std::string& spec) {
-        SimHost host(SimHost::model(spec));
+    auto run = [](const std::string& name) {
+        SimHost host(SimHost::model(name));
         return host.readBlock(0x02, 128);
     };
     const auto clean = run("digi32u");

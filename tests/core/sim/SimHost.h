@@ -14,7 +14,7 @@
 #include "core/link/VirtualScheduler.h"
 #include "sim/ControllerCommands.h"
 #include "sim/ControllerSimulator.h"
-#include "sim/SimulatorSpec.h"
+#include "sim/SimulatorName.h"
 
 namespace ctl::sim::testing {
 
@@ -26,8 +26,8 @@ struct SimHost : HostEndListener {
         simulator.hostOpen();
         simulator.hostSetRts(false);
     }
-    static SimulatorSetup model(const std::string& spec) {
-        auto setup = parseSimulatorSpec(spec);
+    static SimulatorSetup model(const std::string& name) {
+        auto setup = parseSimulatorName(name);
         EXPECT_TRUE(setup.ok()) << (setup.ok() ? "" : setup.error().message);
         return *setup;
     }

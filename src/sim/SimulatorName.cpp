@@ -1,4 +1,4 @@
-#include "sim/SimulatorSpec.h"
+#include "sim/SimulatorName.h"
 
 #include <charconv>
 #include <cstdlib>
@@ -150,9 +150,9 @@ Result<void> applySimulatorOption(SimulatorSetup& setup, std::string_view key,
     return makeError("Unknown simulator option " + quoted(key));
 }
 
-Result<SimulatorSetup> parseSimulatorSpec(std::string_view spec) {
-    const std::size_t comma = spec.find(',');
-    const std::string_view modelName = spec.substr(0, comma);
+Result<SimulatorSetup> parseSimulatorName(std::string_view name) {
+    const std::size_t comma = name.find(',');
+    const std::string_view modelName = name.substr(0, comma);
     const ModelInfo* model = findModel(modelName);
     if (model == nullptr) {
         return makeError("Unknown simulator model " + quoted(modelName) +
@@ -160,7 +160,7 @@ Result<SimulatorSetup> parseSimulatorSpec(std::string_view spec) {
     }
     SimulatorSetup setup;
     setup.controller = defaultOptions(*model);
-    std::string_view rest = comma == std::string_view::npos ? std::string_view{} : spec.substr(comma + 1);
+    std::string_view rest = comma == std::string_view::npos ? std::string_view{} : name.substr(comma + 1);
     while (!rest.empty()) {
         const std::size_t next = rest.find(',');
         const std::string_view item = rest.substr(0, next);
