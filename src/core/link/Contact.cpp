@@ -130,6 +130,9 @@ void ContactOperation::answerByte(std::uint8_t b) {
 }
 
 void ContactOperation::abort() {
+    // Only while the contact is sought: once it is made (or has failed) the link
+    // belongs to the identification, which a late "Abort" must not cut off.
+    if (!running()) return;
     link_.LinkDropRts();
     link_.LinkClose();
     link_.setOp(OpFlag::opContact, false);

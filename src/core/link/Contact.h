@@ -34,7 +34,8 @@ public:
     // Dialog activation. Fails (and shows the failure in the dialog) when the port
     // cannot be opened.
     Result<void> activate(ContactView& view);
-    // The "Abort" button: RTS off, port closed, polling stopped, dialog closed.
+    // The "Abort" button: RTS off, port closed, polling stopped, dialog closed. Does
+    // nothing once the contact is made or has failed.
     void abort();
     bool running() const { return view_ != nullptr; }
 

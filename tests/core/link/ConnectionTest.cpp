@@ -194,6 +194,18 @@ TEST_F(ConnectionFixture, FirstByteAfterTheSwitchToMarkParityMarksTheContact) {
     EXPECT_TRUE(port.rts());
 }
 
+TEST_F(ConnectionFixture, AbortAfterTheContactLeavesTheIdentificationAlone) {
+    extendedIdentity(5);
+    ASSERT_TRUE(connection.startContact(dialog).ok());
+    ASSERT_TRUE(scheduler.runUntil([&] { return dialog.closed; }, 5 * kSecond));
+    ASSERT_TRUE(connection.identifying());
+    connection.abortContact(); // a late "Abort": the contact is over, nothing to abort
+    EXPECT_TRUE(port.isOpen());
+    ASSERT_TRUE(scheduler.runUntil([&] { return identified.has_value(); }, 5 * kSecond));
+    EXPECT_TRUE(*identified);
+    EXPECT_EQ(mainView.status, " " + Tx(txtContactOk));
+}
+
 TEST_F(ConnectionFixture, PortThatCannotOpenShowsTheFailureInTheDialog) {
     port.openError = Error{"Permission denied on /dev/ttyS0: add your user to the dialout group."};
     EXPECT_FALSE(connection.startContact(dialog).ok());
