@@ -24,7 +24,7 @@
 #include "ports/Rfc2217Port.h"
 #include "ports/Rfc2217Server.h"
 #include "ports/SimulatedPort.h"
-#include "sim/SimulatorSpec.h"
+#include "sim/SimulatorName.h"
 
 using namespace ctl;
 
@@ -94,8 +94,8 @@ bool connect(SerialLink& link, int baud, Runner&& runUntil) {
     return runUntil([&] { return switched; });
 }
 
-sim::SimulatorSetup setupFor(const char* spec) {
-    auto setup = sim::parseSimulatorSpec(spec);
+sim::SimulatorSetup setupFor(const char* model) {
+    auto setup = sim::parseSimulatorName(model);
     if (!setup) {
         std::fprintf(stderr, "bench_link: %s\n", setup.error().message.c_str());
         std::exit(1);

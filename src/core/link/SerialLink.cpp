@@ -289,7 +289,10 @@ void SerialLink::baudSwitchAfter() {
         return;
     }
     setOp(OpFlag::opBaudSwitch, false);
-    if (IsLinkBaudRate(gBaudRate)) LinkSetBaud(gBaudRate);
+    // The controller now runs at the rate of the code it was sent. For a configured
+    // rate outside the six that code is 0 (2400 baud): follow it there too, or a
+    // controller contacted at 9600 would be lost.
+    LinkSetBaud(kLinkBaudRates[BaudCode(gBaudRate)]);
     if (auto done = std::exchange(baudSwitchDone_, nullptr)) done();
 }
 

@@ -171,13 +171,15 @@ TEST_F(LinkCommandFixture, BaudSwitchTo57600SendsCommandGuardsAndCodeThenSwitche
     EXPECT_EQ(link.gBaudStep, 18);
 }
 
-TEST_F(LinkCommandFixture, BaudSwitchToAnUnknownRateSendsCodeZeroAndKeepsTheBaud) {
+// Code 0 asks the controller for 2400 baud; the port follows it there, so a controller
+// contacted at 9600 stays reachable.
+TEST_F(LinkCommandFixture, BaudSwitchToAnUnknownRateSendsCodeZeroAndFollowsTo2400) {
     ASSERT_TRUE(port.setBaud(9600).ok());
     link.gBaudRate = 14400;
     link.startBaudSwitch();
     scheduler.runUntilIdle();
     EXPECT_EQ(port.sent, guarded(0x0B, lc::kSeedBaudSwitch, 0x00, 9600));
-    EXPECT_EQ(port.baud(), 9600);
+    EXPECT_EQ(port.baud(), 2400);
 }
 
 TEST_F(LinkCommandFixture, RestartIntoTheLoaderSends18BytesAndClosesThePort) {

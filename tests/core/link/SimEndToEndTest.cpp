@@ -9,7 +9,7 @@
 #include "core/link/FakeLine.h"
 #include "ports/SimulatedPort.h"
 #include "sim/ControllerModels.h"
-#include "sim/SimulatorSpec.h"
+#include "sim/SimulatorName.h"
 
 namespace ctl {
 namespace {
@@ -20,16 +20,16 @@ using test::RecordingMainView;
 constexpr Micros kSecond = 1'000'000;
 
 struct SimRig {
-    explicit SimRig(const std::string& spec)
-        : port("sim:" + spec, scheduler, parse(spec)), link(scheduler, &port), connection(link, mainView) {
+    explicit SimRig(const std::string& model)
+        : port("sim:" + model, scheduler, parse(model)), link(scheduler, &port), connection(link, mainView) {
         connection.setIdentifiedHandler([this](const Result<void>& r) {
             identified = r.ok();
             if (!r.ok()) failure = r.error().message;
         });
     }
-    static sim::SimulatorSetup parse(const std::string& spec) {
-        auto setup = sim::parseSimulatorSpec(spec);
-        EXPECT_TRUE(setup.ok()) << spec;
+    static sim::SimulatorSetup parse(const std::string& model) {
+        auto setup = sim::parseSimulatorName(model);
+        EXPECT_TRUE(setup.ok()) << model;
         return setup.ok() ? *setup : sim::SimulatorSetup{};
     }
     bool identify(Micros limit = 20 * kSecond) {
