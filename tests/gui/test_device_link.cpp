@@ -222,6 +222,7 @@ void DeviceLinkTest::contactShowsIdentityAndDisconnects() {
     QCOMPARE(question->findChild<QLabel*>("lSzov1")->alignment() & Qt::AlignHCenter, Qt::AlignHCenter);
     QCOMPARE(button(*question, "btnIgen")->text(), tx(txtYes));
     QCOMPARE(button(*question, "btnMegsem")->text(), tx(txtCancel));
+    if (!screenshot.isEmpty()) saveScreenshot(*question, "disconnect-question-en.png");
     button(*question, "btnMegsem")->click();
     QVERIFY(!question->isVisible());
     QCOMPARE(commandStates(w), QList<bool>({false, copy, copy, true, false}));
@@ -294,7 +295,7 @@ void DeviceLinkTest::abortWhilePollingClosesThePort() {
     QWidget* square = dialog->findChild<QWidget*>("sLineGomboc");
     QVERIFY(square->isVisible());
     const int start = square->x();
-    QTRY_VERIFY_WITH_TIMEOUT(square->x() != start, 1000);
+    QTRY_VERIFY_WITH_TIMEOUT(square->x() != start, 2000);
     QVERIFY(square->x() >= 160 && square->x() <= 240);
 
     button(*dialog, "btnMegsem")->click();

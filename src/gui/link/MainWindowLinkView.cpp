@@ -1,7 +1,6 @@
 #include "gui/link/MainWindowLinkView.h"
 
 #include <QApplication>
-#include <QPointer>
 #include <QTimer>
 
 #include "gui/app/MainWindow.h"
@@ -59,9 +58,8 @@ void MainWindowLinkView::reportLinkFailure(const std::string& line1, const std::
                                            const std::string& detail) {
     QString second = toQt(line2);
     if (!detail.empty()) second += QStringLiteral("\n\n") + toQt(detail);
-    QTimer::singleShot(0, &window_, [window = QPointer<TfrmMain>(&window_), first = toQt(line1), second] {
-        if (window) window->showMessage(first, second);
-    });
+    TfrmMain* window = &window_;
+    QTimer::singleShot(0, window, [window, first = toQt(line1), second] { window->showMessage(first, second); });
 }
 
 void MainWindowLinkView::refreshDates(const Identity& identity) {
