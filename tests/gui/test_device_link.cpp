@@ -13,6 +13,7 @@
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QtTest>
+#include <algorithm>
 #include <memory>
 
 #include "ModalDriver.h"
@@ -22,6 +23,7 @@
 #include "gui/link/KapcsFelv.h"
 #include "gui/link/KapcsSzunt.h"
 #include "gui/link/MainWindowLink.h"
+#include "ports/SimulatedPort.h"
 
 using namespace ctl;
 using namespace testing_gui;
@@ -55,6 +57,17 @@ QColor colour(const QWidget& w, const char* label) {
     return w.findChild<QLabel*>(label)->palette().color(QPalette::WindowText);
 }
 QPushButton* button(const QWidget& w, const char* name) { return w.findChild<QPushButton*>(name); }
+
+// The controller at the other end of a simulated line.
+sim::ControllerSimulator& controllerOf(const MainWindowLink& link) {
+    return dynamic_cast<SimulatedPort&>(*link.port()).simulator();
+}
+
+// The bytes the program sent to the controller since the trace was started.
+int bytesSentToController(const MainWindowLink& link) {
+    const auto& trace = controllerOf(link).trace();
+    return static_cast<int>(std::count_if(trace.begin(), trace.end(), [](const auto& r) { return r.toController; }));
+}
 
 TfrmKapcsFelv* contactDialog(const TfrmMain& w) { return w.findChild<TfrmKapcsFelv*>("frmKapcsFelv"); }
 TfrmKapcsSzunt* disconnectQuestion(const TfrmMain& w) { return w.findChild<TfrmKapcsSzunt*>("frmKapcsSzunt"); }
@@ -114,6 +127,7 @@ private slots:
 
     void contactShowsIdentityAndDisconnects_data();
     void contactShowsIdentityAndDisconnects();
+    void exitWhileConnectedClosesThePortWithoutDisconnect();
     void portThatCannotBeOpenedShowsItsErrorInTheDialog_data();
     void portThatCannotBeOpenedShowsItsErrorInTheDialog();
     void abortWhilePollingClosesThePort();
@@ -132,25 +146,26 @@ void DeviceLinkTest::contactShowsIdentityAndDisconnects_data() {
     QTest::addColumn<int>("remarkText");
     QTest::addColumn<QStringList>("hungarianDates"); // empty: the dates are not shown
     QTest::addColumn<QString>("screenshot");
+    QTest::addColumn<int>("disconnectBytes"); // bytes the disconnect sends
 
     const QStringList dates = {" 12/03/2005", "01/04/2005"};
     const QStringList hungarian = {" 2005.03.12.", "2005.04.01."};
     // The simulator's defaults: serial 100000 + 1000 x type + 1, version 3.07, the dates above.
     QTest::newRow("digi 32U, extended layout")
         << "sim:5" << 5 << QStringList{dates[0], " 105001", " v.3.07", dates[1]}
-        << int(txtRemarkUpdateable) << hungarian << "connected";
+        << int(txtRemarkUpdateable) << hungarian << "connected" << 18;
     QTest::newRow("digi 32U without firmware")
         << "sim:5,firmware=missing" << 5 << QStringList{"-", "-", "-", "-"} << int(txtRemarkUpdateNeeded)
-        << QStringList{} << "";
+        << QStringList{} << "" << 1;
     QTest::newRow("KV 8, basic layout with baud switch")
         << "sim:kv8,serial=7,version=2.105" << 3 << QStringList{dates[0], " 7", " v.2.99", dates[1]}
-        << int(txtRemarkUpdateable) << hungarian << "";
+        << int(txtRemarkUpdateable) << hungarian << "" << 18;
     QTest::newRow("Quarnel-12, no copy support, not updateable")
         << "sim:quarnel12,serial=42" << 15 << QStringList{dates[0], " 42", " v.3.07", dates[1]}
-        << int(txtRemarkNotUpdateable) << hungarian << "";
+        << int(txtRemarkNotUpdateable) << hungarian << "" << 18;
     QTest::newRow("genius, disconnected by closing the port")
         << "sim:genius,serial=9" << 1 << QStringList{dates[0], " 9", " v.3.07", dates[1]}
-        << int(txtRemarkUpdateable) << hungarian << "";
+        << int(txtRemarkUpdateable) << hungarian << "" << 0;
 }
 
 void DeviceLinkTest::contactShowsIdentityAndDisconnects() {
@@ -160,6 +175,7 @@ void DeviceLinkTest::contactShowsIdentityAndDisconnects() {
     QFETCH(int, remarkText);
     QFETCH(QStringList, hungarianDates);
     QFETCH(QString, screenshot);
+    QFETCH(int, disconnectBytes);
 
     LinkedWindow lw(port.toStdString());
     TfrmMain& w = lw.window;
@@ -230,6 +246,7 @@ void DeviceLinkTest::contactShowsIdentityAndDisconnects() {
 
     // "Yes": the not-connected look at once, the port closed after the command.
     QSignalSpy disconnected(lw.link.get(), &MainWindowLink::disconnected);
+    controllerOf(*lw.link).setTraceEnabled(true);
     item(w, "mKommKapcsBont")->trigger();
     QVERIFY(question->isVisible());
     button(*question, "btnIgen")->click();
@@ -238,9 +255,26 @@ void DeviceLinkTest::contactShowsIdentityAndDisconnects() {
     QCOMPARE(remark(w), tx(txtRemarkNoContact));
     QTRY_COMPARE_WITH_TIMEOUT(disconnected.count(), 1, kDisconnectTimeoutMs);
     QVERIFY(!lw.link->portOpen());
+    QCOMPARE(bytesSentToController(*lw.link), disconnectBytes);
     // The disconnect question is offered only while the port is open.
     item(w, "mKommKapcsBont")->trigger();
     QVERIFY(!question->isVisible());
+}
+
+void DeviceLinkTest::exitWhileConnectedClosesThePortWithoutDisconnect() {
+    LinkedWindow lw("sim:5");
+    TfrmMain& w = lw.window;
+    QTRY_VERIFY_WITH_TIMEOUT(lw.started(), 10000);
+    QSignalSpy identified(lw.link.get(), &MainWindowLink::identified);
+    item(w, "tbtnKapcsFelv")->trigger();
+    QVERIFY(identified.wait(kIdentifyTimeoutMs));
+    controllerOf(*lw.link).setTraceEnabled(true);
+
+    item(w, "mKilepes")->trigger();
+    QVERIFY(!w.isVisible());
+    QVERIFY(!lw.link->portOpen());
+    QTest::qWait(200);
+    QCOMPARE(bytesSentToController(*lw.link), 0);
 }
 
 void DeviceLinkTest::portThatCannotBeOpenedShowsItsErrorInTheDialog_data() {
