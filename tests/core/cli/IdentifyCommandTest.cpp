@@ -1,36 +1,20 @@
 // controller-cli identify against the simulator, in real time.
-#include "cli/CliCommand.h"
+#include "CliTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <iostream>
-#include <sstream>
 
 namespace ctl::cli {
 namespace {
 
-struct IdentifyRun {
-    int exitCode;
-    std::string out;
-    std::string err;
-};
-
-IdentifyRun identify(std::vector<std::string> args) {
-    args.insert(args.begin(), {"controller-cli", "identify"});
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    std::ostringstream out, err;
-    auto* oldOut = std::cout.rdbuf(out.rdbuf());
-    auto* oldErr = std::cerr.rdbuf(err.rdbuf());
-    const int code = runCli(static_cast<int>(argv.size()), argv.data());
-    std::cout.rdbuf(oldOut);
-    std::cerr.rdbuf(oldErr);
-    return {code, out.str(), err.str()};
+CliRun identify(std::vector<std::string> args) {
+    args.insert(args.begin(), "identify");
+    return run(std::move(args));
 }
 
 TEST(IdentifyCommand, BasicLayoutControllerAsJson) {
-    const IdentifyRun run = identify({"--port", "sim:tobrin,serial=3000000000", "--baud", "38400", "--json"});
+    const CliRun run = identify({"--port", "sim:tobrin,serial=3000000000", "--baud", "38400", "--json"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const auto j = nlohmann::json::parse(run.out);
     EXPECT_EQ(j["deviceType"], 4);
@@ -49,7 +33,7 @@ TEST(IdentifyCommand, BasicLayoutControllerAsJson) {
 }
 
 TEST(IdentifyCommand, ControllerWithoutFirmwareHasNullsForWhatWasNotRead) {
-    const IdentifyRun run = identify({"--port", "sim:qz1,firmware=missing", "--json"});
+    const CliRun run = identify({"--port", "sim:qz1,firmware=missing", "--json"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const auto j = nlohmann::json::parse(run.out);
     EXPECT_EQ(j["layout"], "extended");
@@ -74,7 +58,7 @@ TEST(IdentifyCommand, FailuresGiveOneLineAndANonZeroCode) {
         {{"--port", "no-such-port"}, 1, "Unknown port name"},
     };
     for (const Case& c : cases) {
-        const IdentifyRun run = identify(c.args);
+        const CliRun run = identify(c.args);
         EXPECT_EQ(run.exitCode, c.exitCode) << c.args[1];
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;

@@ -1,50 +1,20 @@
-#include "cli/CliCommand.h"
+#include "CliTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>
-#include <iostream>
-#include <sstream>
 
 namespace ctl::cli {
 namespace {
 
 using nlohmann::json;
 
-struct CliResult {
-    int exitCode;
-    std::string out;
-    std::string err;
-};
-
-CliResult cli(std::vector<std::string> args) {
-    args.insert(args.begin(), "controller-cli");
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    std::ostringstream out, err;
-    auto* oldOut = std::cout.rdbuf(out.rdbuf());
-    auto* oldErr = std::cerr.rdbuf(err.rdbuf());
-    const int code = runCli(static_cast<int>(argv.size()), argv.data());
-    std::cout.rdbuf(oldOut);
-    std::cerr.rdbuf(oldErr);
-    return {code, out.str(), err.str()};
-}
-
-class ProfileCommand : public ::testing::Test {
+class ProfileCommand : public TempFolderTest {
 protected:
-    std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                ("ctl-profile-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    void SetUp() override { std::filesystem::create_directories(dir); }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-    std::string path(const std::string& name) { return (dir / name).string(); }
-    std::string write(const std::string& name, const std::string& text) {
-        std::ofstream(path(name), std::ios::binary) << text;
-        return path(name);
-    }
     json dump(const std::string& file, const std::string& model, const std::string& language = "en") {
-        const CliResult r = cli({"profile", "dump", file, "--model", model, "--language", language});
+        const CliRun r = run({"profile", "dump", file, "--model", model, "--language", language});
         EXPECT_EQ(r.exitCode, 0) << r.err;
         return r.exitCode == 0 ? json::parse(r.out) : json();
     }
@@ -80,7 +50,7 @@ TEST_F(ProfileCommand, BuildThenDumpGivesTheSameJson) {
         const json expected = json::parse(text);
         const std::string model = expected["model"];
         const std::string source = write(model + ".json", text);
-        const CliResult built = cli({"profile", "build", source, "-o", path(model + ".bin")});
+        const CliRun built = run({"profile", "build", source, "-o", path(model + ".bin")});
         ASSERT_EQ(built.exitCode, 0) << built.err;
         EXPECT_EQ(dump(path(model + ".bin"), model), expected) << model;
     }
@@ -88,16 +58,16 @@ TEST_F(ProfileCommand, BuildThenDumpGivesTheSameJson) {
 
 TEST_F(ProfileCommand, ConvertFitsTheProfileToAnotherModel) {
     const std::string source = write("a.json", kProfiles[0]);
-    ASSERT_EQ(cli({"profile", "build", source, "-o", path("a.bin")}).exitCode, 0);
-    const CliResult converted = cli({"profile", "convert", path("a.bin"), "--model", "32ch", "-o", path("b.bin")});
+    ASSERT_EQ(run({"profile", "build", source, "-o", path("a.bin")}).exitCode, 0);
+    const CliRun converted = run({"profile", "convert", path("a.bin"), "--model", "32ch", "-o", path("b.bin")});
     ASSERT_EQ(converted.exitCode, 0) << converted.err;
     const json wide = dump(path("b.bin"), "32ch");
     EXPECT_EQ(wide["channels"][0]["role"], "MASTER");
     EXPECT_FALSE(wide.contains("comment"));
     EXPECT_EQ(std::filesystem::file_size(path("b.bin")), 2168u);
 
-    ASSERT_EQ(cli({"profile", "convert", path("b.bin"), "--model", "20ch", "-o", path("c.bin")}).exitCode, 1);
-    ASSERT_EQ(cli({"profile", "convert", path("a.bin"), "--model", "20ch", "-o", path("c.bin")}).exitCode, 0);
+    ASSERT_EQ(run({"profile", "convert", path("b.bin"), "--model", "20ch", "-o", path("c.bin")}).exitCode, 1);
+    ASSERT_EQ(run({"profile", "convert", path("a.bin"), "--model", "20ch", "-o", path("c.bin")}).exitCode, 0);
     const json genius = dump(path("c.bin"), "20ch");
     EXPECT_EQ(genius["name"], "Spot 575  ");
     EXPECT_FALSE(genius.contains("strobe"));
@@ -134,7 +104,7 @@ TEST_F(ProfileCommand, BuildRefusesWhatTheModelCannotHoldAndNamesTheField) {
     };
     for (const auto& c : cases) {
         const std::string source = write("bad.json", c.json);
-        const CliResult r = cli({"profile", "build", source, "-o", path("bad.bin")});
+        const CliRun r = run({"profile", "build", source, "-o", path("bad.bin")});
         EXPECT_EQ(r.exitCode, 1) << c.json;
         EXPECT_NE(r.err.find(c.field + ":"), std::string::npos) << c.field << " / " << r.err;
         EXPECT_FALSE(std::filesystem::exists(path("bad.bin")));
@@ -148,7 +118,7 @@ TEST_F(ProfileCommand, BuildRefusesWhatTheModelCannotHoldAndNamesTheField) {
         presets.push_back({{"to", 255}, {"name", "END"}});
         many["channels"].push_back({{"name", "C"}, {"presets", presets}});
     }
-    const CliResult r = cli({"profile", "build", write("many.json", many.dump()), "-o", path("many.bin")});
+    const CliRun r = run({"profile", "build", write("many.json", many.dump()), "-o", path("many.bin")});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.err.find("128 entries"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("96"), std::string::npos) << r.err;
@@ -163,7 +133,7 @@ TEST_F(ProfileCommand, UnrecognisedAndBrokenInputsFailWithOneLine) {
         {"profile", "build", write("broken.json", "{\"model\": "), "-o", path("x.bin")},
     };
     for (const auto& args : runs) {
-        const CliResult r = cli(args);
+        const CliRun r = run(args);
         EXPECT_EQ(r.exitCode, 1) << args[1];
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
     }
@@ -171,9 +141,9 @@ TEST_F(ProfileCommand, UnrecognisedAndBrokenInputsFailWithOneLine) {
 
 TEST_F(ProfileCommand, DumpPicksTheGeniusNameSlotByLanguageAndListingWritesText) {
     const std::string source = write("g.json", kProfiles[1]);
-    ASSERT_EQ(cli({"profile", "build", source, "-o", path("g.bin")}).exitCode, 0);
+    ASSERT_EQ(run({"profile", "build", source, "-o", path("g.bin")}).exitCode, 0);
     EXPECT_EQ(dump(path("g.bin"), "16ch", "de")["channels"][0]["presets"][0]["name"], "LEFT    ");
-    const CliResult listed = cli({"profile", "listing", path("g.bin"), "-o", path("g.txt")});
+    const CliRun listed = run({"profile", "listing", path("g.bin"), "-o", path("g.txt")});
     ASSERT_EQ(listed.exitCode, 0) << listed.err;
     std::ifstream in(path("g.txt"), std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), {});
