@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <sys/socket.h>
 
 #include "ports/Rfc2217Protocol.h"
@@ -9,12 +10,9 @@
 namespace ctl {
 namespace r = rfc2217;
 
-struct Rfc2217Port::Shared {
-    Rfc2217Port* port = nullptr; // nulled when the port closes; read on the loop only
-
-    std::mutex mutex;                    // guards everything below
+struct Rfc2217Port::Shared : ThreadedPort::LineState {
+    // The base's mutex guards these too.
     std::condition_variable changed;
-    std::deque<std::uint8_t> received;
     bool comPortAccepted = false;
     bool comPortRefused = false;
     std::uint64_t parityAcks = 0;
@@ -30,7 +28,9 @@ std::uint8_t parityCode(Parity parity) {
 } // namespace
 
 Rfc2217Port::Rfc2217Port(std::string name, tcp::Endpoint endpoint, Scheduler& scheduler)
-    : name_(std::move(name)), endpoint_(std::move(endpoint)), scheduler_(scheduler) {}
+    : ThreadedPort(std::move(name), scheduler), endpoint_(std::move(endpoint)) {}
+
+Rfc2217Port::Shared& Rfc2217Port::state() const { return static_cast<Shared&>(*shared_); }
 
 Rfc2217Port::~Rfc2217Port() { close(); }
 
@@ -42,8 +42,8 @@ Result<void> Rfc2217Port::open() {
                          " (is the serial server on, and are host and port right?)");
     }
     fd_ = *connected;
-    shared_ = std::make_shared<Shared>();
-    shared_->port = this;
+    auto shared = std::make_shared<Shared>();
+    attachLineState(shared);
     outbox_.clear();
     awaitingParityAck_ = false;
     parityChangesSent_ = 0;
@@ -69,18 +69,18 @@ Result<void> Rfc2217Port::open() {
         tcp::closeSocket(fd_);
         return makeError("The connection to " + label() + " closed during set-up");
     }
-    reader_ = std::thread(&Rfc2217Port::readerLoop, this, shared_, fd_);
+    reader_ = std::thread(&Rfc2217Port::readerLoop, this, shared, fd_);
 
-    std::unique_lock lock(shared_->mutex);
-    const bool answered = shared_->changed.wait_for(
+    std::unique_lock lock(shared->mutex);
+    const bool answered = shared->changed.wait_for(
         lock, std::chrono::milliseconds(answerTimeoutMs_), [&] {
-            return shared_->comPortRefused || shared_->connectionLost ||
-                   (shared_->comPortAccepted && shared_->parityAcks >= 1);
+            return shared->comPortRefused || shared->connectionLost ||
+                   (shared->comPortAccepted && shared->parityAcks >= 1);
         });
     std::string problem;
-    if (shared_->comPortRefused) {
+    if (shared->comPortRefused) {
         problem = label() + " does not offer serial port control (RFC 2217 COM-PORT-OPTION refused)";
-    } else if (shared_->connectionLost) {
+    } else if (shared->connectionLost) {
         problem = "The connection to " + label() + " closed during set-up";
     } else if (!answered) {
         problem = label() + " did not answer the RFC 2217 set-up within " +
@@ -142,21 +142,6 @@ void Rfc2217Port::writeByte(std::uint8_t byte) {
     queue(std::move(bytes));
 }
 
-std::size_t Rfc2217Port::bytesWaiting() const {
-    if (!shared_) return 0;
-    std::lock_guard lock(shared_->mutex);
-    return shared_->received.size();
-}
-
-std::optional<std::uint8_t> Rfc2217Port::readByte() {
-    if (!shared_) return std::nullopt;
-    std::lock_guard lock(shared_->mutex);
-    if (shared_->received.empty()) return std::nullopt;
-    const std::uint8_t byte = shared_->received.front();
-    shared_->received.pop_front();
-    return byte;
-}
-
 void Rfc2217Port::queue(std::vector<std::uint8_t> bytes, bool parityChange) {
     outbox_.push_back({std::move(bytes), parityChange});
     flush();
@@ -173,13 +158,13 @@ void Rfc2217Port::flush() {
         if (next.parityChange) {
             awaitingParityAck_ = true;
             const std::uint64_t change = ++parityChangesSent_;
-            std::weak_ptr<Shared> weak = shared_;
+            std::weak_ptr<LineState> weak = shared_;
             scheduler_.postDelayed(Micros{answerTimeoutMs_} * 1000, [weak, change] {
                 auto shared = weak.lock();
                 if (!shared || !shared->port) return;
-                Rfc2217Port* port = shared->port;
+                auto* port = static_cast<Rfc2217Port*>(shared->port);
                 std::unique_lock lock(shared->mutex);
-                const bool late = shared->parityAcks < change;
+                const bool late = static_cast<Shared&>(*shared).parityAcks < change;
                 lock.unlock();
                 if (late && port->awaitingParityAck_) {
                     port->fail(port->label() + " did not acknowledge a parity change");
@@ -193,7 +178,7 @@ void Rfc2217Port::flush() {
 
 void Rfc2217Port::onParityAcknowledged() {
     std::unique_lock lock(shared_->mutex);
-    const bool allAcknowledged = shared_->parityAcks >= parityChangesSent_;
+    const bool allAcknowledged = state().parityAcks >= parityChangesSent_;
     lock.unlock();
     if (allAcknowledged) {
         awaitingParityAck_ = false;
@@ -201,32 +186,11 @@ void Rfc2217Port::onParityAcknowledged() {
     }
 }
 
-// From inside a port call: the failure is reported from the loop, never re-entrantly.
-void Rfc2217Port::failLater(const std::string& why) {
-    std::weak_ptr<Shared> weak = shared_;
-    scheduler_.post([weak, why] {
-        auto shared = weak.lock();
-        if (shared && shared->port) shared->port->fail(why);
-    });
-}
-
-void Rfc2217Port::fail(const std::string& why) {
-    if (!isOpen()) return;
-    close();
-    if (listener_) listener_->onPortFailed(Error{"Lost the line on " + name_ + ": " + why + "."});
-}
-
 void Rfc2217Port::readerLoop(std::shared_ptr<Shared> shared, int fd) {
     r::TelnetParser parser;
     std::vector<std::uint8_t> replies;
     std::uint8_t buffer[4096];
-    auto post = [&](auto task) {
-        std::weak_ptr<Shared> weak = shared;
-        scheduler_.post([weak, task] {
-            auto s = weak.lock();
-            if (s && s->port) task(*s->port);
-        });
-    };
+    auto post = [&](auto task) { postToPort<Rfc2217Port>(shared, std::move(task)); };
     for (;;) {
         const ssize_t n = recv(fd, buffer, sizeof buffer, 0);
         if (n < 0 && errno == EINTR) continue;
@@ -267,11 +231,7 @@ void Rfc2217Port::readerLoop(std::shared_ptr<Shared> shared, int fd) {
                     post([](Rfc2217Port& port) { port.onParityAcknowledged(); });
                 } else if (command == r::kServerReply + r::kNotifyModemstate && e.payload.size() >= 2) {
                     const bool level = (e.payload[1] & r::kModemCts) != 0;
-                    post([level](Rfc2217Port& port) {
-                        if (port.cts_ == level) return;
-                        port.cts_ = level;
-                        if (port.listener_) port.listener_->onCtsChanged();
-                    });
+                    post([level](Rfc2217Port& port) { port.ctsArrived(level); });
                 }
             }
         });
@@ -279,11 +239,7 @@ void Rfc2217Port::readerLoop(std::shared_ptr<Shared> shared, int fd) {
         if (!replies.empty()) { // sent from the loop, so writes never interleave
             post([replies](Rfc2217Port& port) { tcp::sendAll(port.fd_, replies); });
         }
-        if (dataArrived) {
-            post([](Rfc2217Port& port) {
-                if (port.listener_ && port.bytesWaiting() > 0) port.listener_->onDataAvailable();
-            });
-        }
+        if (dataArrived) postDataAvailable(shared);
     }
 }
 

@@ -12,41 +12,29 @@
 // A reader thread receives from the socket and posts every event to the scheduler.
 #pragma once
 
-#include <condition_variable>
 #include <deque>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "core/link/Port.h"
-#include "core/link/Scheduler.h"
 #include "ports/TcpSocket.h"
+#include "ports/ThreadedPort.h"
 
 namespace ctl {
 
-class Rfc2217Port final : public Port {
+class Rfc2217Port final : public ThreadedPort {
 public:
     // `endpoint` is host:port, as it follows "rfc2217://" in the port name.
     Rfc2217Port(std::string name, tcp::Endpoint endpoint, Scheduler& scheduler);
     ~Rfc2217Port() override;
 
-    std::string name() const override { return name_; }
     Result<void> open() override;
     void close() override;
-    bool isOpen() const override { return fd_ >= 0; }
     Result<void> setBaud(int rate) override;
-    int baud() const override { return baud_; }
     Result<void> setParity(Parity parity) override;
-    Parity parity() const override { return parity_; }
     void setRts(bool on) override;
-    bool rts() const override { return rts_; }
-    bool cts() const override { return cts_; }
     void writeByte(std::uint8_t byte) override;
-    std::size_t bytesWaiting() const override;
-    std::optional<std::uint8_t> readByte() override;
-    void setListener(PortListener* listener) override { listener_ = listener; }
 
     // How long open() waits for the server's answers, and a parity change for its
     // acknowledgement, in milliseconds.
@@ -55,6 +43,7 @@ public:
 
 private:
     struct Shared; // what the reader thread and posted tasks share with the port
+    Shared& state() const;
     struct Outgoing {
         std::vector<std::uint8_t> bytes;
         bool parityChange = false;
@@ -63,23 +52,12 @@ private:
     void queue(std::vector<std::uint8_t> bytes, bool parityChange = false);
     void flush();
     void onParityAcknowledged();
-    void fail(const std::string& why);
-    void failLater(const std::string& why);
     void readerLoop(std::shared_ptr<Shared> shared, int fd);
     std::string label() const { return "rfc2217://" + endpoint_.text(); }
 
-    std::string name_;
     tcp::Endpoint endpoint_;
-    Scheduler& scheduler_;
-    PortListener* listener_ = nullptr;
-    std::shared_ptr<Shared> shared_;
     std::thread reader_;
-    int fd_ = -1;
     int answerTimeoutMs_ = kDefaultAnswerTimeoutMs;
-    int baud_ = 2400;
-    Parity parity_ = Parity::Space;
-    bool rts_ = false;
-    bool cts_ = false;
     std::deque<Outgoing> outbox_;
     bool awaitingParityAck_ = false;
     std::uint64_t parityChangesSent_ = 0;

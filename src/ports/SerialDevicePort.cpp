@@ -1,5 +1,6 @@
 #include "ports/SerialDevicePort.h"
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -65,16 +66,15 @@ std::string serialOpenErrorMessage(const std::string& path, int error) {
     }
 }
 
-struct SerialDevicePort::Shared {
-    SerialDevicePort* port = nullptr; // nulled on close; loop only
-    std::mutex mutex;
-    std::deque<std::uint8_t> received; // guarded by mutex
+struct SerialDevicePort::Shared : ThreadedPort::LineState {
     std::atomic<bool> stopping{false};
     std::atomic<bool> modemExited{false};
 };
 
 SerialDevicePort::SerialDevicePort(std::string name, std::string devicePath, Scheduler& scheduler)
-    : name_(std::move(name)), path_(std::move(devicePath)), scheduler_(scheduler) {}
+    : ThreadedPort(std::move(name), scheduler), path_(std::move(devicePath)) {}
+
+SerialDevicePort::Shared& SerialDevicePort::state() const { return static_cast<Shared&>(*shared_); }
 
 SerialDevicePort::~SerialDevicePort() { close(); }
 
@@ -115,10 +115,10 @@ Result<void> SerialDevicePort::open() {
         fd_ = -1;
         return makeError("Cannot open " + path_ + ": no pipe for the reader thread");
     }
-    shared_ = std::make_shared<Shared>();
-    shared_->port = this;
-    reader_ = std::thread(&SerialDevicePort::readerLoop, this, shared_, fd_);
-    modem_ = std::thread(&SerialDevicePort::modemLoop, this, shared_, fd_);
+    auto shared = std::make_shared<Shared>();
+    attachLineState(shared);
+    reader_ = std::thread(&SerialDevicePort::readerLoop, this, shared, fd_);
+    modem_ = std::thread(&SerialDevicePort::modemLoop, this, shared, fd_);
     return {};
 }
 
@@ -153,13 +153,13 @@ Result<void> SerialDevicePort::applyLineSettings() {
 void SerialDevicePort::close() {
     if (fd_ < 0) return;
     shared_->port = nullptr;
-    shared_->stopping = true;
+    state().stopping = true;
     const char wake = 1;
     [[maybe_unused]] ssize_t ignored = ::write(wakePipe_[1], &wake, 1);
     if (reader_.joinable()) reader_.join();
     if (modem_.joinable()) {
         // The signal may arrive just before the thread enters the ioctl: repeat it.
-        while (!shared_->modemExited) {
+        while (!state().modemExited) {
             pthread_kill(modem_.native_handle(), kWakeSignal);
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
@@ -218,38 +218,7 @@ void SerialDevicePort::writeByte(std::uint8_t byte) {
     }
 }
 
-std::size_t SerialDevicePort::bytesWaiting() const {
-    if (!shared_) return 0;
-    std::lock_guard lock(shared_->mutex);
-    return shared_->received.size();
-}
-
-std::optional<std::uint8_t> SerialDevicePort::readByte() {
-    if (!shared_) return std::nullopt;
-    std::lock_guard lock(shared_->mutex);
-    if (shared_->received.empty()) return std::nullopt;
-    const std::uint8_t byte = shared_->received.front();
-    shared_->received.pop_front();
-    return byte;
-}
-
-// From inside a port call: the failure is reported from the loop, never re-entrantly.
-void SerialDevicePort::failLater(const std::string& why) {
-    std::weak_ptr<Shared> weak = shared_;
-    scheduler_.post([weak, why] {
-        auto shared = weak.lock();
-        if (shared && shared->port) shared->port->fail(why);
-    });
-}
-
-void SerialDevicePort::fail(const std::string& why) {
-    if (!isOpen()) return;
-    close();
-    if (listener_) listener_->onPortFailed(Error{"Lost the line on " + name_ + ": " + why + "."});
-}
-
 void SerialDevicePort::readerLoop(std::shared_ptr<Shared> shared, int fd) {
-    std::weak_ptr<Shared> weak = shared;
     const std::string path = path_;
     std::uint8_t buffer[256];
     for (;;) {
@@ -262,27 +231,17 @@ void SerialDevicePort::readerLoop(std::shared_ptr<Shared> shared, int fd) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
         if (n <= 0 || (fds[1].revents & (POLLHUP | POLLERR | POLLNVAL))) {
-            scheduler_.post([weak, path] {
-                auto s = weak.lock();
-                if (s && s->port) s->port->fail("the serial device " + path + " disappeared (unplugged?)");
+            postToPort<SerialDevicePort>(shared, [path](SerialDevicePort& port) {
+                port.fail("the serial device " + path + " disappeared (unplugged?)");
             });
             return;
         }
-        {
-            std::lock_guard lock(shared->mutex);
-            shared->received.insert(shared->received.end(), buffer, buffer + n);
-        }
-        scheduler_.post([weak] {
-            auto s = weak.lock();
-            if (s && s->port && s->port->listener_ && s->port->bytesWaiting() > 0) {
-                s->port->listener_->onDataAvailable();
-            }
-        });
+        queueReceived(*shared, buffer, static_cast<std::size_t>(n));
+        postDataAvailable(shared);
     }
 }
 
 void SerialDevicePort::modemLoop(std::shared_ptr<Shared> shared, int fd) {
-    std::weak_ptr<Shared> weak = shared;
     auto readCts = [fd]() -> std::optional<bool> {
         int status = 0;
         if (ioctl(fd, TIOCMGET, &status) != 0) return std::nullopt;
@@ -293,12 +252,7 @@ void SerialDevicePort::modemLoop(std::shared_ptr<Shared> shared, int fd) {
         return ioctl(fd, TIOCGICOUNT, &counters) == 0 ? static_cast<std::uint32_t>(counters.cts) : 0;
     };
     auto post = [&](bool value) {
-        scheduler_.post([weak, value] {
-            auto s = weak.lock();
-            if (!s || !s->port || s->port->cts_ == value) return;
-            s->port->cts_ = value;
-            if (s->port->listener_) s->port->listener_->onCtsChanged();
-        });
+        postToPort<SerialDevicePort>(shared, [value](SerialDevicePort& port) { port.ctsArrived(value); });
     };
     std::optional<bool> last = readCts();
     std::uint32_t ctsCount = readCount();
