@@ -14,7 +14,6 @@
 #include <iostream>
 #include <optional>
 
-#include "core/app/IniFile.h"
 #include "core/link/Connection.h"
 #include "core/link/DeviceTypes.h"
 #include "core/link/RealtimeLoop.h"
@@ -34,18 +33,6 @@ struct IdentifyOptions {
     double timeoutSeconds = 10.0;
     bool json = false;
 };
-
-// COM names map to device paths through the [Ports] section of Controller.ini in the
-// working folder, as the GUI reads them.
-PortPathMap portPathsFromSettings() {
-    PortPathMap paths;
-    auto ini = IniFile::load(std::filesystem::current_path() / "Controller.ini");
-    if (!ini) return paths;
-    for (const char* com : {"COM1", "COM2", "COM3"}) {
-        if (auto path = ini->value("Ports", com)) paths.comPortPaths[com] = *path;
-    }
-    return paths;
-}
 
 // The command line has no windows: it keeps the failure the views are told of.
 class FailureRecorder : public SilentMainLinkView, public ContactView {
@@ -115,7 +102,7 @@ void printText(const Identity& id, int baud) {
 
 void runIdentify(const IdentifyOptions& options) {
     RealtimeLoop loop;
-    auto created = createPort(options.port, loop, portPathsFromSettings());
+    auto created = createPort(options.port, loop, portPathsFromSettings(std::filesystem::current_path()));
     if (!created) throw CommandFailed(created.error().message);
     std::unique_ptr<Port> port = std::move(*created);
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "core/app/IniFile.h"
+#include "core/app/Settings.h"
 #include "ports/Rfc2217Port.h"
 #include "ports/SerialDevicePort.h"
 #include "ports/SimulatedPort.h"
@@ -43,6 +45,16 @@ std::string PortPathMap::pathFor(const std::string& comName) const {
     }
     const int number = comNumber(comName);
     return number > 0 ? "/dev/ttyS" + std::to_string(number - 1) : std::string();
+}
+
+PortPathMap portPathsFromSettings(const std::filesystem::path& programFolder) {
+    PortPathMap paths;
+    auto ini = IniFile::load(programFolder / std::string(kSettingsFileName));
+    if (!ini) return paths;
+    for (const char* com : {"COM1", "COM2", "COM3"}) {
+        if (auto path = ini->value("Ports", com)) paths.comPortPaths[com] = *path;
+    }
+    return paths;
 }
 
 Result<std::unique_ptr<Port>> createPort(std::string_view name, Scheduler& scheduler,

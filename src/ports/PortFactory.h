@@ -7,6 +7,7 @@
 //   sim:<model>          the built-in controller simulator, e.g. sim:5 or sim:digi32u
 #pragma once
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -24,6 +25,11 @@ struct PortPathMap {
     std::map<std::string, std::string> comPortPaths;
     std::string pathFor(const std::string& comName) const;
 };
+
+// The [Ports] section (COM1=/dev/ttyUSB0 and the like, COM1 to COM3) of the settings
+// file in `programFolder`; empty when the file or the section is missing. Read at the
+// moment of use, as every setting is.
+PortPathMap portPathsFromSettings(const std::filesystem::path& programFolder);
 
 Result<std::unique_ptr<Port>> createPort(std::string_view name, Scheduler& scheduler,
                                          const PortPathMap& paths = {});

@@ -1,7 +1,5 @@
 #include "gui/link/PortChoice.h"
 
-#include "core/app/IniFile.h"
-#include "core/app/Settings.h"
 #include "ports/PortFactory.h"
 
 namespace ctl {
@@ -9,18 +7,6 @@ namespace {
 
 bool namesLineDirectly(const std::string& name) {
     return name.starts_with('/') || name.find(':') != std::string::npos;
-}
-
-// The [Ports] section of Controller.ini: COM1=/dev/ttyUSB0 and the like. Read at the
-// moment of use, as every setting is.
-PortPathMap portPathsOf(const std::filesystem::path& programFolder) {
-    PortPathMap paths;
-    auto ini = IniFile::load(programFolder / std::string(kSettingsFileName));
-    if (!ini) return paths;
-    for (const char* com : {"COM1", "COM2"}) {
-        if (auto path = ini->value("Ports", com)) paths.comPortPaths[com] = *path;
-    }
-    return paths;
 }
 
 // A line that cannot be made: every open fails with the reason.
@@ -65,7 +51,7 @@ std::string linePortName(const std::string& configuredName, int portNumber) {
 
 std::unique_ptr<Port> makeLinePort(const std::string& name, Scheduler& scheduler,
                                    const std::filesystem::path& programFolder) {
-    auto created = createPort(name, scheduler, portPathsOf(programFolder));
+    auto created = createPort(name, scheduler, portPathsFromSettings(programFolder));
     if (!created) return std::make_unique<UnavailablePort>(name, created.error());
     return std::move(*created);
 }

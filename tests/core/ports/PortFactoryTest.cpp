@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "core/link/VirtualScheduler.h"
 #include "ports/PortFactory.h"
 #include "ports/SerialDevicePort.h"
@@ -49,6 +52,19 @@ TEST(PortPathMap, ComNamesMapToDevicePaths) {
     PortPathMap configured{{{"COM2", "/dev/ttyUSB0"}}};
     EXPECT_EQ(configured.pathFor("COM2"), "/dev/ttyUSB0");
     EXPECT_EQ(configured.pathFor("COM1"), "/dev/ttyS0");
+}
+
+TEST(PortPathMap, ReadFromThePortsSectionOfTheSettingsFile) {
+    const auto folder = std::filesystem::temp_directory_path() / "ctl-ports-section";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "Controller.ini", std::ios::binary)
+        << "[Setup]\nComPortNr=COM2\n[Ports]\nCOM1=/dev/ttyUSB3\nCOM3=/dev/ttyACM0\n";
+    const PortPathMap paths = portPathsFromSettings(folder);
+    EXPECT_EQ(paths.pathFor("COM1"), "/dev/ttyUSB3");
+    EXPECT_EQ(paths.pathFor("COM2"), "/dev/ttyS1");
+    EXPECT_EQ(paths.pathFor("COM3"), "/dev/ttyACM0");
+    std::filesystem::remove_all(folder);
+    EXPECT_TRUE(portPathsFromSettings(folder).comPortPaths.empty()); // no file: the defaults
 }
 
 TEST(SerialDevicePort, MissingDeviceGivesAClearError) {
