@@ -213,8 +213,12 @@ void DeviceLinkTest::contactShowsIdentityAndDisconnects() {
     QCOMPARE(remark(w), tx(static_cast<MainText>(remarkText)));
     if (!screenshot.isEmpty()) saveScreenshot(w, screenshot + "-en.png");
 
-    // A language change re-formats the dates and keeps every other value.
+    // A language change re-formats the dates, shows the remark in the new language and
+    // keeps every other value.
+    const QString englishRemark = remark(w);
     item(w, "MNyelvMagyar")->trigger();
+    QCOMPARE(remark(w), tx(static_cast<MainText>(remarkText)));
+    QVERIFY(remark(w) != englishRemark);
     if (!hungarianDates.isEmpty()) {
         QCOMPARE(text(w, "lGyartasDatum"), hungarianDates[0]);
         QCOMPARE(text(w, "lKiadasDatum"), hungarianDates[1]);
@@ -227,6 +231,7 @@ void DeviceLinkTest::contactShowsIdentityAndDisconnects() {
     if (!screenshot.isEmpty()) saveScreenshot(w, screenshot + "-hu.png");
     item(w, "MNyelvEnglish")->trigger();
     QCOMPARE(text(w, "lGyartasDatum"), values[0]);
+    QCOMPARE(remark(w), englishRemark);
 
     // "Cancel" keeps the connection as it is.
     item(w, "tbtnKapcsBont")->trigger();

@@ -87,13 +87,13 @@ void Identification::extendedByte(int i, std::uint8_t b) {
     case 2:
         id.gSoftwareState = b;
         if (b == kFirmwareUsableState) {
-            view_.showRemark(Tx(txtRemarkUpdateable));
+            view_.showRemark(txtRemarkUpdateable);
         } else {
             for (auto field : {IdentityField::ProductionDate, IdentityField::SerialNumber,
                                IdentityField::SoftwareVersion, IdentityField::ReleaseDate}) {
                 view_.showIdentityField(field, kDash);
             }
-            view_.showRemark(Tx(txtRemarkUpdateNeeded));
+            view_.showRemark(txtRemarkUpdateNeeded);
             gIdentIndex = kIdentityBlockSize;
         }
         break;
@@ -144,8 +144,7 @@ void Identification::basicByte(int i, std::uint8_t b) {
     case 70:
         id.gReleaseDay = TwoDigits(b);
         showReleaseDate();
-        view_.showRemark(Tx(IsUpdateableBasicType(id.gDeviceType) ? txtRemarkUpdateable
-                                                                  : txtRemarkNotUpdateable));
+        view_.showRemark(IsUpdateableBasicType(id.gDeviceType) ? txtRemarkUpdateable : txtRemarkNotUpdateable);
         break;
     default: break;
     }

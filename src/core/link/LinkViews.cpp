@@ -9,7 +9,7 @@ std::string notConnectedStatusText() { return " " + Tx(txtNotConnected); }
 void applyNotConnectedLook(MainLinkView& view) {
     view.applyLook(MainLook::NotConnected);
     view.setStatusText(notConnectedStatusText());
-    view.showRemark(Tx(txtRemarkNoContact));
+    view.showRemark(txtRemarkNoContact);
 }
 
 void reportConnectionFailure(MainLinkView& view, const std::string& detail) {

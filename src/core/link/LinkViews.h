@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "core/app/Texts.h"
+
 namespace ctl {
 
 enum class LineColour { Blue, Red };
@@ -49,8 +51,9 @@ public:
     virtual void setCopyCommandsEnabled(bool enabled) = 0;
     // A value label of the connected page.
     virtual void showIdentityField(IdentityField field, const std::string& text) = 0;
-    // The remark box.
-    virtual void showRemark(const std::string& text) = 0;
+    // The remark box: one of the remark texts, in the current language. Passed as its
+    // id so that a view can show it again when the language changes.
+    virtual void showRemark(MainText remark) = 0;
     virtual void beep() = 0;
     // The connection failed after contact (message dialog with two red lines); `detail`
     // says what happened, for a technician (English).
@@ -65,7 +68,7 @@ public:
     void setStatusText(const std::string&) override {}
     void setCopyCommandsEnabled(bool) override {}
     void showIdentityField(IdentityField, const std::string&) override {}
-    void showRemark(const std::string&) override {}
+    void showRemark(MainText) override {}
     void beep() override {}
     void reportLinkFailure(const std::string&, const std::string&, const std::string&) override {}
 };

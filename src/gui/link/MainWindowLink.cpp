@@ -30,7 +30,7 @@ MainWindowLink::MainWindowLink(TfrmMain& window, std::string portOverride)
     hooks.closePort = [this] { closePort(); };
     hooks.selectPort = [this](const std::string& name, int number) { selectPort(name, number); };
     hooks.portName = [this] { return portName_; };
-    hooks.refreshConnectedTexts = [this] { view_.refreshDates(connection_.identity()); };
+    hooks.refreshConnectedTexts = [this] { view_.refreshConnectedTexts(connection_.identity()); };
     hooks.contact = [this] { contact(); };
     hooks.disconnect = [this] { askDisconnect(); };
     window.setLinkHooks(std::move(hooks));

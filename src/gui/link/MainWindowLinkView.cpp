@@ -31,6 +31,7 @@ QString& fieldOf(IdentityTexts& texts, IdentityField field) {
 MainWindowLinkView::MainWindowLinkView(TfrmMain& window) : window_(window) {}
 
 void MainWindowLinkView::applyLook(MainLook look) {
+    if (look == MainLook::NotConnected) remark_ = txtRemarkNoContact; // the window shows it itself
     window_.applyLook(look == MainLook::Connected ? WindowLook::Connected : WindowLook::NotConnected);
 }
 
@@ -50,7 +51,10 @@ void MainWindowLinkView::showIdentityField(IdentityField field, const std::strin
     window_.setIdentity(texts);
 }
 
-void MainWindowLinkView::showRemark(const std::string& text) { window_.setRemark(toQt(text)); }
+void MainWindowLinkView::showRemark(MainText remark) {
+    remark_ = remark;
+    window_.setRemark(toQt(Tx(remark)));
+}
 
 void MainWindowLinkView::beep() { QApplication::beep(); }
 
@@ -62,7 +66,8 @@ void MainWindowLinkView::reportLinkFailure(const std::string& line1, const std::
     QTimer::singleShot(0, window, [window, first = toQt(line1), second] { window->showMessage(first, second); });
 }
 
-void MainWindowLinkView::refreshDates(const Identity& identity) {
+void MainWindowLinkView::refreshConnectedTexts(const Identity& identity) {
+    showRemark(remark_);
     const Language language = currentLanguage();
     if (identity.productionDateRead())
         showIdentityField(IdentityField::ProductionDate, ProductionDateText(identity, language));

@@ -17,7 +17,7 @@ public:
     void setStatusText(const std::string& text) override;
     void setCopyCommandsEnabled(bool enabled) override;
     void showIdentityField(IdentityField field, const std::string& text) override;
-    void showRemark(const std::string& text) override;
+    void showRemark(MainText remark) override;
     void beep() override;
     // Shown by the message dialog once the link's call has returned, so that no modal
     // loop runs inside a link handler.
@@ -25,11 +25,12 @@ public:
                            const std::string& detail) override;
 
     // The caption refresh's connected step: the stored dates in the current language's
-    // format; every other value stays as shown.
-    void refreshDates(const Identity& identity);
+    // format and the remark in the current language; every other value stays as shown.
+    void refreshConnectedTexts(const Identity& identity);
 
 private:
     TfrmMain& window_;
+    MainText remark_ = txtRemarkNoContact; // the remark box's text, as last chosen
 };
 
 } // namespace ctl

@@ -229,7 +229,7 @@ public:
     void setStatusText(const std::string& text) override { status = text; }
     void setCopyCommandsEnabled(bool enabled) override { copyEnabled = enabled; }
     void showIdentityField(IdentityField field, const std::string& text) override { fields[field] = text; }
-    void showRemark(const std::string& text) override { remark = text; }
+    void showRemark(MainText id) override { remark = Tx(id); }
     void beep() override { ++beeps; }
     void reportLinkFailure(const std::string& l1, const std::string& l2, const std::string&) override {
         failures.push_back(l1 + " | " + l2);
