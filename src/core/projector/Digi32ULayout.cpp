@@ -1,5 +1,6 @@
 // The digi 32U layout: the 320-byte header, then the 2112-byte record of one place of
 // the controller's projector library, in eight blocks of 256 data bytes and 8 zeros.
+#include "core/projector/DigiFixedFields.h"
 #include "core/projector/LayoutFields.h"
 #include "core/projector/ProfileLayouts.h"
 
@@ -12,18 +13,6 @@ constexpr std::size_t kChannelNamesOffset = 336;
 constexpr std::size_t kChannelNameWidth = 8;
 constexpr int kLayoutChannels = 16;
 constexpr std::size_t kChannelCountOffset = 464;
-constexpr std::size_t kRoleFlagsOffset = 466;
-constexpr std::size_t kBlackoutOpenOffset = 473;
-constexpr std::size_t kBlackoutClosedOffset = 474;
-constexpr std::size_t kStrobeOffset = 475;
-constexpr std::size_t kStrobeActiveOffset = 476;
-constexpr std::size_t kLampOffset = 477;
-constexpr std::size_t kLampOnOffset = 478;
-constexpr std::size_t kLampOffOffset = 479;
-constexpr std::size_t kSlidersOffset = 480;
-constexpr std::size_t kLayoutSliders = 16;
-constexpr std::size_t kResetOffset = 496;
-constexpr std::size_t kResetActiveOffset = 497;
 constexpr std::size_t kRangeTableOffset = 584;
 constexpr std::size_t kEntriesPerChannel = 32;
 constexpr std::size_t kNameTableOffset = 1640;
@@ -32,18 +21,7 @@ constexpr std::size_t kPresetNameWidth = 8;
 constexpr std::uint8_t kChannelMask = 0x0F;
 constexpr std::uint8_t kPercentNameByte = 0xFF;
 constexpr std::uint8_t kNameByteBase = 0x80;
-
-// Role byte offsets and flag bits, in file order.
-struct RoleField {
-    SpecialRole role;
-    std::size_t offset;
-    std::uint8_t flag;
-};
-constexpr RoleField kRoleFields[] = {
-    {SpecialRole::Pan, 467, 0x01},      {SpecialRole::Tilt, 468, 0x02},
-    {SpecialRole::PanFine, 469, 0x04},  {SpecialRole::TiltFine, 470, 0x08},
-    {SpecialRole::Dimmer, 471, 0x10},   {SpecialRole::Blackout, 472, 0x20},
-};
+constexpr DigiFixedFieldsShape kFixedFields{16, 496, 0};
 
 // Four channels of 32 two-byte entries per 264-byte block.
 std::size_t rangeEntryOffset(int channel, std::size_t entry) {
@@ -75,24 +53,7 @@ Result<ProfileFileBytes> writeDigi32ULayout(const ProjectorProfile& p, FileDate 
                     p.channelNames[ch - 1], ProfileTextCoding::Display);
     out.put(kChannelCountOffset, static_cast<std::uint8_t>(p.channelCount - 1));
 
-    std::uint8_t flags = 0;
-    for (const auto& field : kRoleFields) {
-        const int channel = channelOfRole(p, field.role);
-        if (channel != 0) flags |= field.flag;
-        out.put(field.offset, roleChannelByte(channel, kChannelMask));
-    }
-    out.put(kRoleFlagsOffset, flags);
-    out.put(kBlackoutOpenOffset, p.blackoutOpen);
-    out.put(kBlackoutClosedOffset, p.blackoutClosed);
-    out.put(kStrobeOffset, markedChannelByte(p.strobeChannel));
-    out.put(kStrobeActiveOffset, p.strobeActive);
-    out.put(kLampOffset, markedChannelByte(p.lampChannel));
-    out.put(kLampOnOffset, p.lampOn);
-    out.put(kLampOffOffset, p.lampOff);
-    for (std::size_t s = 0; s < kLayoutSliders; ++s)
-        out.put(kSlidersOffset + s, markedChannelByte(p.sliderChannels[s]));
-    out.put(kResetOffset, markedChannelByte(p.resetChannel));
-    out.put(kResetActiveOffset, p.resetActive);
+    writeDigiFixedFields(out, p, kFixedFields, kChannelMask);
 
     // Range and name tables share one running name counter.
     std::size_t counter = 0;
@@ -135,26 +96,7 @@ Result<void> readDigi32ULayout(std::span<const std::uint8_t> bytes, ProjectorPro
                     ProfileTextCoding::Display),
             lim.channelNameLength);
 
-    const std::uint8_t flags = in.byte(kRoleFlagsOffset);
-    std::vector<RoleAssignment> roles;
-    for (const auto& field : kRoleFields)
-        roles.push_back({field.role, (flags & field.flag) ? (in.byte(field.offset) & kChannelMask) + 1 : 0});
-    replaceRoles(p, roles);
-    const bool blackoutSet = p.blackoutChannel != 0;
-    p.blackoutOpen = blackoutSet ? in.byte(kBlackoutOpenOffset) : 0;
-    p.blackoutClosed = blackoutSet ? in.byte(kBlackoutClosedOffset) : 0;
-
-    if (lim.hasStrobe) {
-        p.strobeChannel = channelFromMarkedByte(in.byte(kStrobeOffset), kChannelMask);
-        p.strobeActive = p.strobeChannel ? in.byte(kStrobeActiveOffset) : 0;
-    }
-    p.lampChannel = channelFromMarkedByte(in.byte(kLampOffset), kChannelMask);
-    p.lampOn = p.lampChannel ? in.byte(kLampOnOffset) : 0;
-    p.lampOff = p.lampChannel ? in.byte(kLampOffOffset) : 0;
-    p.resetChannel = channelFromMarkedByte(in.byte(kResetOffset), kChannelMask);
-    p.resetActive = p.resetChannel ? in.byte(kResetActiveOffset) : 0;
-    for (std::size_t s = 0; s < std::min(kLayoutSliders, lim.sliderCount); ++s)
-        p.sliderChannels[s] = channelFromMarkedByte(in.byte(kSlidersOffset + s), kChannelMask);
+    readDigiFixedFields(in, p, kFixedFields, kChannelMask, lim.hasStrobe);
 
     for (int ch = 1; ch <= p.channelCount; ++ch) {
         auto& list = p.presets[ch - 1];

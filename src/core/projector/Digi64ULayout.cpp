@@ -2,6 +2,7 @@
 // 256 data bytes and 8 zeros: the fixed fields, the first-entry table, the channel
 // names, and the pair and name tables of the preset lists (128 places, shared by all
 // channels).
+#include "core/projector/DigiFixedFields.h"
 #include "core/projector/LayoutFields.h"
 #include "core/projector/ProfileLayouts.h"
 
@@ -12,19 +13,6 @@ constexpr std::size_t kNameOffset = 320;
 constexpr std::size_t kManufacturerOffset = 336;
 constexpr std::size_t kTextWidth16 = 16;
 constexpr std::size_t kChannelCountOffset = 464;
-constexpr std::size_t kRoleFlagsOffset = 466;
-constexpr std::uint8_t kBlackoutAllFlag = 0x40;
-constexpr std::size_t kBlackoutOpenOffset = 473;
-constexpr std::size_t kBlackoutClosedOffset = 474;
-constexpr std::size_t kStrobeOffset = 475;
-constexpr std::size_t kStrobeActiveOffset = 476;
-constexpr std::size_t kLampOffset = 477;
-constexpr std::size_t kLampOnOffset = 478;
-constexpr std::size_t kLampOffOffset = 479;
-constexpr std::size_t kSlidersOffset = 480;
-constexpr std::size_t kLayoutSliders = 32;
-constexpr std::size_t kResetOffset = 512;
-constexpr std::size_t kResetActiveOffset = 513;
 constexpr std::size_t kSoftFlagsOffset = 514;
 constexpr std::size_t kFirstEntryOffset = 544;
 constexpr std::size_t kChannelNamesOffset = 584;
@@ -37,17 +25,7 @@ constexpr std::size_t kTablePlaces = 128;
 constexpr std::uint8_t kNotStored = 0xFF;
 constexpr std::uint8_t kChannelMask32 = 0x1F;
 constexpr std::uint8_t kChannelMask16 = 0x0F;
-
-struct RoleField {
-    SpecialRole role;
-    std::size_t offset;
-    std::uint8_t flag;
-};
-constexpr RoleField kRoleFields[] = {
-    {SpecialRole::Pan, 467, 0x01},      {SpecialRole::Tilt, 468, 0x02},
-    {SpecialRole::PanFine, 469, 0x04},  {SpecialRole::TiltFine, 470, 0x08},
-    {SpecialRole::Dimmer, 471, 0x10},   {SpecialRole::Blackout, 472, 0x20},
-};
+constexpr DigiFixedFieldsShape kFixedFields{32, 512, 0x40};
 
 std::size_t pairOffset(std::size_t index) { return kPairTableOffset + 2 * index; }
 std::size_t nameSlotOffset(std::size_t slot) { return kNameTableOffset + 8 * slot + 8 * (slot / 32); }
@@ -75,28 +53,7 @@ Result<ProfileFileBytes> writeDigi64ULayout(const ProjectorProfile& p, FileDate 
     out.putText(kManufacturerOffset, kTextWidth16, p.manufacturer, ProfileTextCoding::Display);
     out.put(kChannelCountOffset, static_cast<std::uint8_t>(p.channelCount - 1));
 
-    std::uint8_t flags = 0;
-    for (const auto& field : kRoleFields) {
-        int channel = channelOfRole(p, field.role);
-        if (field.role == SpecialRole::Blackout && channel == kBlackoutAllChannels) {
-            flags |= kBlackoutAllFlag;
-            channel = 0;  // byte 472 holds 0 for all channels
-        }
-        if (channel != 0) flags |= field.flag;
-        out.put(field.offset, roleChannelByte(channel, kChannelMask32));
-    }
-    out.put(kRoleFlagsOffset, flags);
-    out.put(kBlackoutOpenOffset, p.blackoutOpen);
-    out.put(kBlackoutClosedOffset, p.blackoutClosed);
-    out.put(kStrobeOffset, markedChannelByte(p.strobeChannel));
-    out.put(kStrobeActiveOffset, p.strobeActive);
-    out.put(kLampOffset, markedChannelByte(p.lampChannel));
-    out.put(kLampOnOffset, p.lampOn);
-    out.put(kLampOffOffset, p.lampOff);
-    for (std::size_t s = 0; s < kLayoutSliders; ++s)
-        out.put(kSlidersOffset + s, markedChannelByte(p.sliderChannels[s]));
-    out.put(kResetOffset, markedChannelByte(p.resetChannel));
-    out.put(kResetActiveOffset, p.resetActive);
+    writeDigiFixedFields(out, p, kFixedFields, kChannelMask32);
     for (int ch = 1; ch <= kLayoutChannels; ++ch)
         if (p.softChannels[ch - 1]) {
             const std::size_t at = kSoftFlagsOffset + (ch - 1) / 8;
@@ -154,25 +111,7 @@ Result<void> readDigi64ULayout(std::span<const std::uint8_t> bytes, ProjectorPro
         for (int ch = 1; ch <= kLayoutChannels; ++ch)
             p.softChannels[ch - 1] = (in.byte(kSoftFlagsOffset + (ch - 1) / 8) >> ((ch - 1) % 8)) & 1;
     // Roles come after the SOFT flags: a channel given both keeps its other role.
-    const std::uint8_t flags = in.byte(kRoleFlagsOffset);
-    std::vector<RoleAssignment> roles;
-    for (const auto& field : kRoleFields)
-        roles.push_back({field.role, (flags & field.flag) ? (in.byte(field.offset) & mask) + 1 : 0});
-    if ((flags & kBlackoutAllFlag) && lim.hasBlackoutOnAllChannels)
-        roles.push_back({SpecialRole::Blackout, kBlackoutAllChannels});
-    replaceRoles(p, roles);
-    const bool blackoutSet = p.blackoutChannel != 0;
-    p.blackoutOpen = blackoutSet ? in.byte(kBlackoutOpenOffset) : 0;
-    p.blackoutClosed = blackoutSet ? in.byte(kBlackoutClosedOffset) : 0;
-    p.strobeChannel = channelFromMarkedByte(in.byte(kStrobeOffset), mask);
-    p.strobeActive = p.strobeChannel ? in.byte(kStrobeActiveOffset) : 0;
-    p.lampChannel = channelFromMarkedByte(in.byte(kLampOffset), mask);
-    p.lampOn = p.lampChannel ? in.byte(kLampOnOffset) : 0;
-    p.lampOff = p.lampChannel ? in.byte(kLampOffOffset) : 0;
-    p.resetChannel = channelFromMarkedByte(in.byte(kResetOffset), mask);
-    p.resetActive = p.resetChannel ? in.byte(kResetActiveOffset) : 0;
-    for (std::size_t s = 0; s < std::min(kLayoutSliders, lim.sliderCount); ++s)
-        p.sliderChannels[s] = channelFromMarkedByte(in.byte(kSlidersOffset + s), mask);
+    readDigiFixedFields(in, p, kFixedFields, mask, true);
 
     for (int ch = 1; ch <= p.channelCount; ++ch) {
         const std::uint8_t first = in.byte(kFirstEntryOffset + ch - 1);
