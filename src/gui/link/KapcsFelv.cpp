@@ -10,6 +10,7 @@
 
 #include "core/link/Connection.h"
 #include "gui/app/UiText.h"
+#include "gui/link/LinkDialogLines.h"
 
 namespace ctl {
 namespace {
@@ -29,20 +30,9 @@ void setTextColour(QLabel* label, const QColor& colour) {
 } // namespace
 
 TfrmKapcsFelv::TfrmKapcsFelv(QWidget* parent) : QDialog(parent) {
-    setObjectName("frmKapcsFelv");
-    setWindowModality(Qt::ApplicationModal);
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-
-    lSzov1 = new QLabel(this);
-    lSzov1->setObjectName("lSzov1");
-    lSzov2 = new QLabel(this);
-    lSzov2->setObjectName("lSzov2");
-    QFont bold = lSzov1->font();
-    bold.setBold(true);
-    for (QLabel* line : {lSzov1, lSzov2}) {
-        line->setAlignment(Qt::AlignCenter);
-        line->setFont(bold);
-    }
+    const LinkDialogLines lines = setUpLinkDialog(*this, "frmKapcsFelv");
+    lSzov1 = lines.first;
+    lSzov2 = lines.second;
     lDetail = new QLabel(this);
     lDetail->setObjectName("lDetail");
     lDetail->setAlignment(Qt::AlignCenter);

@@ -7,24 +7,14 @@
 #include <utility>
 
 #include "gui/app/UiText.h"
+#include "gui/link/LinkDialogLines.h"
 
 namespace ctl {
 
 TfrmKapcsSzunt::TfrmKapcsSzunt(QWidget* parent) : QDialog(parent) {
-    setObjectName("frmKapcsSzunt");
-    setWindowModality(Qt::ApplicationModal);
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-
-    lSzov1 = new QLabel(this);
-    lSzov1->setObjectName("lSzov1");
-    lSzov2 = new QLabel(this);
-    lSzov2->setObjectName("lSzov2");
-    QFont bold = lSzov1->font();
-    bold.setBold(true);
-    for (QLabel* line : {lSzov1, lSzov2}) {
-        line->setAlignment(Qt::AlignCenter);
-        line->setFont(bold);
-    }
+    const LinkDialogLines lines = setUpLinkDialog(*this, "frmKapcsSzunt");
+    lSzov1 = lines.first;
+    lSzov2 = lines.second;
     btnIgen = new QPushButton(this);
     btnIgen->setObjectName("btnIgen");
     btnMegsem = new QPushButton(this);
