@@ -27,6 +27,25 @@ std::uint8_t dayProgramByte(int number) {
     return number >= 1 && number <= kShowCalendarProgramCount ? static_cast<std::uint8_t>(number - 1) : 255;
 }
 
+// Week and month programs: the name, then one day-program byte per day from byte 16.
+constexpr std::size_t kDayListOffset = 16;
+
+template <typename Program>
+Program decodeDayList(const CalendarRecord& r) {
+    Program program;
+    program.name = recordName(r);
+    for (std::size_t i = 0; i < program.dayPrograms.size(); ++i)
+        program.dayPrograms[i] = dayProgramFromByte(r[kDayListOffset + i]);
+    return program;
+}
+
+template <typename Program>
+void encodeDayList(const Program& program, CalendarRecord& r) {
+    writeName(r, program.name);
+    for (std::size_t i = 0; i < program.dayPrograms.size(); ++i)
+        r[kDayListOffset + i] = dayProgramByte(program.dayPrograms[i]);
+}
+
 } // namespace
 
 std::string recordName(std::span<const std::uint8_t> record) { return decodeShowName(record.first(kShowNameWidth)); }
@@ -101,29 +120,10 @@ void encodeDayProgram(const DayProgram& d, CalendarRecord& r) {
     }
 }
 
-WeekProgram decodeWeekProgram(const CalendarRecord& r) {
-    WeekProgram w;
-    w.name = recordName(r);
-    for (int i = 1; i <= 7; ++i) w.dayPrograms[i - 1] = dayProgramFromByte(r[15 + i]);
-    return w;
-}
-
-void encodeWeekProgram(const WeekProgram& w, CalendarRecord& r) {
-    writeName(r, w.name);
-    for (int i = 1; i <= 7; ++i) r[15 + i] = dayProgramByte(w.dayPrograms[i - 1]);
-}
-
-MonthProgram decodeMonthProgram(const CalendarRecord& r) {
-    MonthProgram m;
-    m.name = recordName(r);
-    for (int n = 1; n <= 31; ++n) m.dayPrograms[n - 1] = dayProgramFromByte(r[15 + n]);
-    return m;
-}
-
-void encodeMonthProgram(const MonthProgram& m, CalendarRecord& r) {
-    writeName(r, m.name);
-    for (int n = 1; n <= 31; ++n) r[15 + n] = dayProgramByte(m.dayPrograms[n - 1]);
-}
+WeekProgram decodeWeekProgram(const CalendarRecord& r) { return decodeDayList<WeekProgram>(r); }
+void encodeWeekProgram(const WeekProgram& w, CalendarRecord& r) { encodeDayList(w, r); }
+MonthProgram decodeMonthProgram(const CalendarRecord& r) { return decodeDayList<MonthProgram>(r); }
+void encodeMonthProgram(const MonthProgram& m, CalendarRecord& r) { encodeDayList(m, r); }
 
 SpecialProgram decodeSpecialProgram(const CalendarRecord& r) {
     SpecialProgram x;

@@ -189,6 +189,13 @@ TEST(ShowRecords, ProgramsReadOutOfRangeBytesAsTheirFallbacks) {
     w[17] = 99;
     EXPECT_EQ(decodeWeekProgram(w).dayPrograms[0], 99);
     EXPECT_EQ(decodeWeekProgram(w).dayPrograms[1], 0);
+    MonthProgram month;
+    month.dayPrograms[30] = 7; // day 31 at byte 46; days without a program are 255
+    CalendarRecord m{};
+    encodeMonthProgram(month, m);
+    EXPECT_EQ(m[46], 6);
+    EXPECT_EQ(m[16], 255);
+    EXPECT_EQ(decodeMonthProgram(m).dayPrograms, month.dayPrograms);
     CalendarRecord x{};
     x[16] = 30; x[17] = 11; x[18] = 4;
     const SpecialProgram special = decodeSpecialProgram(x);
