@@ -89,6 +89,15 @@ struct ProfileOptions {
 ProfileModel chosenModel(const ProfileOptions& o) { return *profileModelFromId(o.model); }
 Language chosenLanguage(const ProfileOptions& o) { return *languageFromCode(o.language); }
 
+void addModelOption(CLI::App& command, ProfileOptions& o) {
+    command.add_option("--model", o.model, "Editor model")->required()->check(CLI::IsMember(modelIds()));
+}
+
+void addLanguageOption(CLI::App& command, ProfileOptions& o) {
+    command.add_option("--language", o.language, "Interface language (picks the genius name slot)")
+        ->check(CLI::IsMember(languageCodeList()));
+}
+
 void setupProfile(CLI::App& app) {
     CLI::App* profile = app.add_subcommand("profile", "Projector profiles: inspect as JSON, build, convert, list");
     profile->require_subcommand(1);
@@ -97,9 +106,8 @@ void setupProfile(CLI::App& app) {
     CLI::App* dump = profile->add_subcommand(
         "dump", "Print as JSON the profile an editor model holds after importing FILE onto a new profile");
     dump->add_option("FILE", o->input, "Profile file")->required();
-    dump->add_option("--model", o->model, "Editor model")->required()->check(CLI::IsMember(modelIds()));
-    dump->add_option("--language", o->language, "Interface language (picks the genius name slot)")
-        ->check(CLI::IsMember(languageCodeList()));
+    addModelOption(*dump, *o);
+    addLanguageOption(*dump, *o);
     dump->callback([o] {
         const auto p = importOntoNewProfile(o->input, chosenModel(*o), chosenLanguage(*o));
         std::cout << dumpJson(p, o->input).dump(2) << "\n";
@@ -113,9 +121,8 @@ void setupProfile(CLI::App& app) {
     CLI::App* convert = profile->add_subcommand(
         "convert", "Import a profile file into an editor model and write that model's layout");
     convert->add_option("IN", o->input, "Profile file")->required();
-    convert->add_option("--model", o->model, "Editor model")->required()->check(CLI::IsMember(modelIds()));
-    convert->add_option("--language", o->language, "Interface language (picks the genius name slot)")
-        ->check(CLI::IsMember(languageCodeList()));
+    addModelOption(*convert, *o);
+    addLanguageOption(*convert, *o);
     convert->add_option("-o,--output", o->output, "Profile file to write")->required();
     convert->callback([o] {
         const auto p = importOntoNewProfile(o->input, chosenModel(*o), chosenLanguage(*o));
@@ -125,8 +132,7 @@ void setupProfile(CLI::App& app) {
     CLI::App* listing = profile->add_subcommand("listing", "Write the text listing of a profile (16-channel model)");
     listing->add_option("IN", o->input, "Profile file")->required();
     listing->add_option("-o,--output", o->output, "Text file to write")->required();
-    listing->add_option("--language", o->language, "Interface language (picks the genius name slot)")
-        ->check(CLI::IsMember(languageCodeList()));
+    addLanguageOption(*listing, *o);
     listing->callback([o] {
         const auto p = importOntoNewProfile(o->input, ProfileModel::Channels16, chosenLanguage(*o));
         if (auto written = exportListingFile(p, o->output); !written) throw CommandFailed(written.error().message);
