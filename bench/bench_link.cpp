@@ -103,6 +103,22 @@ sim::SimulatorSetup setupFor(const char* model) {
     return *setup;
 }
 
+// Runs `cycles` handshake cycles of `read` to the end with `run`; the wall and CPU
+// seconds they took.
+struct CycleTimes {
+    double wall;
+    double cpu;
+};
+template <typename Runner>
+CycleTimes timeCycles(RepeatedRead& read, std::uint64_t cycles, Runner&& run) {
+    const double cpuStart = cpuSeconds();
+    const auto wallStart = std::chrono::steady_clock::now();
+    read.start(cycles);
+    run([&] { return read.done(); });
+    return {std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count(),
+            cpuSeconds() - cpuStart};
+}
+
 void virtualTime(std::uint64_t cycles) {
     VirtualScheduler scheduler;
     SimulatedPort port("sim:kv8", scheduler, setupFor("kv8"));
@@ -117,12 +133,7 @@ void virtualTime(std::uint64_t cycles) {
     RepeatedRead read(link);
     const Micros virtualStart = scheduler.now();
     const std::uint64_t eventsStart = scheduler.eventsRun();
-    const double cpuStart = cpuSeconds();
-    const auto wallStart = std::chrono::steady_clock::now();
-    read.start(cycles);
-    run([&] { return read.done(); });
-    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-    const double cpu = cpuSeconds() - cpuStart;
+    const auto [wall, cpu] = timeCycles(read, cycles, run);
     const double virtualSeconds = static_cast<double>(scheduler.now() - virtualStart) * 1e-6;
     std::printf("virtual time, simulated line at 115200 baud:\n");
     std::printf("  %llu handshake cycles in %.3f s wall, %.3f s CPU\n",
@@ -145,12 +156,7 @@ void realTime(const char* title, RealtimeLoop& loop, Port& port, std::uint64_t c
         std::exit(1);
     }
     RepeatedRead read(link);
-    const double cpuStart = cpuSeconds();
-    const auto wallStart = std::chrono::steady_clock::now();
-    read.start(cycles);
-    run([&] { return read.done(); });
-    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-    const double cpu = cpuSeconds() - cpuStart;
+    const auto [wall, cpu] = timeCycles(read, cycles, run);
     std::printf("%s:\n", title);
     std::printf("  %llu handshake cycles in %.3f s: %.1f us per cycle, %.2f us CPU per byte\n",
                 static_cast<unsigned long long>(read.cycles()), wall,
