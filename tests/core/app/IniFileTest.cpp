@@ -1,4 +1,5 @@
 #include "core/app/IniFile.h"
+#include "support/TempFolderTest.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -14,20 +15,8 @@ namespace {
 namespace fs = std::filesystem;
 
 // A fresh folder per test, removed afterwards.
-class TempFolder : public ::testing::Test {
+class TempFolder : public test::TempFolderTest {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("ini-test-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(dir_, ec);
-    }
     static void writeText(const fs::path& p, const std::string& text) {
         std::ofstream(p, std::ios::binary) << text;
     }
@@ -35,7 +24,6 @@ protected:
         std::ifstream in(p, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
-    fs::path dir_;
 };
 
 constexpr const char* kForeignFile =
@@ -113,7 +101,7 @@ TEST(IniFile, CommentsAndLinesWithoutEqualsAreNotKeys) {
 }
 
 TEST_F(TempFolder, SaveAndLoadRoundTrip) {
-    const auto path = dir_ / "a.ini";
+    const auto path = dir / "a.ini";
     writeText(path, kForeignFile);
     auto ini = IniFile::load(path);
     ASSERT_TRUE(ini);
@@ -125,31 +113,31 @@ TEST_F(TempFolder, SaveAndLoadRoundTrip) {
     EXPECT_EQ(again->value("Other", "ComPortNr"), "COM9");
     EXPECT_EQ(readText(path), ini->serialize());
     // Nothing but the file itself is left in the folder.
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
 }
 
 TEST_F(TempFolder, MissingFileLoadsEmpty) {
-    auto ini = IniFile::load(dir_ / "none.ini");
+    auto ini = IniFile::load(dir / "none.ini");
     ASSERT_TRUE(ini);
     EXPECT_EQ(ini->serialize(), "");
 }
 
 TEST_F(TempFolder, UnwritableFolderGivesErrorNamingFileAndReason) {
     if (::geteuid() == 0) GTEST_SKIP() << "permissions do not apply to root";
-    const auto path = dir_ / "Controller.ini";
+    const auto path = dir / "Controller.ini";
     writeText(path, "[Setup]\nA=1\n");
-    fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
+    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
     auto ini = IniFile::parse("[Setup]\nA=2\n");
     const auto result = ini.save(path);
     ASSERT_FALSE(result);
     EXPECT_NE(result.error().message.find(path.string()), std::string::npos) << result.error().message;
     EXPECT_NE(result.error().message.find("Permission denied"), std::string::npos) << result.error().message;
-    fs::permissions(dir_, fs::perms::owner_all);
+    fs::permissions(dir, fs::perms::owner_all);
     EXPECT_EQ(readText(path), "[Setup]\nA=1\n"); // the old file is untouched
 }
 
 TEST_F(TempFolder, MissingFolderGivesErrorNamingFileAndReason) {
-    const auto path = dir_ / "gone" / "Controller.ini";
+    const auto path = dir / "gone" / "Controller.ini";
     const auto result = IniFile::parse("[Setup]\nA=2\n").save(path);
     ASSERT_FALSE(result);
     EXPECT_NE(result.error().message.find(path.string()), std::string::npos) << result.error().message;
@@ -158,15 +146,15 @@ TEST_F(TempFolder, MissingFolderGivesErrorNamingFileAndReason) {
 }
 
 TEST_F(TempFolder, SymbolicLinkIsWrittenThroughNotReplaced) {
-    fs::create_directories(dir_ / "real");
-    fs::create_symlink("real/Controller.ini", dir_ / "Controller.ini");
-    ASSERT_TRUE(IniFile::parse("[Setup]\nA=1\n").save(dir_ / "Controller.ini"));
-    EXPECT_TRUE(fs::is_symlink(dir_ / "Controller.ini"));
-    EXPECT_EQ(readText(dir_ / "real" / "Controller.ini"), "[Setup]\nA=1\n");
+    fs::create_directories(dir / "real");
+    fs::create_symlink("real/Controller.ini", dir / "Controller.ini");
+    ASSERT_TRUE(IniFile::parse("[Setup]\nA=1\n").save(dir / "Controller.ini"));
+    EXPECT_TRUE(fs::is_symlink(dir / "Controller.ini"));
+    EXPECT_EQ(readText(dir / "real" / "Controller.ini"), "[Setup]\nA=1\n");
 }
 
 TEST_F(TempFolder, ReadOnlyFileIsNotReplaced) {
-    const auto path = dir_ / "Controller.ini";
+    const auto path = dir / "Controller.ini";
     writeText(path, "[Setup]\nA=1\n");
     fs::permissions(path, fs::perms::owner_read);
     const auto result = IniFile::parse("[Setup]\nA=2\n").save(path);

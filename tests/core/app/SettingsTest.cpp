@@ -1,4 +1,5 @@
 #include "core/app/Settings.h"
+#include "support/TempFolderTest.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -12,22 +13,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class SettingsTest : public ::testing::Test {
+class SettingsTest : public test::TempFolderTest {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("settings-test-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-    void writeFile(const std::string& text) { std::ofstream(dir_ / "Controller.ini", std::ios::binary) << text; }
+    void writeFile(const std::string& text) { std::ofstream(dir / "Controller.ini", std::ios::binary) << text; }
     std::string fileText() {
-        std::ifstream in(dir_ / "Controller.ini", std::ios::binary);
+        std::ifstream in(dir / "Controller.ini", std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
-    fs::path dir_;
 };
 
 struct ReadCase {
@@ -44,7 +36,7 @@ class SettingsReadTest : public SettingsTest, public ::testing::WithParamInterfa
 TEST_P(SettingsReadTest, ReadsWithDefaultsAndFallbacks) {
     const auto& c = GetParam();
     writeFile(c.file);
-    const auto s = Settings(dir_).read();
+    const auto s = Settings(dir).read();
     ASSERT_TRUE(s) << s.error().message;
     EXPECT_EQ(s->comPortName, c.port);
     EXPECT_EQ(s->baudRate, c.baud);
@@ -77,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SettingsTest, MissingFileReadsDefaults) {
-    Settings settings(dir_);
+    Settings settings(dir);
     EXPECT_FALSE(settings.exists());
     const auto s = settings.read();
     ASSERT_TRUE(s);
@@ -87,7 +79,7 @@ TEST_F(SettingsTest, MissingFileReadsDefaults) {
 
 TEST_F(SettingsTest, WritesKeepForeignContent) {
     writeFile("; notes\r\n[Setup]\r\nPatch=C:\\P\r\nLanguage=Magyar\r\n\r\n[Other]\r\nk=v\r\n");
-    Settings settings(dir_);
+    Settings settings(dir);
     ASSERT_TRUE(settings.writeLanguage("Dutch"));
     ASSERT_TRUE(settings.writePort("COM2", 9600));
     EXPECT_EQ(fileText(),
@@ -97,7 +89,7 @@ TEST_F(SettingsTest, WritesKeepForeignContent) {
 }
 
 TEST_F(SettingsTest, FirstRunCreatesTheFile) {
-    Settings settings(dir_);
+    Settings settings(dir);
     ASSERT_TRUE(settings.writeAll(firstRunSettings()));
     EXPECT_TRUE(settings.exists());
     const auto s = settings.read();
@@ -109,14 +101,14 @@ TEST_F(SettingsTest, FirstRunCreatesTheFile) {
 
 TEST_F(SettingsTest, UnknownLanguageIsNotWrittenBack) {
     writeFile("[Setup]\nLanguage=Klingon\n");
-    ASSERT_TRUE(Settings(dir_).read());
+    ASSERT_TRUE(Settings(dir).read());
     EXPECT_EQ(fileText(), "[Setup]\nLanguage=Klingon\n");
 }
 
 TEST_F(SettingsTest, UnwritableFileErrorNamesTheFile) {
     writeFile("[Setup]\nLanguage=Magyar\n");
-    fs::permissions(dir_ / "Controller.ini", fs::perms::owner_read);
-    const auto r = Settings(dir_).writeLanguage("English");
+    fs::permissions(dir / "Controller.ini", fs::perms::owner_read);
+    const auto r = Settings(dir).writeLanguage("English");
     ASSERT_FALSE(r);
     EXPECT_NE(r.error().message.find("Controller.ini"), std::string::npos);
     EXPECT_NE(r.error().message.find("Permission denied"), std::string::npos);

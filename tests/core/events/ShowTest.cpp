@@ -1,5 +1,6 @@
 #include "core/events/ShowFile.h"
 #include "core/events/ShowRecords.h"
+#include "support/TempFolderTest.h"
 #include "core/common/Cp1250.h"
 
 #include <gtest/gtest.h>
@@ -218,18 +219,14 @@ TEST(ShowImage, DayProgramsStoreAndLoadUnchanged) {
     EXPECT_NE(loaded.weekPrograms, model.dayPrograms);
 }
 
-class ShowFiles : public ::testing::Test {
+class ShowFiles : public test::TempFolderTest {
 protected:
-    std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                ("ctl-show-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     ShowImage image;
     ShowModel model;
     void SetUp() override {
-        std::filesystem::create_directories(dir);
+        TempFolderTest::SetUp();
         newShow(image, model, FileDate{2020, 1, 2});
     }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-    std::string path(const char* name) { return (dir / name).string(); }
     static void writeBytes(const std::string& file, std::span<const std::uint8_t> bytes) {
         std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                                     static_cast<std::streamsize>(bytes.size()));

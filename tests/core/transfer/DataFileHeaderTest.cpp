@@ -2,6 +2,7 @@
 #include "core/transfer/CommentCode.h"
 #include "core/transfer/DataFileHeader.h"
 #include "core/transfer/DataKind.h"
+#include "support/TempFolderTest.h"
 
 #include <gtest/gtest.h>
 
@@ -150,15 +151,7 @@ TEST(DataKind, TypeTextsNameTheKind) {
     EXPECT_EQ(readJobName(11), "OszesEgysegFajlba");
 }
 
-class DataFileOnDisk : public ::testing::Test {
-protected:
-    std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                ("ctl-header-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    void SetUp() override { std::filesystem::create_directories(dir); }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-    std::string path(const char* name) { return (dir / name).string(); }
-};
+using DataFileOnDisk = test::TempFolderTest;
 
 TEST_F(DataFileOnDisk, WrittenHeaderAndPayloadReadBack) {
     const std::string file = path("data.bin");
