@@ -1,13 +1,14 @@
 // Test helper: answers the modal dialogs that a window opens, one scripted step per
 // dialog, so tests that run the start-up or a command never wait for a person.
 // A dialog that appears when no step is left is closed and recorded, so a test fails
-// instead of hanging.
+// instead of hanging. Also the working folder of a test and small file helpers.
 #pragma once
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QListWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -95,5 +96,19 @@ private:
     QTemporaryDir dir_;
     QString previous_;
 };
+
+// Writes a test file (the settings file, a data file); fails the test when it cannot.
+inline void writeFile(const QString& path, const QByteArray& content) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(content);
+}
+
+// A file's text; empty when it cannot be read.
+inline QString readFile(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(f.readAll());
+}
 
 } // namespace testing_gui

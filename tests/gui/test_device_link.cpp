@@ -35,18 +35,6 @@ namespace {
 constexpr int kIdentifyTimeoutMs = 15000;
 constexpr int kDisconnectTimeoutMs = 5000;
 
-void writeFile(const QString& path, const QByteArray& content) {
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(content);
-}
-
-QString readFile(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    return QString::fromUtf8(f.readAll());
-}
-
 QAction* item(const QWidget& w, const char* name) { return w.findChild<QAction*>(name); }
 QString text(const QWidget& w, const char* label) { return w.findChild<QLabel*>(label)->text(); }
 QString panel(const TfrmMain& w, int i) { return text(w, qPrintable(QString("StatusPanel%1").arg(i))); }

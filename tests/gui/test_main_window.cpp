@@ -19,18 +19,6 @@ using namespace testing_gui;
 
 namespace {
 
-QString readFile(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    return QString::fromUtf8(f.readAll());
-}
-
-void writeFile(const QString& path, const QByteArray& content) {
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(content);
-}
-
 QString panel(const TfrmMain& w, int i) {
     return w.findChild<QLabel*>(QString("StatusPanel%1").arg(i))->text();
 }
