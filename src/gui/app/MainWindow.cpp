@@ -105,12 +105,7 @@ void TfrmMain::buildMenus() {
     MNyelvFrench = makeAction(this, "MNyelvFrench", "French (FR)");
     MNyelvMagyar = makeAction(this, "MNyelvMagyar", "Magyar (HU)");
     MNyelvFrench->setEnabled(false); // the French texts are incomplete
-    const std::array<std::pair<QAction*, Language>, 5> languages = {{{MNyelvDeutsch, Language::German},
-                                                                      {MNyelvDutch, Language::Dutch},
-                                                                      {MNyelvEnglish, Language::English},
-                                                                      {MNyelvFrench, Language::French},
-                                                                      {MNyelvMagyar, Language::Hungarian}}};
-    for (const auto& [item, language] : languages) {
+    for (const auto& [item, language] : languageItems()) {
         mBeallitasNyelv->addAction(item);
         connect(item, &QAction::triggered, this, [this, lang = language] {
             const auto written = Settings(programFolder_).writeLanguage(languageSettingName(lang));
@@ -287,18 +282,22 @@ void TfrmMain::setLinkHooks(MainLinkHooks hooks) {
     updateCommandAvailability();
 }
 
+// The language menu's items in menu order, each with the language it selects.
+std::array<std::pair<QAction*, Language>, 5> TfrmMain::languageItems() const {
+    return {{{MNyelvDeutsch, Language::German},
+             {MNyelvDutch, Language::Dutch},
+             {MNyelvEnglish, Language::English},
+             {MNyelvFrench, Language::French},
+             {MNyelvMagyar, Language::Hungarian}}};
+}
+
 int TfrmMain::portNumberFor(const std::string& comPortName) { return comPortName == "COM2" ? 2 : 1; }
 
 void TfrmMain::RefreshMainCaptions() {
     setWindowTitle(qtx(txtController) + QLatin1Char(' ') + QString::fromStdString(versionText()));
 
     const Language current = settings_.language;
-    const std::array<std::pair<QAction*, Language>, 5> languages = {{{MNyelvMagyar, Language::Hungarian},
-                                                                      {MNyelvEnglish, Language::English},
-                                                                      {MNyelvDeutsch, Language::German},
-                                                                      {MNyelvFrench, Language::French},
-                                                                      {MNyelvDutch, Language::Dutch}}};
-    for (const auto& [item, language] : languages) {
+    for (const auto& [item, language] : languageItems()) {
         QFont font = item->font();
         font.setBold(language == current);
         item->setFont(font);

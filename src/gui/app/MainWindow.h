@@ -7,6 +7,7 @@
 
 #include <QMainWindow>
 #include <array>
+#include <utility>
 #include <functional>
 #include <string>
 
@@ -128,6 +129,7 @@ private:
     void buildStatusBar();
 
     void setLanguage(Language language);
+    std::array<std::pair<QAction*, Language>, 5> languageItems() const;
     void applyPortSettings(const PortSettings& port);
     void showPortSettings();
     bool firstRunWrites();
