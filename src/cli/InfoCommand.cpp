@@ -66,6 +66,12 @@ Result<FileInfo> inspect(const std::string& path) {
     return info;
 }
 
+// Header date bytes that name a real day (two-digit year, month 1..12, day 1..31).
+// Files that are not this tool's carry arbitrary bytes there.
+bool isHeaderDate(const DataFileHeader& h) {
+    return h.year <= 99 && h.month >= 1 && h.month <= 12 && h.day >= 1 && h.day <= 31;
+}
+
 nlohmann::json toJson(const FileInfo& info, Language lang) {
     const DataFileHeader& h = info.header;
     nlohmann::json j;
@@ -76,7 +82,7 @@ nlohmann::json toJson(const FileInfo& info, Language lang) {
     j["deviceType"] = h.deviceType;
     j["deviceTypeName"] = OperationTypeName(h.deviceType);
     j["version"] = versionText(h.versionMajor, h.versionMinor);
-    j["date"] = isoDateText(h.year, h.month, h.day);
+    j["date"] = isHeaderDate(h) ? nlohmann::json(isoDateText(h.year, h.month, h.day)) : nlohmann::json(nullptr);
     j["dateText"] = dateText(h.year, h.month, h.day, lang);
     j["comment"] = h.comment;
     if (info.profile) {
@@ -105,7 +111,8 @@ void printText(const FileInfo& info, Language lang) {
     std::cout << "  Kind:        " << int(h.kind) << " (" << info.typeText.value_or("unknown kind") << ")\n";
     std::cout << "  Device type: " << int(h.deviceType) << " (" << OperationTypeName(h.deviceType) << ")\n";
     std::cout << "  Version:     " << versionText(h.versionMajor, h.versionMinor) << "\n";
-    std::cout << "  Date:       " << dateText(h.year, h.month, h.day, lang) << "\n";
+    std::cout << "  Date:       " << dateText(h.year, h.month, h.day, lang)
+              << (isHeaderDate(h) ? "" : " (not a valid date)") << "\n";
     if (h.comment.empty()) {
         std::cout << "  Comment:     (none)\n";
     } else {

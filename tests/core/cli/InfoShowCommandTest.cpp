@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <fstream>
+
 
 namespace ctl::cli {
 namespace {
@@ -50,6 +52,22 @@ TEST_F(InfoAndShowCommands, DataFileWithCommentAndAnUnreadableFile) {
     EXPECT_EQ(text.exitCode, 0);
     EXPECT_NE(text.out.find(" 2015.03.07."), std::string::npos);
     EXPECT_NE(text.out.find("line two"), std::string::npos);
+}
+
+// A file that is not one of this tool's still gets its bytes shown, but its date bytes
+// are no date: JSON says null rather than inventing "2116-47-58".
+TEST_F(InfoAndShowCommands, ForeignFileHasNoDate) {
+    const std::string foreign = path("notes.txt");
+    {
+        std::ofstream out(foreign, std::ios::binary);
+        out << std::string(400, 't');
+    }
+    const CliRun info = run({"info", foreign, "--json"});
+    ASSERT_EQ(info.exitCode, 0) << info.err;
+    const auto j = nlohmann::json::parse(info.out);
+    EXPECT_EQ(j["signatureOk"], false);
+    EXPECT_TRUE(j["date"].is_null());
+    EXPECT_NE(run({"info", foreign}).out.find("(not a valid date)"), std::string::npos);
 }
 
 } // namespace
