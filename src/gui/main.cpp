@@ -9,6 +9,7 @@
 #include "gui/app/MainWindow.h"
 #include "gui/app/Version.h"
 #include "gui/link/MainWindowLink.h"
+#include "gui/transfer/MainWindowTransfers.h"
 
 namespace {
 void setIdentity() {
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
 
     ctl::TfrmMain frmMain;
     ctl::MainWindowLink link(frmMain, options->portName.toStdString());
+    ctl::MainWindowTransfers transfers(frmMain, link);
     if (!options->screenshotFile.isEmpty()) {
         QObject::connect(&frmMain, &ctl::TfrmMain::startUpFinished, &frmMain, [&] {
             // Let the layout settle before the picture is taken.
