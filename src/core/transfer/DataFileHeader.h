@@ -13,12 +13,11 @@
 
 #include "core/app/Language.h"
 #include "core/common/Result.h"
+#include "core/files/FileReplacer.h"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <fstream>
-#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -95,20 +94,22 @@ std::string isoDateText(std::uint8_t year, std::uint8_t month, std::uint8_t day)
 
 // ---- Files ---------------------------------------------------------------------
 
-// A data file being written: the header is written, the payload is appended.
+// A data file being written: the header is written, the payload is appended, and
+// close() makes the file appear (see FileReplacer). A writer given up before close()
+// leaves any earlier file at the path as it was.
 class DataFileWriter {
 public:
-    DataFileWriter(std::string path, std::unique_ptr<std::ofstream> out, bool commentCut);
+    DataFileWriter(FileReplacer file, bool commentCut);
 
     bool commentCut() const { return commentCut_; }
-    const std::string& path() const { return path_; }
+    const std::string& path() const { return file_.path(); }
     Result<void> append(std::span<const std::uint8_t> bytes);
     Result<void> close();
 
 private:
-    std::string path_;
-    std::unique_ptr<std::ofstream> out_;
+    FileReplacer file_;
     bool commentCut_;
+    bool closed_ = false;
 };
 
 struct KindAndType {
@@ -116,12 +117,14 @@ struct KindAndType {
     std::uint8_t deviceType = 0;
 };
 
-// Creates or truncates the file at `path`, writes the header and leaves the file open
-// at offset 320 for the payload.
+// Starts saving the file at `path`: writes the header and leaves the file open at
+// offset 320 for the payload. `inputs` are files the command reads, which the output
+// may not be.
 Result<DataFileWriter> WriteDataFileHeader(const std::string& path, std::uint8_t kind,
                                            std::uint8_t deviceType,
                                            std::span<const std::string> commentLines,
-                                           FileDate date = today());
+                                           FileDate date = today(),
+                                           std::span<const std::string> inputs = {});
 // False for a file shorter than the signature.
 Result<bool> SignatureMatches(const std::string& path);
 Result<KindAndType> ReadKindAndType(const std::string& path);
