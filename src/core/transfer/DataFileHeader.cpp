@@ -3,25 +3,19 @@
 #include "core/common/ByteCursor.h"
 #include "core/common/Cp1250.h"
 #include "core/common/LinkConstants.h"
+#include "core/link/Identity.h"
 #include "core/transfer/CommentCode.h"
 #include "core/transfer/DataKind.h"
 #include "core/transfer/FileIo.h"
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <ctime>
 
 namespace ctl {
 namespace {
 
 using link_constants::kFileSignature;
-
-std::string twoDigits(unsigned value) {
-    char buffer[8];
-    std::snprintf(buffer, sizeof buffer, "%02u", value);
-    return buffer;
-}
 
 Error fileTooShort(std::string_view fileName, std::size_t size, std::size_t needed, std::string_view what) {
     return fileFormatError(fileName, size,
@@ -146,13 +140,13 @@ std::string versionText(std::uint8_t major, std::uint8_t minor) {
 
 std::string dateText(std::uint8_t year, std::uint8_t month, std::uint8_t day, Language lang) {
     if (lang == Language::Hungarian) {
-        return " 20" + twoDigits(year) + "." + twoDigits(month) + "." + twoDigits(day) + ".";
+        return " 20" + TwoDigits(year) + "." + TwoDigits(month) + "." + TwoDigits(day) + ".";
     }
-    return " " + twoDigits(day) + "/" + twoDigits(month) + "/20" + twoDigits(year);
+    return " " + TwoDigits(day) + "/" + TwoDigits(month) + "/20" + TwoDigits(year);
 }
 
 std::string isoDateText(std::uint8_t year, std::uint8_t month, std::uint8_t day) {
-    return std::to_string(2000 + year) + "-" + twoDigits(month) + "-" + twoDigits(day);
+    return std::to_string(2000 + year) + "-" + TwoDigits(month) + "-" + TwoDigits(day);
 }
 
 // ---- Files ---------------------------------------------------------------------

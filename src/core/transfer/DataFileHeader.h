@@ -87,7 +87,9 @@ Result<std::vector<std::string>> parseComment(std::span<const std::uint8_t> byte
 
 // "7.5": the major byte, ".", the minor byte, in decimal.
 std::string versionText(std::uint8_t major, std::uint8_t minor);
-// " 2015.03.07." in Hungarian, " 07/03/2015" in every other language.
+// " 2015.03.07." in Hungarian, " 07/03/2015" in every other language. Each field has
+// two digits, a byte above 99 showing as 99 (as the identity's dates do), so that a
+// file with arbitrary bytes there never prints " 21/227/20231".
 std::string dateText(std::uint8_t year, std::uint8_t month, std::uint8_t day, Language lang);
 // "2015-03-07".
 std::string isoDateText(std::uint8_t year, std::uint8_t month, std::uint8_t day);
