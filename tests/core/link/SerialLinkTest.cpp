@@ -76,6 +76,13 @@ protected:
                                 }});
     }
 
+    void recordAndSet(const std::vector<OpFlag>& flags) {
+        for (OpFlag f : flags) {
+            record(f);
+            link.setOp(f, true);
+        }
+    }
+
     VirtualScheduler scheduler;
     FakePort port;
     SerialLink link;
@@ -145,10 +152,7 @@ const std::vector<std::vector<OpFlag>> kModemGroupsInOrder = {
 
 TEST_F(LinkFixture, DataDispatchServesEachGroupInItsFullOrder) {
     for (const auto& group : kDataGroupsInOrder) {
-        for (OpFlag f : group) {
-            record(f);
-            link.setOp(f, true);
-        }
+        recordAndSet(group);
         for (OpFlag f : group) {
             calls.clear();
             port.inject(1);
@@ -160,10 +164,7 @@ TEST_F(LinkFixture, DataDispatchServesEachGroupInItsFullOrder) {
 
 TEST_F(LinkFixture, ModemDispatchServesEachGroupInItsFullOrderOnBothEdges) {
     for (const auto& group : kModemGroupsInOrder) {
-        for (OpFlag f : group) {
-            record(f);
-            link.setOp(f, true);
-        }
+        recordAndSet(group);
         for (OpFlag f : group) {
             calls.clear();
             port.driveCts(true);
@@ -173,11 +174,8 @@ TEST_F(LinkFixture, ModemDispatchServesEachGroupInItsFullOrderOnBothEdges) {
             link.setOp(f, false);
         }
     }
-    // No flag of the data groups' own that the modem groups leave out is served there.
-    for (OpFlag f : {F::opContact}) {
-        record(f);
-        link.setOp(f, true);
-    }
+    // opContact belongs to the data dispatch only.
+    recordAndSet({F::opContact});
     calls.clear();
     port.driveCts(true);
     EXPECT_TRUE(calls.empty());
