@@ -90,35 +90,35 @@ Result<void> checkOutputIsNotInput(const std::string& output, std::span<const st
 
 Result<FileReplacer> FileReplacer::open(const std::string& path, std::span<const std::string> inputs) {
     if (auto same = checkOutputIsNotInput(path, inputs); !same) return same.error();
-    auto target = resolveLinks(path);
-    if (!target) return target.error();
-
     FileReplacer file;
     file.path_ = path;
-    file.target_ = *target;
     file.buffer_.reserve(kBufferSize);
 
+    // The node the path finally names decides how it is written. Looked at through the
+    // path itself, so that /dev/stdout (a link to a pipe) is written into as a pipe.
     struct stat info {};
-    const bool exists = ::stat(file.target_.c_str(), &info) == 0;
+    const bool exists = ::stat(path.c_str(), &info) == 0;
     if (!exists && errno != ENOENT) return saveError(path, std::strerror(errno));
-    if (exists) {
-        if (S_ISFIFO(info.st_mode) || S_ISCHR(info.st_mode)) {
-            // A pipe to another program or a device such as /dev/null: write into it.
-            // O_NONBLOCK, so that a FIFO nobody reads is refused instead of waited on.
-            file.fd_ = FileDescriptor(::open(file.target_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-            if (!file.fd_) {
-                if (errno == ENXIO) return saveError(path, "it is a FIFO (named pipe) that no program reads from");
-                return saveError(path, std::strerror(errno));
-            }
-            const int flags = ::fcntl(file.fd_.get(), F_GETFL);
-            if (flags >= 0) ::fcntl(file.fd_.get(), F_SETFL, flags & ~O_NONBLOCK);
-            return file;
+    if (exists && (S_ISFIFO(info.st_mode) || S_ISCHR(info.st_mode))) {
+        // A pipe to another program or a device such as /dev/null: write into it.
+        // O_NONBLOCK, so that a FIFO nobody reads is refused instead of waited on.
+        file.fd_ = FileDescriptor(::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+        if (!file.fd_) {
+            if (errno == ENXIO) return saveError(path, "it is a FIFO (named pipe) that no program reads from");
+            return saveError(path, std::strerror(errno));
         }
-        if (!S_ISREG(info.st_mode)) return saveError(path, describeFileType(info.st_mode));
-        // Replacing by rename would bypass a read-only mode that the user set on purpose.
-        if (isReadOnly(file.target_, info)) {
-            return saveError(path, std::string(std::strerror(EACCES)) + ": the file is read-only");
-        }
+        const int flags = ::fcntl(file.fd_.get(), F_GETFL);
+        if (flags >= 0) ::fcntl(file.fd_.get(), F_SETFL, flags & ~O_NONBLOCK);
+        return file;
+    }
+    if (exists && !S_ISREG(info.st_mode)) return saveError(path, describeFileType(info.st_mode));
+
+    auto target = resolveLinks(path);
+    if (!target) return target.error();
+    file.target_ = *target;
+    // Replacing by rename would bypass a read-only mode that the user set on purpose.
+    if (exists && isReadOnly(file.target_, info)) {
+        return saveError(path, std::string(std::strerror(EACCES)) + ": the file is read-only");
     }
 
     const fs::path targetPath(file.target_);

@@ -103,13 +103,26 @@ TEST_F(FileReplacerTest, FifoWithAReaderAndCharacterDeviceAreWrittenIntoNotRepla
     // A reader that is already there: the pipe's buffer takes the bytes.
     const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
     ASSERT_GE(reader, 0);
-    const auto saved = writeFileReplacing(fifo, std::string_view("through the pipe"));
+    // Through a link, as /dev/stdout is one to the pipe it stands for.
+    fs::create_symlink(fifo, dir / "link");
+    const auto saved = writeFileReplacing(path("link"), std::string_view("through the pipe"));
     ASSERT_TRUE(saved) << saved.error().message;
     char got[64] = {};
     const auto n = ::read(reader, got, sizeof got);
     ::close(reader);
     EXPECT_EQ(std::string(got, n > 0 ? static_cast<std::size_t>(n) : 0), "through the pipe");
     EXPECT_TRUE(fs::is_fifo(fifo));
+    EXPECT_TRUE(fs::is_symlink(dir / "link"));
+
+    // /dev/stdout of a program whose output is piped: a link to "pipe:[...]", no path.
+    int pipeEnds[2];
+    ASSERT_EQ(::pipe(pipeEnds), 0);
+    const auto piped = writeFileReplacing("/proc/self/fd/" + std::to_string(pipeEnds[1]), std::string_view("out"));
+    EXPECT_TRUE(piped) << (piped ? "" : piped.error().message);
+    char out[8] = {};
+    EXPECT_EQ(::read(pipeEnds[0], out, sizeof out), 3);
+    ::close(pipeEnds[0]);
+    ::close(pipeEnds[1]);
 
     ASSERT_TRUE(writeFileReplacing("/dev/null", std::string_view("gone")));
     EXPECT_TRUE(fs::is_character_file("/dev/null"));
