@@ -55,6 +55,9 @@ int main(int argc, char** argv) {
 
     ctl::TfrmMain frmMain;
     ctl::MainWindowLink link(frmMain, options->portName.toStdString());
+    ctl::MainLinkHooks hooks = frmMain.linkHooks();
+    hooks.projectorEditor = [&frmMain](ctl::ProjectorEditor which) { ctl::openProjectorEditor(which, &frmMain); };
+    frmMain.setLinkHooks(std::move(hooks));
     if (!options->screenshotFile.isEmpty()) {
         QObject::connect(&frmMain, &ctl::TfrmMain::startUpFinished, &frmMain,
                          [&] { saveScreenshotAndQuit(frmMain, options->screenshotFile); });

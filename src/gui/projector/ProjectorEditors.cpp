@@ -11,4 +11,18 @@ std::unique_ptr<ProjectorEditorWindow> makeProjectorEditor(ProfileModel model, Q
     return std::make_unique<TfrmProjectorTamDigi>(parent);
 }
 
+ProfileModel projectorModelFor(ProjectorEditor editor) {
+    switch (editor) {
+    case ProjectorEditor::TamDigi32U: return ProfileModel::Channels16;
+    case ProjectorEditor::TamGenius: return ProfileModel::Channels20;
+    case ProjectorEditor::TamDigi64U:
+    case ProjectorEditor::TamDigi128U: return ProfileModel::Channels32;
+    }
+    return ProfileModel::Channels16;
+}
+
+void openProjectorEditor(ProjectorEditor editor, QWidget* parent) {
+    makeProjectorEditor(projectorModelFor(editor), parent)->exec();
+}
+
 } // namespace ctl

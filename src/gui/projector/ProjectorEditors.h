@@ -1,10 +1,10 @@
 // The three projector editor windows: one editor, each built for its model.
 #pragma once
 
+#include "gui/app/MainWindow.h"
 #include "gui/projector/ProjectorEditorWindow.h"
 
 #include <memory>
-#include <optional>
 
 namespace ctl {
 
@@ -30,5 +30,9 @@ public:
 
 // The editor window of a model.
 std::unique_ptr<ProjectorEditorWindow> makeProjectorEditor(ProfileModel model, QWidget* parent = nullptr);
+// The model each item of the main window's projector menu edits.
+ProfileModel projectorModelFor(ProjectorEditor editor);
+// Opens a new editor of that model modally over `parent`: each opening starts anew.
+void openProjectorEditor(ProjectorEditor editor, QWidget* parent);
 
 } // namespace ctl
