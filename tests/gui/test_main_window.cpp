@@ -49,6 +49,7 @@ private slots:
     void frenchShowsEmptyCaptionsAndStaysDisabled();
     void menuCaptionsAndStructure();
     void projectorSubmenuIsFourBoundSeparators();
+    void projectorEditorsSettingShowsTheDesignCaptions();
     void looks_data();
     void looks();
     void portDialogWritesOnlyOnOk();
@@ -264,6 +265,27 @@ void MainWindowTest::projectorSubmenuIsFourBoundSeparators() {
         QVERIFY(items[i]->isSeparator());
         QVERIFY(items[i]->text().isEmpty()); // drawn as a bare line
         items[i]->trigger(); // the commands stay bound to the separator items
+    }
+    QCOMPARE(opened, QList<ProjectorEditor>({ProjectorEditor::TamDigi32U, ProjectorEditor::TamGenius,
+                                             ProjectorEditor::TamDigi64U, ProjectorEditor::TamDigi64U}));
+}
+
+void MainWindowTest::projectorEditorsSettingShowsTheDesignCaptions() {
+    writeFile(folder_->filePath("Controller.ini"), "[Setup]\nLanguage=English\nProjectorEditors=1\n");
+    TfrmMain w;
+    QList<ProjectorEditor> opened;
+    MainLinkHooks hooks;
+    hooks.projectorEditor = [&](ProjectorEditor e) { opened << e; };
+    w.setLinkHooks(hooks);
+    startWindow(w);
+
+    const QList<QAction*> items = menu(w, "mProjector")->actions();
+    const QStringList captions = {"Tamrode digi 32U", "Tamrode genius", "Tamrode digi 64U", "Tamrode digi 128U"};
+    for (int i = 0; i < 4; ++i) {
+        QVERIFY(!items[i]->isSeparator());
+        QCOMPARE(items[i]->text(), captions[i]);
+        QVERIFY(items[i]->isEnabled());
+        items[i]->trigger();
     }
     QCOMPARE(opened, QList<ProjectorEditor>({ProjectorEditor::TamDigi32U, ProjectorEditor::TamGenius,
                                              ProjectorEditor::TamDigi64U, ProjectorEditor::TamDigi64U}));
