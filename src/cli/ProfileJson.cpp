@@ -1,84 +1,12 @@
 #include "cli/ProfileJson.h"
 
+#include "cli/JsonFields.h"
+
 #include <algorithm>
 #include <set>
 
 namespace ctl::cli {
 namespace {
-
-using json = nlohmann::ordered_json;
-
-// Thrown inside this file only; profileFromJson turns it into an Error.
-struct FieldError {
-    std::string message;
-};
-
-[[noreturn]] void fail(const std::string& field, const std::string& problem) {
-    throw FieldError{field + ": " + problem};
-}
-
-std::string indexed(const std::string& field, std::size_t oneBased) {
-    return field + "[" + std::to_string(oneBased) + "]";
-}
-
-// One JSON object: typed reads of its fields, and a check that nothing else is there.
-class ObjectFields {
-public:
-    ObjectFields(const json& object, std::string path) : object_(object), path_(std::move(path)) {
-        if (!object_.is_object()) fail(path_.empty() ? "profile" : path_, "expected an object");
-    }
-
-    std::string field(const std::string& key) const { return path_.empty() ? key : path_ + "." + key; }
-    bool has(const std::string& key) const { return object_.contains(key); }
-    const json& at(const std::string& key) {
-        seen_.insert(key);
-        return object_.at(key);
-    }
-
-    std::string text(const std::string& key, const std::string& fallback = "") {
-        if (!has(key)) return fallback;
-        const json& value = at(key);
-        if (!value.is_string()) fail(field(key), "expected a text");
-        return value.get<std::string>();
-    }
-    int integer(const std::string& key, int min, int max) {
-        if (!has(key)) return 0;
-        return integerValue(at(key), field(key), min, max);
-    }
-    bool flag(const std::string& key) {
-        if (!has(key)) return false;
-        const json& value = at(key);
-        if (!value.is_boolean()) fail(field(key), "expected true or false");
-        return value.get<bool>();
-    }
-    const json& array(const std::string& key) {
-        const json& value = at(key);
-        if (!value.is_array()) fail(field(key), "expected a list");
-        return value;
-    }
-
-    // Refuses fields not read; `lacking` explains the ones the model does not have.
-    void refuseUnread(const std::string& modelId, const std::set<std::string>& lacking) const {
-        for (const auto& [key, value] : object_.items()) {
-            if (seen_.count(key)) continue;
-            if (lacking.count(key)) fail(field(key), "the " + modelId + " model has no " + key);
-            fail(field(key), "unknown field");
-        }
-    }
-
-    static int integerValue(const json& value, const std::string& field, int min, int max) {
-        if (!value.is_number_integer()) fail(field, "expected a whole number");
-        const auto n = value.get<long long>();
-        if (n < min || n > max)
-            fail(field, std::to_string(n) + " is outside " + std::to_string(min) + ".." + std::to_string(max));
-        return static_cast<int>(n);
-    }
-
-private:
-    const json& object_;
-    std::string path_;
-    std::set<std::string> seen_;
-};
 
 std::vector<PresetEntry> readPresets(const json& list, const std::string& field, const ModelLimits& lim) {
     if (!list.is_array()) fail(field, "expected a list");
@@ -104,7 +32,7 @@ std::vector<PresetEntry> readPresets(const json& list, const std::string& field,
 }
 
 ProjectorProfile parseProfile(const json& root) {
-    ObjectFields top(root, "");
+    ObjectFields top(root, "", "profile");
     const std::string modelId = top.text("model");
     const auto model = profileModelFromId(modelId);
     if (!model) fail("model", "\"" + modelId + "\" is not one of 16ch, 20ch, 32ch");
