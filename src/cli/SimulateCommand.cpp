@@ -112,7 +112,8 @@ void setupSimulate(CLI::App& app) {
     command->add_option("--set", o->settings,
                         "Controller setting NAME=VALUE: firmware=present|missing, layout=basic|extended, "
                         "baud=2400|9600, loader=N, manufacturer=N, serial=N, version=M.N, boot=N, "
-                        "produced=YY-MM-DD, released=YY-MM-DD, cts-delay=MICROSECONDS");
+                        "produced=YY-MM-DD, released=YY-MM-DD, cts-delay=MICROSECONDS, "
+                        "wire=modelled|fast (fast: no wire timing)");
     command->callback([o] { runSimulate(*o); });
 }
 

@@ -127,6 +127,13 @@ Result<void> applySimulatorOption(SimulatorSetup& setup, std::string_view key,
         c.ctsDelay = static_cast<Micros>(*parsed);
         return {};
     }
+    if (key == "wire") {
+        if (value != "modelled" && value != "fast") {
+            return makeError("Simulator option wire: use modelled or fast, not " + quoted(value));
+        }
+        c.wire = value == "fast" ? WireTiming::Fast : WireTiming::Modelled;
+        return {};
+    }
     if (key == "seed") {
         auto parsed = parseNumber(key, value, std::numeric_limits<std::uint64_t>::max());
         if (!parsed) return parsed.error();
