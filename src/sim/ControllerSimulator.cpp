@@ -88,7 +88,10 @@ struct ControllerSimulator::Core final : ControllerContext,
     }
 
     // The controller's present while a call runs: the due time of the simulator's own
-    // event, or the scheduler's time for a call from the host end.
+    // event, or the scheduler's time for a call from the host end. A host call made
+    // while one of our events is delivered (the program answering a CTS edge at once)
+    // takes place at that event's time: the host's reaction to a late event is not
+    // late on the modelled wire either, so lateness never adds up cycle after cycle.
     struct PresentScope {
         PresentScope(Core& core, Micros time) : core(core), saved(core.present) { core.present = time; }
         ~PresentScope() { core.present = saved; }
@@ -98,7 +101,7 @@ struct ControllerSimulator::Core final : ControllerContext,
         std::optional<Micros> saved;
     };
     Micros now() const { return present ? *present : scheduler.now(); }
-    PresentScope hostCall() { return PresentScope(*this, scheduler.now()); }
+    PresentScope hostCall() { return PresentScope(*this, now()); }
 
     bool fastWire() const { return setup.controller.wire == WireTiming::Fast; }
     Micros wireByteTime(int rate) const { return fastWire() ? 0 : byteTime(rate); }

@@ -18,6 +18,11 @@ Micros RealtimeLoop::spinMargin() const {
     return lateness_.margin();
 }
 
+double RealtimeLoop::meanLateness() const {
+    std::lock_guard lock(mutex_);
+    return eventsRun_ ? static_cast<double>(totalLateness_) / static_cast<double>(eventsRun_) : 0.0;
+}
+
 void RealtimeLoop::notePosted() { posted_.store(true, std::memory_order_release); }
 
 void RealtimeLoop::post(Task task) {
@@ -36,7 +41,11 @@ void RealtimeLoop::postDelayed(Micros delay, Task task) {
 void RealtimeLoop::postAt(Micros time, Task task) {
     {
         std::lock_guard lock(mutex_);
-        queue_.pushAt(time, std::move(task));
+        // A time already past queues behind what is waiting, as post() does: being
+        // late must not let a task overtake others.
+        const Micros current = now();
+        if (time <= current) queue_.pushNow(current, std::move(task));
+        else queue_.pushAt(time, std::move(task));
         notePosted();
     }
     wake_.notify_one();
@@ -82,19 +91,26 @@ void RealtimeLoop::quit() {
 
 void RealtimeLoop::waitUntil(std::unique_lock<std::mutex>& lock, Micros wakeAt) {
     const Micros current = now();
-    const Micros margin = lateness_.margin();
-    if (wakeAt - current > margin) {
-        const Micros sleepUntil = std::min(wakeAt - margin, saturatingAdd(current, kLongestSleep));
+    const Micros remaining = wakeAt - current;
+    // Spin the measured lateness before the due time, but never more than a share of
+    // the wait: where wake-ups are slow (a loaded or virtual machine) events then run a
+    // little late, which costs no time over a transfer (the simulated wire keeps its
+    // schedule), instead of the loop spinning through every short wait.
+    const Micros lead = std::min(lateness_.margin(), remaining / kSpinShareOfWait);
+    if (remaining > kShortestSleep) {
+        const Micros sleepUntil = std::min(wakeAt - lead, saturatingAdd(current, kLongestSleep));
         const bool woken = wake_.wait_until(lock, epoch_ + std::chrono::microseconds(sleepUntil), [this] {
             return posted_.load(std::memory_order_relaxed);
         });
+        wakeUps_.fetch_add(1, std::memory_order_relaxed);
+        if (woken) return;
         // Only a sleep that ran its course tells how late this machine wakes.
-        if (!woken) lateness_.record(now() - sleepUntil);
-    } else {
-        lock.unlock();
-        while (now() < wakeAt && !posted_.load(std::memory_order_acquire)) cpuRelax();
-        lock.lock();
+        lateness_.record(now() - sleepUntil);
+        if (sleepUntil < wakeAt - lead) return; // one step of a long wait
     }
+    lock.unlock();
+    while (now() < wakeAt && !posted_.load(std::memory_order_acquire)) cpuRelax();
+    lock.lock();
     wakeUps_.fetch_add(1, std::memory_order_relaxed);
 }
 
@@ -128,6 +144,8 @@ bool RealtimeLoop::runLoop(std::optional<Micros> deadline, const std::function<b
             }
             continue;
         }
+        totalLateness_ += current - due->time;
+        ++eventsRun_;
         lock.unlock();
         if (due->timer != detail::EventQueue::kNoTimer) {
             queue_.runTimerTick(due->timer); // timers are only touched on this thread

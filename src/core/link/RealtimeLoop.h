@@ -8,7 +8,8 @@
 // due event it sleeps until shortly before the due time and spins only the last
 // stretch, so that events run on time without burning a core. The stretch follows
 // the wake-up lateness measured on this machine (a sleep ends late by the kernel's
-// timer slack and scheduling delay); the loop's thread asks for minimal timer slack.
+// timer slack and scheduling delay), capped to a share of the wait; the loop's thread
+// asks for minimal timer slack.
 #pragma once
 
 #include <atomic>
@@ -52,6 +53,9 @@ public:
     // long it spins before a due event now: for tests and benchmarks.
     std::uint64_t wakeUps() const { return wakeUps_.load(std::memory_order_relaxed); }
     Micros spinMargin() const;
+    // Mean time from an event's due time (a posted task's: when it was posted) to its
+    // run, over the events run so far.
+    double meanLateness() const;
 
 private:
     // Runs events until one of the stop conditions; true when quit() ended it.
@@ -60,6 +64,11 @@ private:
     void waitUntil(std::unique_lock<std::mutex>& lock, Micros wakeAt);
     // Marks that the queue changed, so a waiting loop looks again (lock held).
     void notePosted();
+
+    // Waits shorter than this are spun: a sleep costs more than it saves.
+    static constexpr Micros kShortestSleep = 10;
+    // Spinning takes at most 1/kSpinShareOfWait of a wait.
+    static constexpr Micros kSpinShareOfWait = 8;
 
     using Clock = std::chrono::steady_clock;
     const Clock::time_point epoch_;
@@ -70,6 +79,8 @@ private:
     std::atomic<bool> posted_{false}; // written under the lock, read while spinning
     std::atomic<std::uint64_t> wakeUps_{0};
     WakeLateness lateness_;
+    Micros totalLateness_ = 0; // both under the lock
+    std::uint64_t eventsRun_ = 0;
 };
 
 } // namespace ctl

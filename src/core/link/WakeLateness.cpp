@@ -12,7 +12,7 @@ void WakeLateness::record(Micros lateness) {
     const std::int64_t error16 = sample16 - mean16_;
     mean16_ += error16 / 8;
     deviation16_ += (std::llabs(error16) - deviation16_) / 4;
-    margin_ = std::clamp<Micros>((mean16_ + 4 * deviation16_) / 16 + 1, kMinMargin, kMaxMargin);
+    margin_ = std::clamp<Micros>((mean16_ + 2 * deviation16_) / 16 + 1, kMinMargin, kMaxMargin);
 }
 
 } // namespace ctl

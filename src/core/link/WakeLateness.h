@@ -22,8 +22,8 @@ public:
 
 private:
     // Smoothed mean and mean deviation in 1/16 µs (the estimator of TCP's round-trip
-    // time): the margin is the mean plus four deviations, so an occasional long wake-up
-    // widens it quickly and it narrows again slowly.
+    // time): the margin is the mean plus two deviations, so that most wake-ups come
+    // before the due time and an occasional long one widens it quickly.
     std::int64_t mean16_ = 30 * 16;
     std::int64_t deviation16_ = 10 * 16;
     Micros margin_ = 70;
