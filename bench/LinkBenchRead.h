@@ -149,4 +149,38 @@ inline std::uint64_t cyclesFor(double seconds, double modelledMicros) {
     return cycles < 100 ? 100 : cycles;
 }
 
+// The read at one rate on a real-time scheduler, next to the modelled line time.
+struct RateFigures {
+    int baud = 0;
+    double modelledMicros = 0; // per cycle
+    CycleTimes times;
+    double overTheLine() const { return times.wallPerCycleMicros() / modelledMicros - 1.0; }
+    double cpuShare() const { return times.cpu / times.wall; }
+};
+
+// Contacts `model` on `scheduler` at `baud`, warms up, then times about `seconds` of
+// line time; `measuring` is called just before the timed cycles start.
+inline RateFigures measureAt(Scheduler& scheduler, const DoneRunner& run, const std::string& model, int baud,
+                             double seconds, const std::function<void()>& measuring = {}) {
+    RateFigures figures;
+    figures.baud = baud;
+    figures.modelledMicros = modelledCycleMicros(model, baud);
+    SimulatedPort port("sim:" + model, scheduler, setupFor(model));
+    SerialLink link(scheduler, &port);
+    connectAt(link, baud, run);
+    RepeatedRead read(link);
+    timeCycles(read, 200, run); // warm-up: queues at their working size, waits tuned
+    if (measuring) measuring();
+    figures.times = timeCycles(read, cyclesFor(seconds, figures.modelledMicros), run);
+    return figures;
+}
+
+inline void printRate(const RateFigures& f) {
+    std::printf("  %6d baud: %6llu cycles, %8.1f us per cycle, modelled %8.1f: %+6.2f %% over the line "
+                "(x %.3f); CPU %5.1f %% of a core (%.1f us per cycle)",
+                f.baud, static_cast<unsigned long long>(f.times.cycles), f.times.wallPerCycleMicros(),
+                f.modelledMicros, f.overTheLine() * 100.0, f.overTheLine() + 1.0, f.cpuShare() * 100.0,
+                f.times.cpuPerCycleMicros());
+}
+
 } // namespace ctl::bench

@@ -84,25 +84,16 @@ void idleLoop() {
 
 // One rate on the real-time loop: the figures of about `seconds` of line time.
 void realTimeAt(const std::string& model, int baud, double seconds) {
-    const double modelled = modelledCycleMicros(model, baud);
     RealtimeLoop loop;
-    SimulatedPort port("sim:" + model, loop, setupFor(model));
-    SerialLink link(loop, &port);
     const DoneRunner run = [&](const std::function<bool()>& done) {
         return loop.runUntil(done, std::chrono::seconds(600));
     };
-    connectAt(link, baud, run);
-    RepeatedRead read(link);
-    timeCycles(read, 200, run); // warm-up, and the spin margin learns this machine
-    const std::uint64_t allocationsStart = allocationCount();
-    const CycleTimes times = timeCycles(read, cyclesFor(seconds, modelled), run);
-    std::printf("  %6d baud: %6llu cycles, %8.1f us per cycle, modelled %8.1f: %+6.2f %% over the line; "
-                "CPU %5.1f %% of a core (%.1f us per cycle); %.4f allocations per cycle; spin margin %lld us, "
-                "events %.1f us late on average\n",
-                baud, static_cast<unsigned long long>(times.cycles), times.wallPerCycleMicros(), modelled,
-                (times.wallPerCycleMicros() / modelled - 1.0) * 100.0, times.cpu / times.wall * 100.0,
-                times.cpuPerCycleMicros(),
-                static_cast<double>(allocationCount() - allocationsStart) / static_cast<double>(times.cycles),
+    std::uint64_t allocationsStart = 0;
+    const RateFigures figures =
+        measureAt(loop, run, model, baud, seconds, [&] { allocationsStart = allocationCount(); });
+    printRate(figures);
+    std::printf("; %.4f allocations per cycle; spin margin %lld us, events %.1f us late on average\n",
+                static_cast<double>(allocationCount() - allocationsStart) / static_cast<double>(figures.times.cycles),
                 static_cast<long long>(loop.spinMargin()), loop.meanLateness());
 }
 

@@ -7,6 +7,10 @@
 
 namespace ctl {
 
+namespace {
+constexpr Micros kLeadShareOfWait = 8;
+}
+
 DueTaskThread::DueTaskThread(Clock::time_point epoch, Handoff handoff)
     : epoch_(epoch), handoff_(std::move(handoff)), thread_([this] { run(); }) {}
 
@@ -27,7 +31,7 @@ void DueTaskThread::add(Micros due, Scheduler::Task task) {
     bool earliest;
     {
         std::lock_guard lock(mutex_);
-        heap_.push_back(Entry{due, nextSeq_++, std::move(task)});
+        heap_.push_back(Entry{due, nextSeq_++, std::max<Micros>(due - now(), 0) / kLeadShareOfWait, std::move(task)});
         std::push_heap(heap_.begin(), heap_.end(), Later{});
         earliest = heap_.front().seq == nextSeq_ - 1;
     }
@@ -53,7 +57,7 @@ void DueTaskThread::run() {
             continue;
         }
         const Micros current = now();
-        const Micros aimedAt = heap_.front().due - lateness_.margin();
+        const Micros aimedAt = heap_.front().due - std::min(lateness_.margin(), heap_.front().longestLead);
         if (current < aimedAt) {
             const Micros until = std::min(aimedAt, saturatingAdd(current, kLongestSleep));
             wake_.wait_until(lock, epoch_ + std::chrono::microseconds(until));

@@ -2,7 +2,9 @@
 // a callback, for event loops whose own timers are too coarse (Qt's timers count whole
 // milliseconds; a byte at 115200 baud takes 96 µs). The receiving loop spins the
 // remaining stretch to the due time and reports how late the hand-off arrived; the
-// lead before the due time follows those reports.
+// lead before the due time follows those reports, but never exceeds an eighth of the
+// task's wait, so that the receiving loop spins a bounded share of its time (a busy
+// receiver reports late arrivals, which must not widen the lead without end).
 //
 // Tasks are handed off in due-time order, tasks of the same due time in the order
 // they were added. Safe to use from any thread.
@@ -43,6 +45,7 @@ private:
     struct Entry {
         Micros due;
         std::uint64_t seq;
+        Micros longestLead; // a share of the wait from adding to due
         Scheduler::Task task;
     };
     struct Later {
