@@ -24,5 +24,7 @@ Result<SimulatorSetup> parseSimulatorName(std::string_view name);
 Result<void> applySimulatorOption(SimulatorSetup& setup, std::string_view key, std::string_view value);
 // The models as a short help text: "digi32u (5)" ...
 std::string simulatorModelList();
+// The controller settings NAME=VALUE as a short help text (fault options excluded).
+std::string simulatorSettingsHelp();
 
 } // namespace ctl::sim
