@@ -52,6 +52,7 @@ struct ControllerSimulator::Core final : ControllerContext,
     Micros toControllerFreeAt = 0;
     Micros toHostFreeAt = 0;
     int bytesInFlightToController = 0;
+    std::uint32_t toControllerGeneration = 0; // bytes on their way from before a close are void
     bool tracing = false;
     std::vector<WireRecord> records;
 
@@ -115,7 +116,9 @@ struct ControllerSimulator::Core final : ControllerContext,
         const Micros start = std::max(scheduler.now(), toControllerFreeAt);
         toControllerFreeAt = start + byteTime(hostBaud);
         ++bytesInFlightToController;
-        after(toControllerFreeAt - scheduler.now(), [received, parity](Core& core) {
+        const std::uint32_t generation = toControllerGeneration;
+        after(toControllerFreeAt - scheduler.now(), [received, parity, generation](Core& core) {
+            if (generation != core.toControllerGeneration) return;
             --core.bytesInFlightToController;
             core.onControllerReceives(received, parity);
         });
@@ -130,6 +133,14 @@ struct ControllerSimulator::Core final : ControllerContext,
         hostIsOpen = true;
         lineDropped = false;
         ++hostGeneration;
+    }
+
+    // The host end went away: what was still on the wire is lost and the line is free
+    // at once, so the next host does not wait behind the last one's bytes.
+    void discardWire() {
+        ++toControllerGeneration;
+        bytesInFlightToController = 0;
+        toControllerFreeAt = toHostFreeAt = scheduler.now();
     }
 
     void close() {
@@ -300,11 +311,18 @@ ControllerSimulator::~ControllerSimulator() = default;
 void ControllerSimulator::setHostListener(HostEndListener* listener) { core_->listener = listener; }
 void ControllerSimulator::hostOpen() { core_->open(); }
 void ControllerSimulator::hostClose() { core_->close(); }
+void ControllerSimulator::hostDisconnect() {
+    core_->close();
+    core_->discardWire();
+}
 void ControllerSimulator::hostSetBaud(int rate) { core_->hostBaud = rate; }
 void ControllerSimulator::hostSetParity(Parity parity) { core_->hostParity = parity; }
 void ControllerSimulator::hostSetRts(bool on) { core_->hostSetRts(on); }
 void ControllerSimulator::hostWrite(std::uint8_t byte) { core_->hostWrite(byte); }
 bool ControllerSimulator::cts() const { return core_->ctsLevel && core_->hostIsOpen; }
+std::size_t ControllerSimulator::hostBytesInFlight() const {
+    return static_cast<std::size_t>(core_->bytesInFlightToController);
+}
 
 const SimulatorSetup& ControllerSimulator::setup() const { return core_->setup; }
 bool ControllerSimulator::contacted() const { return core_->isContacted; }

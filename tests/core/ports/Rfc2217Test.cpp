@@ -81,6 +81,8 @@ struct Rfc2217Fixture : ::testing::Test {
         port->setListener(recorder.get());
         auto opened = port->open();
         ASSERT_TRUE(opened.ok()) << opened.error().message;
+        ASSERT_TRUE(waitFor([&] { return !port->connecting(); }));
+        ASSERT_TRUE(port->isOpen()) << recorder->failure;
     }
     void TearDown() override {
         if (port) port->close();
@@ -283,9 +285,13 @@ TEST(Rfc2217Port, RefusedConnectionIsAClearError) {
         tcp::closeSocket(f);
     }
     Rfc2217Port port("rfc2217://127.0.0.1:" + std::to_string(freePort), {"127.0.0.1", freePort}, loop);
-    auto opened = port.open();
-    ASSERT_FALSE(opened.ok());
-    EXPECT_NE(opened.error().message.find("connection refused"), std::string::npos) << opened.error().message;
+    Recorder recorder(port);
+    port.setListener(&recorder);
+    ASSERT_TRUE(port.open().ok()); // the connection is made in the background
+    ASSERT_TRUE(loop.runUntil([&] { return !recorder.failure.empty(); }, 5s));
+    EXPECT_NE(recorder.failure.find("connection refused"), std::string::npos) << recorder.failure;
+    EXPECT_FALSE(port.isOpen());
+    EXPECT_FALSE(port.connecting());
 }
 
 TEST(Rfc2217Port, ServerWithoutComPortOptionIsRefused) {
@@ -303,9 +309,11 @@ TEST(Rfc2217Port, ServerWithoutComPortOptionIsRefused) {
         ::close(client);
     });
     Rfc2217Port port("rfc2217://127.0.0.1:" + std::to_string(listenPort), {"127.0.0.1", listenPort}, loop);
-    auto opened = port.open();
-    ASSERT_FALSE(opened.ok());
-    EXPECT_NE(opened.error().message.find("COM-PORT-OPTION"), std::string::npos) << opened.error().message;
+    Recorder recorder(port);
+    port.setListener(&recorder);
+    ASSERT_TRUE(port.open().ok());
+    ASSERT_TRUE(loop.runUntil([&] { return !recorder.failure.empty(); }, 5s));
+    EXPECT_NE(recorder.failure.find("COM-PORT-OPTION"), std::string::npos) << recorder.failure;
     plain.join();
     int f = *fd;
     tcp::closeSocket(f);
