@@ -43,6 +43,10 @@ bool SocketPump::waitReadable(int fd) {
 
 void SocketPump::attach(int fd) {
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+    // A handshake line has a few bytes in flight; a fixed, modest kernel buffer keeps
+    // what a stalled peer costs small and lets the stall show soon.
+    int sendBuffer = static_cast<int>(kSocketSendBuffer);
+    setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &sendBuffer, sizeof sendBuffer);
     std::lock_guard lock(mutex_);
     closeSocket(fd_);
     fd_ = fd;

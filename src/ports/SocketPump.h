@@ -32,6 +32,8 @@ class SocketPump {
 public:
     // Far more than a handshake line ever has in flight; what a stalled peer may cost.
     static constexpr std::size_t kMaxQueuedBytes = 64 * 1024;
+    // The kernel's send buffer for the socket (the kernel doubles it for its overhead).
+    static constexpr std::size_t kSocketSendBuffer = 32 * 1024;
 
     SocketPump();
     ~SocketPump();

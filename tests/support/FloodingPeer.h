@@ -22,6 +22,9 @@ public:
         auto fd = tcp::listenOn({"127.0.0.1", 0});
         if (!fd) return;
         listenFd_ = *fd;
+        // A small window (inherited by the accepted socket) fills the client's buffers soon.
+        int small = 4096;
+        setsockopt(listenFd_, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
         port_ = tcp::localPort(listenFd_);
         thread_ = std::thread([this] { serve(); });
     }
