@@ -54,6 +54,7 @@ struct ControllerSimulator::Core final : ControllerContext,
     Micros toControllerFreeAt = 0;
     Micros toHostFreeAt = 0;
     int bytesInFlightToController = 0;
+    std::uint32_t toControllerGeneration = 0; // bytes on their way from before a close are void
     bool tracing = false;
     std::vector<WireRecord> records;
 
@@ -144,7 +145,9 @@ struct ControllerSimulator::Core final : ControllerContext,
         const Micros start = std::max(now(), toControllerFreeAt);
         toControllerFreeAt = start + wireByteTime(hostBaud);
         ++bytesInFlightToController;
-        at(toControllerFreeAt, [received, parity](Core& core) {
+        const std::uint32_t generation = toControllerGeneration;
+        at(toControllerFreeAt, [received, parity, generation](Core& core) {
+            if (generation != core.toControllerGeneration) return;
             --core.bytesInFlightToController;
             core.onControllerReceives(received, parity);
         });
@@ -159,6 +162,14 @@ struct ControllerSimulator::Core final : ControllerContext,
         hostIsOpen = true;
         lineDropped = false;
         ++hostGeneration;
+    }
+
+    // The host end went away: what was still on the wire is lost and the line is free
+    // at once, so the next host does not wait behind the last one's bytes.
+    void discardWire() {
+        ++toControllerGeneration;
+        bytesInFlightToController = 0;
+        toControllerFreeAt = toHostFreeAt = now();
     }
 
     void close() {
@@ -331,6 +342,11 @@ void ControllerSimulator::hostClose() {
     const auto present = core_->hostCall();
     core_->close();
 }
+void ControllerSimulator::hostDisconnect() {
+    const auto present = core_->hostCall();
+    core_->close();
+    core_->discardWire();
+}
 void ControllerSimulator::hostSetBaud(int rate) { core_->hostBaud = rate; }
 void ControllerSimulator::hostSetParity(Parity parity) { core_->hostParity = parity; }
 void ControllerSimulator::hostSetRts(bool on) {
@@ -342,6 +358,9 @@ void ControllerSimulator::hostWrite(std::uint8_t byte) {
     core_->hostWrite(byte);
 }
 bool ControllerSimulator::cts() const { return core_->ctsLevel && core_->hostIsOpen; }
+std::size_t ControllerSimulator::hostBytesInFlight() const {
+    return static_cast<std::size_t>(core_->bytesInFlightToController);
+}
 
 const SimulatorSetup& ControllerSimulator::setup() const { return core_->setup; }
 bool ControllerSimulator::contacted() const { return core_->isContacted; }

@@ -87,11 +87,16 @@ public:
     // the host are discarded).
     void hostOpen();
     void hostClose();
+    // The host end went away (a network client left): closed as above, and what it
+    // still had on the wire to the controller is lost, so the wire is free at once.
+    void hostDisconnect();
     void hostSetBaud(int rate);
     void hostSetParity(Parity parity);
     void hostSetRts(bool on);
     void hostWrite(std::uint8_t byte);
     bool cts() const;
+    // Bytes written by the host that have not reached the controller yet.
+    std::size_t hostBytesInFlight() const;
 
     // --- inspection, for tests and tools ---
     const SimulatorSetup& setup() const;
