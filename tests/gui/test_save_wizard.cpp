@@ -4,6 +4,7 @@
 //
 // With CONTROLLER_SCREENSHOTS=<folder> set, pictures of the item page, the transfer
 // window while reading and the outcome page are saved there.
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -19,8 +20,12 @@
 #include "ModalDriver.h"
 #include "core/app/Texts.h"
 #include "core/link/Connection.h"
+#include "core/link/DeviceTypes.h"
 #include "core/link/VirtualScheduler.h"
+#include "gui/app/MainWindow.h"
+#include "gui/link/MainWindowLink.h"
 #include "gui/transfer/FajlOlvas.h"
+#include "gui/transfer/MainWindowTransfers.h"
 #include "gui/transfer/TransferWindow.h"
 #include "ports/SimulatedPort.h"
 #include "sim/SimulatorName.h"
@@ -106,6 +111,7 @@ private slots:
     void emptyShapeListKeepsNextDisabled();
     void cancelWhileReadingLeavesNoFile();
     void existingFileIsReplacedOnlyAfterAsking();
+    void mainWindowCommandOpensTheWizard();
 };
 
 void SaveWizardTest::oneShapeIsSavedUnderItsName() {
@@ -240,6 +246,28 @@ void SaveWizardTest::existingFileIsReplacedOnlyAfterAsking() {
     rig.scheduler.runUntil([&] { return !rig.wizard.transferWindow()->isVisible(); }, kLimit);
     QCOMPARE(rig.child<QLabel>("lErtesito1")->text(), tx(txtDataHadSaved));
     QCOMPARE(QFileInfo(rig.folder.filePath("Preset-Preset (2).bin")).size(), qint64(320 + 9));
+}
+
+void SaveWizardTest::mainWindowCommandOpensTheWizard() {
+    WorkingFolder folder;
+    writeFile(folder.filePath("Controller.ini"), "[Setup]\nComPortNr=COM1\nBaudRate=57600\nLanguage=English\n");
+    TfrmMain window;
+    MainWindowLink link(window, "sim:digi32u,wire=fast");
+    MainWindowTransfers transfers(window, link);
+    window.show();
+    QTRY_VERIFY_WITH_TIMEOUT(window.startedUp(), 10000);
+    auto* command = window.findChild<QAction*>("tbtnKiolvasas");
+    QVERIFY(!command->isEnabled());
+    QSignalSpy identified(&link, &MainWindowLink::identified);
+    window.findChild<QAction*>("tbtnKapcsFelv")->trigger();
+    QVERIFY(identified.wait(15000));
+    QVERIFY(command->isEnabled());
+    command->trigger();
+    TfrmFajlOlvas* wizard = transfers.saveWizard();
+    QVERIFY(wizard->isVisible());
+    QCOMPARE(wizard->windowTitle(), tx(txtDataCopyFromDevice) + " - " + QString::fromStdString(OperationTypeName(5)));
+    QCOMPARE(wizard->findChild<QComboBox*>("cbFajlTipus")->count(), 7);
+    wizard->reject();
 }
 
 QTEST_MAIN(SaveWizardTest)
