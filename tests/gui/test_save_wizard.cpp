@@ -137,6 +137,7 @@ void SaveWizardTest::oneShapeIsSavedUnderItsName() {
     QCOMPARE(rig.wizard.page(), 4);
     QCOMPARE(rig.next()->text(), tx(txtSave));
     QCOMPARE(rig.child<QLabel>("lOsszEsemenyAdat")->text(), list->item(1)->text());
+    saveScreenshot(rig.wizard, "save-wizard-summary-en.png");
 
     QSignalSpy finished(&rig.wizard, &TfrmFajlOlvas::saveFinished);
     rig.next()->click();

@@ -19,10 +19,13 @@ MainWindowTransfers::MainWindowTransfers(TfrmMain& window, MainWindowLink& link)
 }
 
 MainWindowTransfers::~MainWindowTransfers() {
+    delete frmFajlOlvas.data();
     if (!window_) return;
     MainLinkHooks hooks = window_->linkHooks();
     hooks.copyDeviceToFile = nullptr;
     window_->setLinkHooks(std::move(hooks));
 }
+
+TfrmFajlOlvas* MainWindowTransfers::saveWizard() const { return frmFajlOlvas.data(); }
 
 } // namespace ctl

@@ -22,11 +22,13 @@ public:
     MainWindowTransfers(TfrmMain& window, MainWindowLink& link);
     ~MainWindowTransfers() override;
 
-    TfrmFajlOlvas* saveWizard() const { return frmFajlOlvas; }
+    TfrmFajlOlvas* saveWizard() const;
 
 private:
     QPointer<TfrmMain> window_;
-    TfrmFajlOlvas* frmFajlOlvas;
+    // A child of the window for its placement, but ended with this object: its read
+    // engine holds the link, which goes before the window does.
+    QPointer<TfrmFajlOlvas> frmFajlOlvas;
 };
 
 } // namespace ctl
