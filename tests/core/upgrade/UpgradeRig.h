@@ -89,6 +89,7 @@ struct UpgradeRig {
         auto planned = planCopy(*accepted, file, connection.identity(), target, link.gBaudRate);
         EXPECT_TRUE(planned.ok()) << (planned.ok() ? "" : planned.error().message);
         if (!planned) return {};
+        engine.reset(); // its destructor clears the handlers of the same flags
         engine = std::make_unique<TransferEngine>(link, *accepted->window);
         std::optional<TransferResult> result;
         const auto done = [&](const TransferResult& r) { result = r; };
