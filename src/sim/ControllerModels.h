@@ -72,6 +72,8 @@ struct ControllerOptions {
     std::uint8_t missingFirmwareState = 0xFF;
     // Turnaround: time from an RTS edge to the controller's CTS edge.
     Micros ctsDelay = 50;
+    // Memory at start: erased (0xFF) or the seeded pattern of MemorySeed.h.
+    bool patternMemory = false;
     // Fast: no wire timing at all (bytes and CTS edges as fast as the loop turns), for
     // demonstrations and tests.
     WireTiming wire = WireTiming::Modelled;

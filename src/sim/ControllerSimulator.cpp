@@ -1,5 +1,8 @@
 #include "sim/ControllerSimulator.h"
 
+#include "sim/InformationBlock.h"
+#include "sim/MemorySeed.h"
+
 #include <algorithm>
 #include <functional>
 #include <utility>
@@ -26,6 +29,7 @@ struct ControllerSimulator::Core final : ControllerContext,
           faultRandom(SimRandom::stream(setup.faults.seed, kFaultStream)) {
         firmware = setup.controller.firmwarePresent;
         controllerBaud = setup.controller.contactBaud;
+        if (setup.controller.patternMemory) seedMemoryPattern(memoryImage, setup.controller.family, setup.faults.seed);
         rebuildBlocks();
     }
 
@@ -52,6 +56,7 @@ struct ControllerSimulator::Core final : ControllerContext,
     Micros toControllerFreeAt = 0;
     Micros toHostFreeAt = 0;
     int bytesInFlightToController = 0;
+    std::uint32_t toControllerGeneration = 0; // bytes on their way from before a close are void
     bool tracing = false;
     std::vector<WireRecord> records;
 
@@ -142,7 +147,9 @@ struct ControllerSimulator::Core final : ControllerContext,
         const Micros start = std::max(now(), toControllerFreeAt);
         toControllerFreeAt = start + wireByteTime(hostBaud);
         ++bytesInFlightToController;
-        at(toControllerFreeAt, [received, parity](Core& core) {
+        const std::uint32_t generation = toControllerGeneration;
+        at(toControllerFreeAt, [received, parity, generation](Core& core) {
+            if (generation != core.toControllerGeneration) return;
             --core.bytesInFlightToController;
             core.onControllerReceives(received, parity);
         });
@@ -157,6 +164,14 @@ struct ControllerSimulator::Core final : ControllerContext,
         hostIsOpen = true;
         lineDropped = false;
         ++hostGeneration;
+    }
+
+    // The host end went away: what was still on the wire is lost and the line is free
+    // at once, so the next host does not wait behind the last one's bytes.
+    void discardWire() {
+        ++toControllerGeneration;
+        bytesInFlightToController = 0;
+        toControllerFreeAt = toHostFreeAt = now();
     }
 
     void close() {
@@ -316,10 +331,31 @@ struct ControllerSimulator::Core final : ControllerContext,
         rebuildBlocks();
         endContact();
     }
+    std::array<std::uint8_t, 256>& eeprom() override { return eepromBytes; }
+    void loaderStreamReceived(std::uint8_t newLoaderCode) override { pendingLoaderCode = newLoaderCode; }
+    void firmwareStreamReceived() override {
+        if (pendingLoaderCode) setup.controller.loaderCode = *std::exchange(pendingLoaderCode, std::nullopt);
+        firmware = true;
+        ++firmwareInstalls;
+        rebuildBlocks();
+    }
+    void unitSortRequested() override { ++unitSorts; }
+
+    std::array<std::uint8_t, 256> eepromBytes = [] {
+        std::array<std::uint8_t, 256> e{};
+        e.fill(0xFF);
+        return e;
+    }();
+    std::optional<std::uint8_t> pendingLoaderCode;
+    int firmwareInstalls = 0;
+    int unitSorts = 0;
 };
 
 ControllerSimulator::ControllerSimulator(Scheduler& scheduler, SimulatorSetup setup)
-    : core_(std::make_shared<Core>(scheduler, std::move(setup))) {}
+    : core_(std::make_shared<Core>(scheduler, std::move(setup))) {
+    const InformationBlock block = buildInformationBlock(core_->setup.controller);
+    std::copy(block.begin(), block.end(), core_->eepromBytes.begin());
+}
 
 ControllerSimulator::~ControllerSimulator() = default;
 
@@ -328,6 +364,11 @@ void ControllerSimulator::hostOpen() { core_->open(); }
 void ControllerSimulator::hostClose() {
     const auto present = core_->hostCall();
     core_->close();
+}
+void ControllerSimulator::hostDisconnect() {
+    const auto present = core_->hostCall();
+    core_->close();
+    core_->discardWire();
 }
 void ControllerSimulator::hostSetBaud(int rate) { core_->hostBaud = rate; }
 void ControllerSimulator::hostSetParity(Parity parity) { core_->hostParity = parity; }
@@ -340,6 +381,9 @@ void ControllerSimulator::hostWrite(std::uint8_t byte) {
     core_->hostWrite(byte);
 }
 bool ControllerSimulator::cts() const { return core_->ctsLevel && core_->hostIsOpen; }
+std::size_t ControllerSimulator::hostBytesInFlight() const {
+    return static_cast<std::size_t>(core_->bytesInFlightToController);
+}
 
 const SimulatorSetup& ControllerSimulator::setup() const { return core_->setup; }
 bool ControllerSimulator::contacted() const { return core_->isContacted; }
@@ -348,6 +392,10 @@ int ControllerSimulator::controllerBaud() const { return core_->controllerBaud; 
 std::uint64_t ControllerSimulator::handshakeBytesReceived() const { return core_->handshakeBytes; }
 const IdentityBlock& ControllerSimulator::identityBlock() const { return core_->identity; }
 MemoryImage& ControllerSimulator::memory() { return core_->memoryImage; }
+std::array<std::uint8_t, 256>& ControllerSimulator::eeprom() { return core_->eepromBytes; }
+std::uint8_t ControllerSimulator::loaderCode() const { return core_->setup.controller.loaderCode; }
+int ControllerSimulator::firmwareInstalls() const { return core_->firmwareInstalls; }
+int ControllerSimulator::unitSortRequests() const { return core_->unitSorts; }
 CommandTable& ControllerSimulator::firmwareCommands() { return core_->firmwareTable; }
 CommandTable& ControllerSimulator::loaderCommands() { return core_->loaderTable; }
 void ControllerSimulator::setTraceEnabled(bool enabled) { core_->tracing = enabled; }

@@ -40,6 +40,7 @@
 // loop's thread. The object may be destroyed at any time, even from inside a callback.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -87,11 +88,16 @@ public:
     // the host are discarded).
     void hostOpen();
     void hostClose();
+    // The host end went away (a network client left): closed as above, and what it
+    // still had on the wire to the controller is lost, so the wire is free at once.
+    void hostDisconnect();
     void hostSetBaud(int rate);
     void hostSetParity(Parity parity);
     void hostSetRts(bool on);
     void hostWrite(std::uint8_t byte);
     bool cts() const;
+    // Bytes written by the host that have not reached the controller yet.
+    std::size_t hostBytesInFlight() const;
 
     // --- inspection, for tests and tools ---
     const SimulatorSetup& setup() const;
@@ -101,6 +107,13 @@ public:
     std::uint64_t handshakeBytesReceived() const;
     const IdentityBlock& identityBlock() const;
     MemoryImage& memory();
+    // The KV family's EEPROM; bytes 0..253 are its information block.
+    std::array<std::uint8_t, 256>& eeprom();
+    // The loader code the identity block reports (a new loader changes it).
+    std::uint8_t loaderCode() const;
+    // Upgrades completed (a whole, doubled firmware section stream) and sort requests.
+    int firmwareInstalls() const;
+    int unitSortRequests() const;
     // Commands of the running firmware / of the loader, to extend or replace.
     CommandTable& firmwareCommands();
     CommandTable& loaderCommands();
