@@ -7,6 +7,7 @@
 #include "core/projector/ProfileImport.h"
 #include "gui/projector/ProjectorEditors.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
@@ -167,6 +168,11 @@ void ProjectorEditorTest::typedProfileExportsTheLayoutBytesAndImportsBack() {
     QCOMPARE(actual, QByteArray(reinterpret_cast<const char*>(bytes->bytes.data()), int(bytes->bytes.size())));
     QVERIFY(!editor->isModified());
     QCOMPARE(editor->patchFolder(), QFileInfo(file).absolutePath());
+    if (model == "16ch") {
+        QVERIFY(editor->exportListingTo(folder.filePath("spot.txt")));
+        QVERIFY(readFile(folder.filePath("spot.txt")).contains("(3ch)\r\n"));
+    }
+    QCOMPARE(w.findChild<QAction*>("XTbe1") != nullptr, model == "16ch");  // the listing is the 16-channel one
 
     // New, then the file imported back shows what was typed.
     QVERIFY(editor->newProfile());

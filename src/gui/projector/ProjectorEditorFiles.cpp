@@ -6,6 +6,7 @@
 #include "core/app/ProjectorTexts.h"
 #include "core/projector/PatchFolder.h"
 
+#include <QAbstractSpinBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -136,6 +137,7 @@ void ProjectorEditorWindow::reject() {
 bool ProjectorEditorWindow::mayDiscardChanges() {
     // Take a name or count still being typed before deciding.
     if (auto* edit = qobject_cast<QLineEdit*>(focusWidget())) emit edit->editingFinished();
+    if (auto* box = qobject_cast<QAbstractSpinBox*>(focusWidget())) emit box->editingFinished();
     if (!session_.isModified()) return true;
     QMessageBox ask(QMessageBox::Question, windowTitle(), ptx(ptxProfileChanged), QMessageBox::NoButton, this);
     ask.setObjectName(QStringLiteral("dlgUnexportedChanges"));
