@@ -54,6 +54,7 @@ private slots:
     void looks();
     void portDialogWritesOnlyOnOk();
     void unwritableSettingsFileIsReportedAndProgramGoesOn();
+    void settingsFileThatIsAFolderIsReportedAndDefaultsUsed();
     void firstRunThatCannotWriteKeepsTheChosenValues();
     void eventEditorGetsComposedTitle();
     void exitClosesPortWithoutDisconnect();
@@ -391,6 +392,21 @@ void MainWindowTest::unwritableSettingsFileIsReportedAndProgramGoesOn() {
     QCOMPARE(menu(w, "mBeallitas")->title(), "Einstellung"); // the switch still happens
     QCOMPARE(readFile(path), "[Setup]\nLanguage=English\n");
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+}
+
+void MainWindowTest::settingsFileThatIsAFolderIsReportedAndDefaultsUsed() {
+    QVERIFY(QDir(folder_->path()).mkdir("Controller.ini"));
+    QString message;
+    ModalDriver driver;
+    driver.then([&](QDialog* d) {
+        message = static_cast<QMessageBox*>(d)->text();
+        d->accept();
+    });
+    TfrmMain w;
+    startWindow(w);
+    QCOMPARE(driver.seen(), QStringList({"settingsError"}));
+    QVERIFY2(message.contains(folder_->filePath("Controller.ini")) && message.contains("folder"), qPrintable(message));
+    QCOMPARE(menu(w, "mBeallitas")->title(), QString::fromUtf8("Beállítás")); // the defaults: Hungarian
 }
 
 void MainWindowTest::firstRunThatCannotWriteKeepsTheChosenValues() {
