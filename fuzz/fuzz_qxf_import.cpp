@@ -5,25 +5,14 @@
 #include "core/projector/ProfileImport.h"
 #include "core/projector/QxfImport.h"
 
-#include <cstdio>
-#include <cstdlib>
+#include "ProfileFuzzSupport.h"
+
 #include <string>
 
-namespace {
-
-constexpr ctl::ProfileModel kModels[] = {ctl::ProfileModel::Channels16, ctl::ProfileModel::Channels20,
-                                         ctl::ProfileModel::Channels32, ctl::ProfileModel::Channels16};
-
-[[noreturn]] void fault(const char* what, const std::string& detail = {}) {
-    std::fprintf(stderr, "%s %s\n", what, detail.c_str());
-    std::abort();
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 1) return 0;
-    const ctl::ProfileModel model = kModels[data[0] & 3];
+    const ctl::ProfileModel model = fuzz::modelFromByte(data[0]);
     const std::span<const std::uint8_t> xml(data + 1, size - 1);
 
     std::string mode;
@@ -36,10 +25,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const ctl::ProjectorProfile before = profile;
     auto outcome = ctl::importQxf(profile, xml, mode, "fuzz.qxf");
     if (!outcome) {
-        if (!(profile == before)) fault("a failed import changed the profile");
+        if (!(profile == before)) fuzz::fault("a failed import changed the profile");
         return 0;
     }
     auto written = ctl::exportProfile(profile, ctl::FileDate{2015, 3, 7});
-    if (!written) fault("an imported fixture does not write in its model's layout:", written.error().message);
+    if (!written) fuzz::fault("an imported fixture does not write in its model's layout:", written.error().message);
     return 0;
 }
