@@ -33,8 +33,11 @@ ModalDriver::Step chooseFile(const QString& path) {
     return [path](QDialog* d) {
         auto* dialog = qobject_cast<QFileDialog*>(d);
         QVERIFY2(dialog, qPrintable(d->objectName()));
-        dialog->selectFile(path);
-        QMetaObject::invokeMethod(dialog, "accept");
+        dialog->setDirectory(QFileInfo(path).absolutePath());
+        dialog->selectFile(QFileInfo(path).fileName());
+        // The dialog resolves the name against its folder as that is read: wait for it.
+        QTRY_COMPARE(dialog->selectedFiles().value(0), QFileInfo(path).absoluteFilePath());
+        static_cast<QDialog*>(dialog)->done(QDialog::Accepted);
     };
 }
 
@@ -211,13 +214,18 @@ void ProjectorEditorTest::unexportedChangesAreAskedAbout() {
 
     // Exit: Cancel keeps the window open; Export writes the file, then it closes.
     typeInto(child<QLineEdit>(editor, "eEgysegNev"), "WASH");
+    // A count typed but not left yet is taken before the question.
+    child<QSpinBox>(editor, "seCsatSzam")->setValue(4);
     driver.then(clickButton("btnCancel"));
     editor.close();
     QVERIFY(editor.isVisible());
     driver.then(clickButton("btnExport")).then(chooseFile(folder.filePath("wash.bin")));
     editor.close();
     QTRY_VERIFY(!editor.isVisible());
-    QVERIFY(QFileInfo::exists(folder.filePath("wash.bin")));
+    ctl::ProjectorProfile wash(ctl::ProfileModel::Channels20);
+    const auto read = ctl::importProfileFile(wash, folder.filePath("wash.bin").toStdString(), ctl::Language::English);
+    QVERIFY2(read.ok(), read.ok() ? "" : read.error().message.c_str());
+    QCOMPARE(wash.channelCount, 4);
     QVERIFY(driver.done());
     QVERIFY(driver.unexpected().isEmpty());
 }
@@ -237,7 +245,9 @@ void ProjectorEditorTest::fixtureDefinitionImportsWithNotes() {
             mode->accept();
         })
         .then([&notes](QDialog* d) {
-            notes = d->findChild<QLabel*>("qt_msgbox_label")->text();
+            auto* text = d->findChild<QLabel*>("qt_msgbox_label");
+            QVERIFY(text);
+            notes = text->text();
             d->accept();
         });
     QVERIFY(editor.importFixture());

@@ -6,7 +6,7 @@
 #include "core/app/ProjectorTexts.h"
 #include "core/projector/PatchFolder.h"
 
-#include <QAbstractSpinBox>
+#include <QSpinBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -34,7 +34,14 @@ bool ProjectorEditorWindow::newProfile() {
     return true;
 }
 
+void ProjectorEditorWindow::takePendingEdits() {
+    // A menu does not take the focus from the box being edited: take what it holds.
+    if (seCsatSzam->value() != session_.profile().channelCount) emit seCsatSzam->editingFinished();
+    if (auto* edit = qobject_cast<QLineEdit*>(focusWidget())) emit edit->editingFinished();
+}
+
 bool ProjectorEditorWindow::exportProfile() {
+    takePendingEdits();
     QStringList filters{kProjectorFilter};
     if (traits_.offersTextFilter) filters << QStringLiteral("Szöveg (*.txt)");
     const QString chosen = chooseFile(true, ptx(ptxSaveProjectorToFile), filters, q(profile().name).trimmed());
@@ -43,6 +50,7 @@ bool ProjectorEditorWindow::exportProfile() {
 }
 
 bool ProjectorEditorWindow::exportListing() {
+    takePendingEdits();
     const QString chosen = chooseFile(true, ptx(ptxSaveProjectorToFile), {QStringLiteral("Szöveg (*.txt)")},
                                       q(profile().name).trimmed());
     if (chosen.isEmpty()) return false;
@@ -135,9 +143,7 @@ void ProjectorEditorWindow::reject() {
 }
 
 bool ProjectorEditorWindow::mayDiscardChanges() {
-    // Take a name or count still being typed before deciding.
-    if (auto* edit = qobject_cast<QLineEdit*>(focusWidget())) emit edit->editingFinished();
-    if (auto* box = qobject_cast<QAbstractSpinBox*>(focusWidget())) emit box->editingFinished();
+    takePendingEdits();
     if (!session_.isModified()) return true;
     QMessageBox ask(QMessageBox::Question, windowTitle(), ptx(ptxProfileChanged), QMessageBox::NoButton, this);
     ask.setObjectName(QStringLiteral("dlgUnexportedChanges"));

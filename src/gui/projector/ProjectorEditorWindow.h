@@ -79,6 +79,8 @@ private:
     void openChannelMenu(const QPoint& position);
     void paste(PasteKind kind);
 
+    // Takes the channel count or a name still being typed.
+    void takePendingEdits();
     // Export / Discard / Cancel when the profile has unexported changes; true when the
     // caller may go on.
     bool mayDiscardChanges();
