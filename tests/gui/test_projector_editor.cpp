@@ -10,7 +10,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,18 +27,18 @@ const QString kModels[] = {"16ch", "20ch", "32ch"};
 
 ctl::ProfileModel modelOf(const QString& id) { return *ctl::profileModelFromId(id.toStdString()); }
 
-// Chooses `path` in the editor's file dialog.
-ModalDriver::Step chooseFile(const QString& path) {
-    return [path](QDialog* d) {
-        auto* dialog = qobject_cast<QFileDialog*>(d);
-        QVERIFY2(dialog, qPrintable(d->objectName()));
-        dialog->setDirectory(QFileInfo(path).absolutePath());
-        dialog->selectFile(QFileInfo(path).fileName());
-        // The dialog resolves the name against its folder as that is read: wait for it.
-        QTRY_COMPARE(dialog->selectedFiles().value(0), QFileInfo(path).absoluteFilePath());
-        static_cast<QDialog*>(dialog)->done(QDialog::Accepted);
-    };
-}
+// Answers the editor's file questions from a list, in order, and records them.
+struct FileAnswers {
+    QStringList paths;
+    QList<ctl::ProjectorEditorWindow::FileQuestion> asked;
+
+    void attach(ctl::ProjectorEditorWindow& editor) {
+        editor.setFileChooser([this](const ctl::ProjectorEditorWindow::FileQuestion& question) {
+            asked << question;
+            return paths.isEmpty() ? QString() : paths.takeFirst();
+        });
+    }
+};
 
 template <typename T>
 T* child(QWidget& window, const QString& name) {
@@ -159,9 +158,14 @@ void ProjectorEditorTest::typedProfileExportsTheLayoutBytesAndImportsBack() {
     QVERIFY(editor->isModified());
 
     ModalDriver driver;
+    FileAnswers files;
+    files.attach(*editor);
     const QString file = folder.filePath("spot");
-    driver.then(chooseFile(file));
+    files.paths << file;
     QVERIFY(editor->exportProfile());
+    QCOMPARE(files.asked.back().title, QString("Save Projector to file"));
+    QCOMPARE(files.asked.back().suggested, QString("SPOT"));
+    QCOMPARE(files.asked.back().filters.first(), QString("Projector (*.bin)"));
     QVERIFY(driver.unexpected().isEmpty());
     QFile written(file + ".bin");
     QVERIFY2(written.open(QIODevice::ReadOnly), "\".bin\" is appended to a new name");
@@ -181,8 +185,9 @@ void ProjectorEditorTest::typedProfileExportsTheLayoutBytesAndImportsBack() {
     QVERIFY(editor->newProfile());
     QCOMPARE(child<QLineEdit>(w, "eCsatNev02")->text(), QString());
     QCOMPARE(child<QTabBar>(w, "TabControl1")->tabText(0), QString(" 1 - "));
-    driver.then(chooseFile(file + ".bin"));
+    files.paths << file + ".bin";
     QVERIFY(editor->importProfile());
+    QCOMPARE(files.asked.back().title, QString("Open projector from file"));
     QCOMPARE(child<QLineEdit>(w, "eCsatNev02")->text().trimmed(), QString("GOBO"));
     QCOMPARE(child<QComboBox>(w, "cbSpecial02")->currentText(), QString("PAN"));
     QCOMPARE(child<QComboBox>(w, "cbPoti01")->currentText().trimmed(), QString("2-GOBO"));
@@ -203,6 +208,8 @@ void ProjectorEditorTest::unexportedChangesAreAskedAbout() {
     typeInto(child<QLineEdit>(editor, "eEgysegNev"), "SCAN");
 
     ModalDriver driver;
+    FileAnswers files;
+    files.attach(editor);
     driver.then(clickButton("btnCancel"));
     QVERIFY(!editor.newProfile());
     QCOMPARE(editor.profile().name, std::string("SCAN"));
@@ -216,16 +223,27 @@ void ProjectorEditorTest::unexportedChangesAreAskedAbout() {
     typeInto(child<QLineEdit>(editor, "eEgysegNev"), "WASH");
     // A count typed but not left yet is taken before the question.
     child<QSpinBox>(editor, "seCsatSzam")->setValue(4);
+    // So is a preset name still being typed in the grid.
+    auto* grid = child<QTableWidget>(editor, "sgTipusok");
+    editor.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&editor));
+    grid->setCurrentCell(0, 3);
+    grid->editItem(grid->item(0, 3));
+    QLineEdit* cellEditor = nullptr;
+    QTRY_VERIFY((cellEditor = grid->viewport()->findChild<QLineEdit*>()) && cellEditor->hasFocus());
+    QTest::keyClicks(cellEditor, "OPEN");
     driver.then(clickButton("btnCancel"));
     editor.close();
     QVERIFY(editor.isVisible());
-    driver.then(clickButton("btnExport")).then(chooseFile(folder.filePath("wash.bin")));
+    driver.then(clickButton("btnExport"));
+    files.paths << folder.filePath("wash.bin");
     editor.close();
     QTRY_VERIFY(!editor.isVisible());
     ctl::ProjectorProfile wash(ctl::ProfileModel::Channels20);
     const auto read = ctl::importProfileFile(wash, folder.filePath("wash.bin").toStdString(), ctl::Language::English);
     QVERIFY2(read.ok(), read.ok() ? "" : read.error().message.c_str());
     QCOMPARE(wash.channelCount, 4);
+    QCOMPARE(QString::fromStdString(wash.presets[0][0].name), QString("OPEN     "));
     QVERIFY(driver.done());
     QVERIFY(driver.unexpected().isEmpty());
 }
@@ -236,9 +254,11 @@ void ProjectorEditorTest::fixtureDefinitionImportsWithNotes() {
     editor.show();
     QVERIFY(QTest::qWaitForWindowExposed(&editor));
     ModalDriver driver;
+    FileAnswers files;
+    files.attach(editor);
+    files.paths << QStringLiteral(CONTROLLER_TEST_DATA_DIR "/moving-head.qxf");
     QString notes;
-    driver.then(chooseFile(QStringLiteral(CONTROLLER_TEST_DATA_DIR "/moving-head.qxf")))
-        .then([](QDialog* d) {
+    driver.then([](QDialog* d) {
             auto* mode = qobject_cast<QInputDialog*>(d);
             QVERIFY(mode);
             mode->setTextValue("Extended");
@@ -251,7 +271,7 @@ void ProjectorEditorTest::fixtureDefinitionImportsWithNotes() {
             d->accept();
         });
     QVERIFY(editor.importFixture());
-    QVERIFY2(driver.seen() == QStringList({"dlgProjectorFile", "dlgFixtureMode", "dlgImportNotes"}),
+    QVERIFY2(driver.seen() == QStringList({"dlgFixtureMode", "dlgImportNotes"}),
              qPrintable(driver.seen().join(",")));
     QVERIFY2(notes.contains("40 capabilities"), qPrintable(notes));
     QCOMPARE(child<QComboBox>(editor, "cbSpecial01")->currentText(), QString("PAN"));

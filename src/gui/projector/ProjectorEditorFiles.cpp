@@ -7,6 +7,7 @@
 #include "core/projector/PatchFolder.h"
 
 #include <QSpinBox>
+#include <QTableWidget>
 #include <QDir>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -35,24 +36,33 @@ bool ProjectorEditorWindow::newProfile() {
 }
 
 void ProjectorEditorWindow::takePendingEdits() {
-    // A menu does not take the focus from the box being edited: take what it holds.
+    // A menu does not take the focus from the box being edited: take what it holds. The
+    // grid cell goes first, as showing the profile again would close its editor.
+    QWidget* focused = focusWidget();
+    if (focused && sgTipusok->viewport()->isAncestorOf(focused)) {
+        // Moving the current cell commits the cell being edited.
+        const int row = sgTipusok->currentRow(), column = sgTipusok->currentColumn();
+        sgTipusok->setCurrentCell(-1, -1);
+        sgTipusok->setCurrentCell(row, column);
+    } else if (auto* edit = qobject_cast<QLineEdit*>(focused)) {
+        emit edit->editingFinished();
+    }
     if (seCsatSzam->value() != session_.profile().channelCount) emit seCsatSzam->editingFinished();
-    if (auto* edit = qobject_cast<QLineEdit*>(focusWidget())) emit edit->editingFinished();
 }
 
 bool ProjectorEditorWindow::exportProfile() {
     takePendingEdits();
     QStringList filters{kProjectorFilter};
     if (traits_.offersTextFilter) filters << QStringLiteral("Szöveg (*.txt)");
-    const QString chosen = chooseFile(true, ptx(ptxSaveProjectorToFile), filters, q(profile().name).trimmed());
+    const QString chosen = chooseFile({true, ptx(ptxSaveProjectorToFile), filters, q(profile().name).trimmed()});
     if (chosen.isEmpty()) return false;
     return exportProfileTo(q(savePathFor(chosen.toStdString(), ".bin")));
 }
 
 bool ProjectorEditorWindow::exportListing() {
     takePendingEdits();
-    const QString chosen = chooseFile(true, ptx(ptxSaveProjectorToFile), {QStringLiteral("Szöveg (*.txt)")},
-                                      q(profile().name).trimmed());
+    const QString chosen = chooseFile({true, ptx(ptxSaveProjectorToFile), {QStringLiteral("Szöveg (*.txt)")},
+                                       q(profile().name).trimmed()});
     if (chosen.isEmpty()) return false;
     return exportListingTo(q(savePathFor(chosen.toStdString(), ".txt")));
 }
@@ -61,14 +71,14 @@ bool ProjectorEditorWindow::importProfile() {
     if (!mayDiscardChanges()) return false;
     QStringList filters{kProjectorFilter};
     if (traits_.offersTextFilter) filters << QStringLiteral("Text (*.txt)");
-    const QString chosen = chooseFile(false, ptx(ptxOpenProjectorFromFile), filters, {});
+    const QString chosen = chooseFile({false, ptx(ptxOpenProjectorFromFile), filters, {}});
     return !chosen.isEmpty() && importProfileFrom(chosen);
 }
 
 bool ProjectorEditorWindow::importFixture() {
     if (!mayDiscardChanges()) return false;
-    const QString chosen = chooseFile(false, ptx(ptxImportFixture),
-                                      {QStringLiteral("Fixture definition (*.qxf)"), QStringLiteral("All files (*)")}, {});
+    const QString chosen = chooseFile(
+        {false, ptx(ptxImportFixture), {QStringLiteral("Fixture definition (*.qxf)"), QStringLiteral("All files (*)")}, {}});
     if (chosen.isEmpty()) return false;
     auto info = readQxfInfoFile(chosen.toStdString());
     if (!info) {
@@ -161,8 +171,9 @@ bool ProjectorEditorWindow::mayDiscardChanges() {
     return false;
 }
 
-QString ProjectorEditorWindow::chooseFile(bool save, const QString& title, const QStringList& filters,
-                                          const QString& suggested) {
+QString ProjectorEditorWindow::chooseFile(const FileQuestion& question) {
+    if (fileChooser_) return fileChooser_(question);
+    const auto& [save, title, filters, suggested] = question;
     // The stored folder may come from another system ("C:\"): start in the working
     // folder when it does not exist here.
     const QString folder = QDir(patchFolder_).exists() ? patchFolder_ : QDir::currentPath();
