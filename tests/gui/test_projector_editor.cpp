@@ -225,12 +225,10 @@ void ProjectorEditorTest::unexportedChangesAreAskedAbout() {
     child<QSpinBox>(editor, "seCsatSzam")->setValue(4);
     // So is a preset name still being typed in the grid.
     auto* grid = child<QTableWidget>(editor, "sgTipusok");
-    editor.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&editor));
     grid->setCurrentCell(0, 3);
     grid->editItem(grid->item(0, 3));
-    QLineEdit* cellEditor = nullptr;
-    QTRY_VERIFY((cellEditor = grid->viewport()->findChild<QLineEdit*>()) && cellEditor->hasFocus());
+    auto* cellEditor = qobject_cast<QLineEdit*>(grid->indexWidget(grid->currentIndex()));
+    QVERIFY(cellEditor);
     QTest::keyClicks(cellEditor, "OPEN");
     driver.then(clickButton("btnCancel"));
     editor.close();

@@ -38,15 +38,14 @@ bool ProjectorEditorWindow::newProfile() {
 void ProjectorEditorWindow::takePendingEdits() {
     // A menu does not take the focus from the box being edited: take what it holds. The
     // grid cell goes first, as showing the profile again would close its editor.
-    QWidget* focused = focusWidget();
-    if (focused && sgTipusok->viewport()->isAncestorOf(focused)) {
+    if (sgTipusok->indexWidget(sgTipusok->currentIndex())) {
         // Moving the current cell commits the cell being edited.
         const int row = sgTipusok->currentRow(), column = sgTipusok->currentColumn();
         sgTipusok->setCurrentCell(-1, -1);
         sgTipusok->setCurrentCell(row, column);
-    } else if (auto* edit = qobject_cast<QLineEdit*>(focused)) {
-        emit edit->editingFinished();
     }
+    if (auto* edit = qobject_cast<QLineEdit*>(focusWidget()); edit && !sgTipusok->isAncestorOf(edit))
+        emit edit->editingFinished();
     if (seCsatSzam->value() != session_.profile().channelCount) emit seCsatSzam->editingFinished();
 }
 
