@@ -13,6 +13,7 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QProcess>
 #include <QSpinBox>
 #include <QTabBar>
@@ -72,6 +73,8 @@ private slots:
     void typedProfileExportsTheLayoutBytesAndImportsBack();
     void unexportedChangesAreAskedAbout();
     void fixtureDefinitionImportsWithNotes();
+    void rolesBlackoutAndRowsShowTheRules();
+    void copyPasteMenuFollowsTheClipboard();
 };
 
 void ProjectorEditorTest::opensFromTheCommandLine_data() {
@@ -276,6 +279,95 @@ void ProjectorEditorTest::fixtureDefinitionImportsWithNotes() {
     QCOMPARE(child<QSpinBox>(editor, "seCsatSzam")->value(), 10);
     QCOMPARE(child<QTabBar>(editor, "TabControl1")->tabText(8), QString(" 9 - Gobo whe"));
     QVERIFY(!editor.isModified());
+}
+
+void ProjectorEditorTest::rolesBlackoutAndRowsShowTheRules() {
+    WorkingFolder folder;
+    ctl::TfrmProjectorTamDigi64 editor;
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    auto* count = child<QSpinBox>(editor, "seCsatSzam");
+    count->setValue(10);
+    emit count->editingFinished();
+    typeInto(child<QLineEdit>(editor, "eCsatNev06"), "SHUT");
+    choose(child<QComboBox>(editor, "cbSpecial02"), "SOFT");
+    choose(child<QComboBox>(editor, "cbSpecial09"), "SOFT");
+    choose(child<QComboBox>(editor, "cbSpecial09"), "PAN");
+    QCOMPARE(child<QComboBox>(editor, "cbSpecial02")->currentText(), QString("SOFT"));
+    QCOMPARE(child<QComboBox>(editor, "cbSpecial09")->currentText(), QString("PAN"));
+
+    auto* all = child<QCheckBox>(editor, "cbBoOsszes");
+    all->click();
+    QCOMPARE(child<QLabel>(editor, "lBoCsatNev")->text(), QString("For all Channels"));
+    QVERIFY(child<QSpinBox>(editor, "seBoZarva")->isEnabled());
+    choose(child<QComboBox>(editor, "cbSpecial06"), "B.OUT");
+    QVERIFY(!all->isChecked());
+    QCOMPARE(child<QLabel>(editor, "lBoCsatNev")->text(), QString("SHUT"));
+    QCOMPARE(editor.profile().blackoutChannel, 6);
+
+    // Lowering the count: the names beyond it are disabled; the 32-channel role lists
+    // stay usable, and the lamp left above the count shows as none.
+    choose(child<QComboBox>(editor, "cbLampOn"), " 9 - ");
+    count->setValue(5);
+    emit count->editingFinished();
+    QVERIFY(!child<QLineEdit>(editor, "eCsatNev06")->isEnabled());
+    QVERIFY(child<QComboBox>(editor, "cbSpecial06")->isEnabled());
+    QCOMPARE(child<QComboBox>(editor, "cbLampOn")->currentText(), QString("-"));
+    QVERIFY(!child<QSpinBox>(editor, "seLampBe")->isEnabled());
+    QCOMPARE(child<QLabel>(editor, "lBoCsatNev")->text(), QString("-"));
+
+    // The genius keeps the role lists of unused channels at "-" and disabled.
+    ctl::TfrmProjectorTamGen genius;
+    QVERIFY(!child<QComboBox>(genius, "cbSpecial02")->isEnabled());
+    QVERIFY(!genius.findChild<QCheckBox*>("cbSzazalek"));
+    QVERIFY(!genius.findChild<QComboBox*>("cbStrobo"));
+}
+
+void ProjectorEditorTest::copyPasteMenuFollowsTheClipboard() {
+    WorkingFolder folder;
+    ctl::TfrmProjectorTamGen editor;
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    auto* tabs = child<QTabBar>(editor, "TabControl1");
+    auto* menu = child<QMenu>(editor, "pmCsatMasol");
+    auto* copy = editor.findChild<QAction*>("mMasol");
+    auto* paste = editor.findChild<QAction*>("mBeilleszt");
+    auto* move = editor.findChild<QAction*>("mAthelyez");
+    QVERIFY(copy && paste && move);
+    auto openMenu = [&] {
+        emit tabs->customContextMenuRequested(QPoint(5, 5));
+        QTRY_VERIFY(menu->isVisible());
+        menu->hide();
+    };
+    openMenu();
+    QVERIFY(!copy->isEnabled());
+    QVERIFY(!paste->isEnabled());
+    QCOMPARE(paste->text(), QString("Paste"));
+
+    auto* count = child<QSpinBox>(editor, "seCsatSzam");
+    count->setValue(7);
+    emit count->editingFinished();
+    typeInto(child<QLineEdit>(editor, "eCsatNev03"), "A");
+    choose(child<QComboBox>(editor, "cbSpecial03"), "PAN");
+    tabs->setCurrentIndex(2);
+    openMenu();  // the items are enabled as the menu opens
+    copy->trigger();
+    tabs->setCurrentIndex(6);
+    openMenu();
+    QCOMPARE(copy->text(), QString("Copy: 7-"));
+    QCOMPARE(paste->text(), QString("Paste: 3-A"));
+    QCOMPARE(move->text(), QString("Move: 3-A"));
+    QVERIFY(paste->isEnabled() && move->isEnabled());
+
+    paste->trigger();  // the genius copies
+    QCOMPARE(child<QLineEdit>(editor, "eCsatNev07")->text(), QString("A"));
+    QCOMPARE(child<QLineEdit>(editor, "eCsatNev03")->text(), QString("A"));
+    QCOMPARE(child<QComboBox>(editor, "cbSpecial03")->currentText(), QString("PAN"));
+    tabs->setCurrentIndex(5);
+    move->trigger();
+    QCOMPARE(child<QLineEdit>(editor, "eCsatNev03")->text(), QString());
+    QCOMPARE(child<QComboBox>(editor, "cbSpecial06")->currentText(), QString("PAN"));
+    QCOMPARE(tabs->tabText(5), QString(" 6 - A"));
 }
 
 QTEST_MAIN(ProjectorEditorTest)

@@ -31,6 +31,7 @@ class ProjectorEditorWindow : public QDialog {
     Q_OBJECT
 public:
     explicit ProjectorEditorWindow(ProfileModel model, QWidget* parent = nullptr);
+    ~ProjectorEditorWindow() override;
 
     const ProjectorProfile& profile() const { return session_.profile(); }
     bool isModified() const { return session_.isModified(); }
