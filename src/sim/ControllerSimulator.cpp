@@ -1,4 +1,6 @@
 #include "sim/ControllerSimulator.h"
+
+#include "sim/InformationBlock.h"
 #include "sim/MemorySeed.h"
 
 #include <algorithm>
@@ -329,10 +331,31 @@ struct ControllerSimulator::Core final : ControllerContext,
         rebuildBlocks();
         endContact();
     }
+    std::array<std::uint8_t, 256>& eeprom() override { return eepromBytes; }
+    void loaderStreamReceived(std::uint8_t newLoaderCode) override { pendingLoaderCode = newLoaderCode; }
+    void firmwareStreamReceived() override {
+        if (pendingLoaderCode) setup.controller.loaderCode = *std::exchange(pendingLoaderCode, std::nullopt);
+        firmware = true;
+        ++firmwareInstalls;
+        rebuildBlocks();
+    }
+    void unitSortRequested() override { ++unitSorts; }
+
+    std::array<std::uint8_t, 256> eepromBytes = [] {
+        std::array<std::uint8_t, 256> e{};
+        e.fill(0xFF);
+        return e;
+    }();
+    std::optional<std::uint8_t> pendingLoaderCode;
+    int firmwareInstalls = 0;
+    int unitSorts = 0;
 };
 
 ControllerSimulator::ControllerSimulator(Scheduler& scheduler, SimulatorSetup setup)
-    : core_(std::make_shared<Core>(scheduler, std::move(setup))) {}
+    : core_(std::make_shared<Core>(scheduler, std::move(setup))) {
+    const InformationBlock block = buildInformationBlock(core_->setup.controller);
+    std::copy(block.begin(), block.end(), core_->eepromBytes.begin());
+}
 
 ControllerSimulator::~ControllerSimulator() = default;
 
@@ -369,6 +392,10 @@ int ControllerSimulator::controllerBaud() const { return core_->controllerBaud; 
 std::uint64_t ControllerSimulator::handshakeBytesReceived() const { return core_->handshakeBytes; }
 const IdentityBlock& ControllerSimulator::identityBlock() const { return core_->identity; }
 MemoryImage& ControllerSimulator::memory() { return core_->memoryImage; }
+std::array<std::uint8_t, 256>& ControllerSimulator::eeprom() { return core_->eepromBytes; }
+std::uint8_t ControllerSimulator::loaderCode() const { return core_->setup.controller.loaderCode; }
+int ControllerSimulator::firmwareInstalls() const { return core_->firmwareInstalls; }
+int ControllerSimulator::unitSortRequests() const { return core_->unitSorts; }
 CommandTable& ControllerSimulator::firmwareCommands() { return core_->firmwareTable; }
 CommandTable& ControllerSimulator::loaderCommands() { return core_->loaderTable; }
 void ControllerSimulator::setTraceEnabled(bool enabled) { core_->tracing = enabled; }

@@ -40,6 +40,7 @@
 // loop's thread. The object may be destroyed at any time, even from inside a callback.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -106,6 +107,13 @@ public:
     std::uint64_t handshakeBytesReceived() const;
     const IdentityBlock& identityBlock() const;
     MemoryImage& memory();
+    // The KV family's EEPROM; bytes 0..253 are its information block.
+    std::array<std::uint8_t, 256>& eeprom();
+    // The loader code the identity block reports (a new loader changes it).
+    std::uint8_t loaderCode() const;
+    // Upgrades completed (a whole, doubled firmware section stream) and sort requests.
+    int firmwareInstalls() const;
+    int unitSortRequests() const;
     // Commands of the running firmware / of the loader, to extend or replace.
     CommandTable& firmwareCommands();
     CommandTable& loaderCommands();
