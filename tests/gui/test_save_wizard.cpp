@@ -22,6 +22,7 @@
 #include "core/link/Connection.h"
 #include "core/link/DeviceTypes.h"
 #include "core/link/VirtualScheduler.h"
+#include "core/read/SaveTexts.h"
 #include "gui/app/MainWindow.h"
 #include "gui/link/MainWindowLink.h"
 #include "gui/transfer/FajlOlvas.h"
@@ -110,6 +111,7 @@ private slots:
     void programsOfThe32UAreSavedTogether();
     void emptyShapeListKeepsNextDisabled();
     void cancelWhileReadingLeavesNoFile();
+    void silentControllerIsReportedOnTheItemPage();
     void existingFileIsReplacedOnlyAfterAsking();
     void mainWindowCommandOpensTheWizard();
 };
@@ -222,6 +224,19 @@ void SaveWizardTest::cancelWhileReadingLeavesNoFile() {
     QVERIFY(!rig.wizard.transferWindow()->isVisible());
     QCOMPARE(rig.child<QLabel>("lErtesito1")->text(), tx(txtDataSavingInterrupted));
     QCOMPARE(QDir(rig.folder.path()).entryList(QDir::Files), QStringList());
+}
+
+void SaveWizardTest::silentControllerIsReportedOnTheItemPage() {
+    const auto identification = Rig("digi32u").port.simulator().handshakeBytesReceived();
+    Rig rig("digi32u,silent-after=" + std::to_string(identification + 50));
+    rig.chooseGroup("Record");
+    rig.clickNext(); // the list read stops after 10 s of silence
+    QCOMPARE(rig.wizard.page(), 1);
+    QVERIFY(!rig.wizard.transferWindow()->isVisible());
+    QVERIFY(rig.hint().startsWith(QString::fromStdString(St(SaveText::ControllerSilent))));
+    QVERIFY(rig.hint().contains("10 s"));
+    QVERIFY(!rig.next()->isEnabled());
+    QVERIFY(!rig.link.anyOp());
 }
 
 void SaveWizardTest::existingFileIsReplacedOnlyAfterAsking() {
