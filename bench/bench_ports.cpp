@@ -176,8 +176,7 @@ struct ProcessCounters {
     }
     if (announce) std::printf("serving on 127.0.0.1:%d\n", server.port());
     std::fflush(stdout);
-    serverLoop.run();
-    std::_Exit(0);
+    for (;;) serverLoop.runFor(std::chrono::hours(1)); // until killed
 }
 
 void rfc2217Client(int serverPort, std::uint64_t cycles) {
