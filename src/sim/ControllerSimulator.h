@@ -28,11 +28,19 @@
 //
 // Faults: see FaultOptions in ControllerModels.h.
 //
+// Time: each wire event is scheduled from the due time of the event it follows, and
+// a host-end call made from inside a host-end callback counts as made at that
+// callback's due time. A loop that runs tasks late therefore delays single events but
+// never the modelled schedule: a transfer takes the modelled line time however late
+// each wake-up is, as long as the loop keeps up on average. wire=fast
+// (WireTiming::Fast) drops the wire timing altogether.
+//
 // All events run on the scheduler's loop; host-end callbacks come from the simulator's
 // own scheduled tasks, never from inside a host-end call. Everything belongs to the
 // loop's thread. The object may be destroyed at any time, even from inside a callback.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -99,6 +107,13 @@ public:
     std::uint64_t handshakeBytesReceived() const;
     const IdentityBlock& identityBlock() const;
     MemoryImage& memory();
+    // The KV family's EEPROM; bytes 0..253 are its information block.
+    std::array<std::uint8_t, 256>& eeprom();
+    // The loader code the identity block reports (a new loader changes it).
+    std::uint8_t loaderCode() const;
+    // Upgrades completed (a whole, doubled firmware section stream) and sort requests.
+    int firmwareInstalls() const;
+    int unitSortRequests() const;
     // Commands of the running firmware / of the loader, to extend or replace.
     CommandTable& firmwareCommands();
     CommandTable& loaderCommands();
