@@ -176,7 +176,8 @@ struct ProcessCounters {
     }
     if (announce) std::printf("serving on 127.0.0.1:%d\n", server.port());
     std::fflush(stdout);
-    for (;;) serverLoop.runFor(std::chrono::hours(1)); // until killed
+    serverLoop.run(); // until killed
+    std::_Exit(0);
 }
 
 void rfc2217Client(int serverPort, std::uint64_t cycles) {

@@ -5,7 +5,6 @@
 // replays the run's garbling and faults exactly, and the address it listens on.
 #include "cli/CliCommand.h"
 
-#include <chrono>
 #include <csignal>
 #include <iostream>
 #include <pthread.h>
@@ -83,9 +82,7 @@ void runSimulate(const SimulateOptions& options) {
         sigwait(&stopSignals, &received);
         loop.quit();
     });
-    // Until quit(), in slices of an hour: no deadline is far enough to overflow the
-    // steady clock's conversion.
-    while (!loop.runFor(std::chrono::hours(1))) {}
+    loop.run();
     server.stop();
     // Wake the waiter if the loop ended some other way (it never does today).
     pthread_kill(waiter.native_handle(), SIGTERM);

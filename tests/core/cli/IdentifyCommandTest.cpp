@@ -77,7 +77,7 @@ TEST(IdentifyCommand, OverRfc2217ToTheSimulatorServer) {
     RealtimeLoop serverLoop;
     Rfc2217Server server(serverLoop, *sim::parseSimulatorName("tobrin"));
     ASSERT_TRUE(server.listen({"127.0.0.1", 0}).ok());
-    std::thread serving([&] { serverLoop.runFor(std::chrono::seconds(60)); }); // until quit()
+    std::thread serving([&] { serverLoop.run(); });
     const CliRun run = identify({"--port", "rfc2217://127.0.0.1:" + std::to_string(server.port()), "--json"});
     serverLoop.post([&] { server.stop(); serverLoop.quit(); });
     serving.join();
