@@ -37,6 +37,7 @@ struct Rfc2217Port::Shared : ThreadedPort::LineState {
     bool deliveryPosted = false;
     std::uint64_t parityAcks = 0;
     std::string setupFailure;
+    std::string lossReason; // the socket error that ended the connection, if any
 };
 
 Rfc2217Port::Rfc2217Port(std::string name, tcp::Endpoint endpoint, Scheduler& scheduler)
@@ -204,12 +205,13 @@ void Rfc2217Port::startAnswerTimeout() {
 void Rfc2217Port::deliverEvents() {
     std::vector<PortEvent> events;
     std::optional<bool> lateCts;
-    std::string setupFailure;
+    std::string setupFailure, lossReason;
     {
         std::lock_guard lock(shared_->mutex);
         events.swap(state().events);
         lateCts = std::exchange(state().lateCts, std::nullopt);
         setupFailure = state().setupFailure;
+        lossReason = state().lossReason;
         state().deliveryPosted = false;
     }
     using Kind = PortEvent::Kind;
@@ -224,6 +226,7 @@ void Rfc2217Port::deliverEvents() {
         case Kind::SetupFailed: failWith(setupFailure); break;
         case Kind::Lost:
             if (connecting_) failWith("The connection to " + label() + " closed during set-up");
+            else if (!lossReason.empty()) fail("the connection to " + label() + " failed: " + lossReason);
             else fail("the server closed the connection to " + label());
             break;
         case Kind::Data:
@@ -335,7 +338,12 @@ void Rfc2217Port::serve(std::shared_ptr<Shared> shared, std::vector<std::uint8_t
         if (!replies.empty()) shared->pump.send(replies);
         deliver();
     };
-    if (shared->pump.run(onBatch) == tcp::SocketPump::End::Stopped) return;
+    const auto end = shared->pump.run(onBatch);
+    if (end == tcp::SocketPump::End::Stopped) return;
+    if (end == tcp::SocketPump::End::Failed) {
+        std::lock_guard lock(shared->mutex);
+        shared->lossReason = shared->pump.failure();
+    }
     pushAndDeliver({Kind::Lost});
 }
 
