@@ -69,7 +69,9 @@ void SmallDialogsTest::aboutShowsVersionAndDistributorAndClosesOnClick_data() {
                              << "Visit our homepage for the newest versions.";
     QTest::newRow("german") << int(Language::German) << " Karte" << "Anwendung:"
                             << QString::fromUtf8("Besuchen Sie unsere Homepage für neueste Versionen.");
-    QTest::newRow("french has empty entries") << int(Language::French) << " " << "Logiciel:" << "";
+    // French has its own "Logiciel"; its empty entries show the English text.
+    QTest::newRow("french") << int(Language::French) << " About" << "Logiciel:"
+                            << "Visit our homepage for the newest versions.";
 }
 
 void SmallDialogsTest::aboutShowsVersionAndDistributorAndClosesOnClick() {
