@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <sys/socket.h>
 
+#include "core/app/MessageTexts.h"
 #include "ports/Rfc2217Protocol.h"
 
 namespace ctl {
@@ -38,8 +39,7 @@ Result<void> Rfc2217Port::open() {
     if (isOpen()) return {};
     auto connected = tcp::connectTo(endpoint_, answerTimeoutMs_);
     if (!connected) {
-        return makeError(connected.error().message +
-                         " (is the serial server on, and are host and port right?)");
+        return makeError(Tx(msgCheckSerialServer, {connected.error().message}));
     }
     fd_ = *connected;
     auto shared = std::make_shared<Shared>();
@@ -67,7 +67,7 @@ Result<void> Rfc2217Port::open() {
     parityChangesSent_ = 1;
     if (!tcp::sendAll(fd_, hello)) {
         tcp::closeSocket(fd_);
-        return makeError("The connection to " + label() + " closed during set-up");
+        return makeError(Tx(msgClosedDuringSetUp, {label()}));
     }
     reader_ = std::thread(&Rfc2217Port::readerLoop, this, shared, fd_);
 
@@ -79,12 +79,11 @@ Result<void> Rfc2217Port::open() {
         });
     std::string problem;
     if (shared->comPortRefused) {
-        problem = label() + " does not offer serial port control (RFC 2217 COM-PORT-OPTION refused)";
+        problem = Tx(msgNoComPortOption, {label()});
     } else if (shared->connectionLost) {
-        problem = "The connection to " + label() + " closed during set-up";
+        problem = Tx(msgClosedDuringSetUp, {label()});
     } else if (!answered) {
-        problem = label() + " did not answer the RFC 2217 set-up within " +
-                  std::to_string(answerTimeoutMs_) + " ms";
+        problem = Tx(msgNoSetUpAnswer, {label(), std::to_string(answerTimeoutMs_)});
     }
     lock.unlock();
     if (!problem.empty()) {
@@ -106,7 +105,7 @@ void Rfc2217Port::close() {
 }
 
 Result<void> Rfc2217Port::setBaud(int rate) {
-    if (rate <= 0) return makeError("Baud rate " + std::to_string(rate) + " is not valid");
+    if (rate <= 0) return makeError(Tx(msgBaudNotValid, {std::to_string(rate)}));
     baud_ = rate;
     if (isOpen()) {
         std::vector<std::uint8_t> bytes;
@@ -167,13 +166,13 @@ void Rfc2217Port::flush() {
                 const bool late = static_cast<Shared&>(*shared).parityAcks < change;
                 lock.unlock();
                 if (late && port->awaitingParityAck_) {
-                    port->fail(port->label() + " did not acknowledge a parity change");
+                    port->fail(Tx(msgNoParityAck, {port->label()}));
                 }
             });
         }
         outbox_.pop_front();
     }
-    if (!tcp::sendAll(fd_, batch)) failLater("the connection to " + label() + " was lost");
+    if (!tcp::sendAll(fd_, batch)) failLater(Tx(msgConnectionLost, {label()}));
 }
 
 void Rfc2217Port::onParityAcknowledged() {
@@ -201,7 +200,7 @@ void Rfc2217Port::readerLoop(std::shared_ptr<Shared> shared, int fd) {
             }
             shared->changed.notify_all();
             post([](Rfc2217Port& port) {
-                port.fail("the server closed the connection to " + port.label());
+                port.fail(Tx(msgServerClosed, {port.label()}));
             });
             return;
         }

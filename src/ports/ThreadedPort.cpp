@@ -1,5 +1,7 @@
 #include "ports/ThreadedPort.h"
 
+#include "core/app/MessageTexts.h"
+
 namespace ctl {
 
 std::size_t ThreadedPort::bytesWaiting() const {
@@ -41,7 +43,7 @@ void ThreadedPort::failLater(const std::string& why) {
 void ThreadedPort::fail(const std::string& why) {
     if (!isOpen()) return;
     close();
-    if (listener_) listener_->onPortFailed(Error{"Lost the line on " + name_ + ": " + why + "."});
+    if (listener_) listener_->onPortFailed(Error{Tx(msgLineLost, {name_, why})});
 }
 
 } // namespace ctl

@@ -272,15 +272,22 @@ void DeviceLinkTest::exitWhileConnectedClosesThePortWithoutDisconnect() {
 
 void DeviceLinkTest::portThatCannotBeOpenedShowsItsErrorInTheDialog_data() {
     QTest::addColumn<QString>("port");
+    QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("cause");
-    QTest::newRow("missing device") << "/dev/does-not-exist" << "/dev/does-not-exist";
-    QTest::newRow("unknown name") << "no-such-line" << "Unknown port name";
-    QTest::newRow("unknown simulator model") << "sim:no-such-model" << "no-such-model";
+    QTest::newRow("missing device") << "/dev/does-not-exist" << "English" << "/dev/does-not-exist does not exist";
+    QTest::newRow("unknown name") << "no-such-line" << "English" << "Unknown port name";
+    QTest::newRow("unknown simulator model") << "sim:no-such-model" << "English" << "no-such-model";
+    // The port's own messages come in the language of the window.
+    QTest::newRow("missing device, German")
+        << "/dev/does-not-exist" << "Deutsch" << "Die serielle Schnittstelle /dev/does-not-exist existiert nicht";
+    QTest::newRow("unknown name, Hungarian") << "no-such-line" << "Magyar" << QString::fromUtf8("Ismeretlen portnév");
 }
 
 void DeviceLinkTest::portThatCannotBeOpenedShowsItsErrorInTheDialog() {
     QFETCH(QString, port);
+    QFETCH(QString, language);
     QFETCH(QString, cause);
+    writeFile(folder_->filePath("Controller.ini"), "[Setup]\nLanguage=" + language.toUtf8() + "\n");
     LinkedWindow lw(port.toStdString());
     TfrmMain& w = lw.window;
     QTRY_VERIFY_WITH_TIMEOUT(lw.started(), 10000);
@@ -300,7 +307,7 @@ void DeviceLinkTest::portThatCannotBeOpenedShowsItsErrorInTheDialog() {
         QVERIFY(!dialog->findChild<QWidget*>("sLineGomboc")->isVisible());
         QVERIFY(!lw.link->portOpen());
         verifyNotConnectedLook(w);
-        if (attempt == 0) saveScreenshot(*dialog, "contact-error-en.png");
+        if (attempt == 0 && language == "English") saveScreenshot(*dialog, "contact-error-en.png");
         button(*dialog, "btnMegsem")->click();
         QVERIFY(!dialog->isVisible());
         verifyNotConnectedLook(w);

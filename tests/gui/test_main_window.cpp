@@ -404,13 +404,16 @@ void MainWindowTest::firstRunThatCannotWriteKeepsTheChosenValues() {
             d->findChild<QAbstractButton*>("btnOk")->click();
         })
         .then([&](QDialog* d) {
-            message = static_cast<QMessageBox*>(d)->text();
+            message = static_cast<QMessageBox*>(d)->text() + " / " + static_cast<QMessageBox*>(d)->informativeText();
             d->accept();
         });
     TfrmMain w;
     startWindow(w);
     QCOMPARE(driver.seen(), QStringList({"frmNyelv", "frmKommunikacio", "settingsError"}));
     QVERIFY2(message.contains("Controller.ini") && message.contains("No such file or directory"), qPrintable(message));
+    // In the language just chosen.
+    QVERIFY2(message.contains("kann nicht geschrieben werden") && message.contains("Das Programm arbeitet"),
+             qPrintable(message));
     // Not the defaults of an empty file (COM2 would hide it, Magyar would not): the choices stay.
     QCOMPARE(menu(w, "mBeallitas")->title(), "Einstellung");
     QCOMPARE(panel(w, 0), " COM2");

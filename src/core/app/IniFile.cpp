@@ -9,6 +9,8 @@
 #include <sstream>
 #include <system_error>
 
+#include "core/app/MessageTexts.h"
+
 namespace ctl {
 namespace {
 
@@ -72,9 +74,9 @@ bool isEntryFor(std::string_view line, std::string_view key) {
 
 std::string describeErrno(int err) { return std::strerror(err); }
 
+// `action` is "read" or "write": the message of that action, in the current language.
 Error fileError(std::string_view action, const fs::path& path, std::string_view reason) {
-    return makeError("Cannot " + std::string(action) + " the file \"" + path.string() + "\": " +
-                     std::string(reason));
+    return makeError(Tx(action == "read" ? msgCannotReadTheFile : msgCannotWriteTheFile, {path.string(), reason}));
 }
 
 // A name for the temporary file next to the target, unlikely to collide with

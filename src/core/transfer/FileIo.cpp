@@ -7,29 +7,30 @@
 #include <fstream>
 #include <system_error>
 
+#include "core/app/MessageTexts.h"
+
 namespace ctl {
 namespace {
 
 std::string reason() {
     const int code = errno;
-    return code != 0 ? std::string(std::strerror(code)) : std::string("input/output error");
+    return code != 0 ? std::string(std::strerror(code)) : Tx(msgInputOutputError);
 }
 
 } // namespace
 
 Error fileFormatError(std::string_view fileName, std::size_t offset, std::string_view problem) {
-    return makeError("\"" + std::string(fileName) + "\" at offset " + std::to_string(offset) + ": " +
-                     std::string(problem));
+    return makeError(Tx(msgFileAtOffset, {fileName, std::to_string(offset), problem}));
 }
 
 Result<FilePrefix> readFilePrefix(const std::string& path, std::size_t maxBytes) {
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) {
-        return makeError("Cannot read \"" + path + "\": it is a folder, not a file.");
+        return makeError(Tx(msgFileIsFolder, {path}));
     }
     errno = 0;
     std::ifstream in(path, std::ios::binary);
-    if (!in) return makeError("Cannot open \"" + path + "\": " + reason() + ".");
+    if (!in) return makeError(Tx(msgCannotOpenFile, {path, reason()}));
     // The file's size, when known, sizes the first read; reading goes on to the end or
     // to maxBytes, so a file that changes meanwhile is still read correctly.
     const std::uintmax_t fileSize = std::filesystem::file_size(path, ec);
@@ -42,7 +43,7 @@ Result<FilePrefix> readFilePrefix(const std::string& path, std::size_t maxBytes)
         in.read(reinterpret_cast<char*>(prefix.bytes.data() + before), static_cast<std::streamsize>(request));
         const auto got = static_cast<std::size_t>(in.gcount());
         prefix.bytes.resize(before + got);
-        if (in.bad()) return makeError("Cannot read \"" + path + "\": " + reason() + ".");
+        if (in.bad()) return makeError(Tx(msgCannotReadFile, {path, reason()}));
         if (got < request) break;
         request = std::size_t{1} << 20;
     }
@@ -61,8 +62,7 @@ Result<void> writeFileReplacing(const std::string& path, std::span<const std::ui
         errno = 0;
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         if (!out) {
-            return makeError("Cannot save \"" + path + "\": the file \"" + temporary.string() +
-                             "\" cannot be created: " + reason() + ".");
+            return makeError(Tx(msgCannotCreateTemporary, {path, temporary.string(), reason()}));
         }
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         out.flush();
@@ -71,13 +71,13 @@ Result<void> writeFileReplacing(const std::string& path, std::span<const std::ui
             out.close();
             std::error_code ignored;
             std::filesystem::remove(temporary, ignored);
-            return makeError("Cannot write \"" + path + "\": " + why + "; the earlier file is unchanged.");
+            return makeError(Tx(msgCannotWriteKeepsEarlier, {path, why}));
         }
         out.close();
         if (!out) {
             std::error_code ignored;
             std::filesystem::remove(temporary, ignored);
-            return makeError("Cannot write \"" + path + "\": " + reason() + "; the earlier file is unchanged.");
+            return makeError(Tx(msgCannotWriteKeepsEarlier, {path, reason()}));
         }
     }
     std::error_code ec;
@@ -85,7 +85,7 @@ Result<void> writeFileReplacing(const std::string& path, std::span<const std::ui
     if (ec) {
         std::error_code ignored;
         std::filesystem::remove(temporary, ignored);
-        return makeError("Cannot replace \"" + path + "\": " + ec.message() + "; the earlier file is unchanged.");
+        return makeError(Tx(msgCannotReplaceKeepsEarlier, {path, ec.message()}));
     }
     return {};
 }

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "core/app/IniFile.h"
+#include "core/app/MessageTexts.h"
 #include "core/link/DeviceTypes.h"
 #include "gui/app/AppResources.h"
 #include "gui/app/Info.h"
@@ -483,7 +484,7 @@ void TfrmMain::reportSettingsError(const Error& error) {
     QMessageBox box(QMessageBox::Warning, qtx(txtController) + QLatin1Char(' ') + QString::fromStdString(versionText()),
                     QString::fromStdString(error.message), QMessageBox::Ok, this);
     box.setObjectName("settingsError");
-    box.setInformativeText(QStringLiteral("The program goes on with the settings shown in its window."));
+    box.setInformativeText(QString::fromStdString(Tx(msgGoesOnWithShownSettings)));
     box.exec();
 }
 
