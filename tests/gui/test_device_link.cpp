@@ -363,6 +363,22 @@ void DeviceLinkTest::portOptionAndPortDialogChooseTheLine() {
     QCOMPARE(lw.link->portName(), std::string("sim:5"));
     QCOMPARE(readFile(folder_->filePath("Controller.ini")), QString::fromUtf8(settings)); // nothing written
 
+    // The port dialog shows the line in use; OK without another port keeps it and
+    // writes no --port line into the settings.
+    {
+        ModalDriver driver;
+        QString shown;
+        driver.then([&](QDialog* d) {
+            shown = d->findChild<QComboBox*>("cbPort")->currentText();
+            d->findChild<QAbstractButton*>("btnOk")->click();
+        });
+        item(w, "mBeallitasKapcsolat")->trigger();
+        QCOMPARE(shown, QString("sim:5"));
+    }
+    QCOMPARE(panel(w, 0), " sim:5");
+    QCOMPARE(lw.link->portName(), std::string("sim:5"));
+    QCOMPARE(readFile(folder_->filePath("Controller.ini")), QString::fromUtf8(settings));
+
     // A choice in the port dialog is the user's and replaces the option.
     {
         ModalDriver driver;

@@ -363,12 +363,23 @@ void MainWindowTest::portDialogWritesOnlyOnOk() {
         d->findChild<QAbstractButton*>("btnOk")->click();
     });
     item(w, "mBeallitasKapcsolat")->trigger();
-    // An unlisted port shows as COM1 and an unlisted rate as 57600; OK stores them.
+    // An unlisted port shows as COM1 and an unlisted rate as 57600. OK stores the rate;
+    // the port was not changed, so the configured name stays as it was.
     QCOMPARE(shown, QStringList({"COM1/57600", "COM1/57600"}));
     QCOMPARE(readFile(folder_->filePath("Controller.ini")),
-             "[Setup]\nComPortNr=COM1\nBaudRate=57600\nLanguage=English\n");
-    QCOMPARE(panel(w, 0), " COM1");
+             "[Setup]\nComPortNr=COM3\nBaudRate=57600\nLanguage=English\n");
+    QCOMPARE(panel(w, 0), " COM3");
     QCOMPARE(panel(w, 1), " 57600");
+
+    // Another port is stored and shown.
+    driver.then([&](QDialog* d) {
+        d->findChild<QComboBox*>("cbPort")->setCurrentText("COM2");
+        d->findChild<QAbstractButton*>("btnOk")->click();
+    });
+    item(w, "mBeallitasKapcsolat")->trigger();
+    QCOMPARE(readFile(folder_->filePath("Controller.ini")),
+             "[Setup]\nComPortNr=COM2\nBaudRate=57600\nLanguage=English\n");
+    QCOMPARE(panel(w, 0), " COM2");
     QVERIFY(driver.unexpected().isEmpty());
 }
 

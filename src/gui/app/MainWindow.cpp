@@ -390,12 +390,10 @@ IdentityTexts TfrmMain::identity() const {
             lKiadasDatum->text()};
 }
 
-// Status panel 0: the line in use, which a --port option may have chosen instead of the
-// configured name.
-void TfrmMain::showPortName() {
-    const std::string name = hooks_.portName ? hooks_.portName() : settings_.comPortName;
-    statusPanels_[0]->setText(blankBefore(QString::fromStdString(name)));
-}
+// The line in use, which a --port option may have chosen instead of the configured name.
+std::string TfrmMain::lineInUse() const { return hooks_.portName ? hooks_.portName() : settings_.comPortName; }
+
+void TfrmMain::showPortName() { statusPanels_[0]->setText(blankBefore(QString::fromStdString(lineInUse()))); }
 
 void TfrmMain::setRemark(const QString& text) { mFoMegjegyzes->setPlainText(text); }
 
@@ -442,9 +440,9 @@ bool TfrmMain::firstRunWrites() {
     if (const auto chosen = frmNyelv->choose()) setLanguage(*chosen);
     settings_.comPortName = "COM1";
     settings_.baudRate = kDefaultBaudRate;
-    if (const auto port = frmKommunikacio->ask({settings_.comPortName, settings_.baudRate})) {
-        settings_.comPortName = port->comPortName;
-        settings_.baudRate = port->baudRate;
+    if (const auto answer = frmKommunikacio->ask({lineInUse(), settings_.baudRate})) {
+        if (answer->portChanged) settings_.comPortName = answer->chosen.comPortName;
+        settings_.baudRate = answer->chosen.baudRate;
     }
     const auto written = Settings(programFolder_).writeAll(settings_);
     if (!written) reportSettingsError(written.error());
@@ -464,20 +462,24 @@ void TfrmMain::setLanguage(Language language) {
     setCurrentLanguage(language);
 }
 
-void TfrmMain::applyPortSettings(const PortSettings& port) {
+void TfrmMain::applyPortSettings(const PortSettings& port, bool portChanged) {
     settings_.comPortName = port.comPortName;
     settings_.baudRate = port.baudRate;
     statusPanels_[1]->setText(blankBefore(QString::number(port.baudRate)));
-    if (hooks_.selectPort) hooks_.selectPort(port.comPortName, portNumberFor(port.comPortName));
+    if (portChanged && hooks_.selectPort) hooks_.selectPort(port.comPortName, portNumberFor(port.comPortName));
     showPortName();
 }
 
+// Only a change of the port changes the line: "OK" alone keeps the line in use (a --port
+// line too, which is never written) and stores the configured port name as it was.
 void TfrmMain::showPortSettings() {
-    const auto port = frmKommunikacio->ask({settings_.comPortName, settings_.baudRate});
-    if (!port) return;
-    const auto written = Settings(programFolder_).writePort(port->comPortName, port->baudRate);
+    const auto answer = frmKommunikacio->ask({lineInUse(), settings_.baudRate});
+    if (!answer) return;
+    const PortSettings port{answer->portChanged ? answer->chosen.comPortName : settings_.comPortName,
+                            answer->chosen.baudRate};
+    const auto written = Settings(programFolder_).writePort(port.comPortName, port.baudRate);
     if (!written) reportSettingsError(written.error());
-    applyPortSettings(*port);
+    applyPortSettings(port, answer->portChanged);
 }
 
 void TfrmMain::reportSettingsError(const Error& error) {
