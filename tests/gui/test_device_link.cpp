@@ -422,7 +422,11 @@ void DeviceLinkTest::lineLostAfterContactIsReported() {
     watcher.callOnTimeout([&] {
         auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         if (!d || !d->isVisible() || d->objectName() != "frmUzenet") return;
-        message << text(*d, "lUzenet1") << text(*d, "lUzenet2");
+        message << text(*d, "lUzenet1") << text(*d, "lUzenet2") << text(*d, "lDetail");
+        // The link's failure: two red lines, the cause below them in the usual colour.
+        QCOMPARE(colour(*d, "lUzenet1"), QColor(Qt::red));
+        QCOMPARE(colour(*d, "lUzenet2"), QColor(Qt::red));
+        QVERIFY(colour(*d, "lDetail") != QColor(Qt::red));
         saveScreenshot(*d, "link-failure-en.png");
         d->findChild<QAbstractButton*>("btnBezar")->click();
     });
@@ -432,15 +436,15 @@ void DeviceLinkTest::lineLostAfterContactIsReported() {
     QVERIFY(identified.wait(kIdentifyTimeoutMs));
     QCOMPARE(identified.first().at(0).toBool(), false);
     QVERIFY(!contactDialog(w)->isVisible());
-    QTRY_COMPARE_WITH_TIMEOUT(message.size(), 2, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(message.size(), 3, 5000);
     QCOMPARE(message.value(0), tx(txtContactError));
-    QVERIFY2(message.value(1).startsWith(tx(txtCheckAndRetry)), qPrintable(message.value(1)));
-    QVERIFY2(message.value(1).contains(cause), qPrintable(message.value(1)));
+    QCOMPARE(message.value(1), tx(txtCheckAndRetry));
+    QVERIFY2(message.value(2).contains(cause) && !message.value(2).isEmpty(), qPrintable(message.value(2)));
     QVERIFY(!lw.link->portOpen());
     verifyNotConnectedLook(w);
     QCOMPARE(remark(w), tx(txtRemarkNoContact));
     QTest::qWait(100);
-    QCOMPARE(message.size(), 2); // reported once
+    QCOMPARE(message.size(), 3); // reported once
 }
 
 QTEST_MAIN(DeviceLinkTest)

@@ -115,6 +115,27 @@ void SmallDialogsTest::messageShowsBothLines() {
     });
     dialog.showMessage("Contact error!", "Check the communication,and try again!");
     QCOMPARE(seen, QStringList({" Warning", "Contact error!", "Check the communication,and try again!", "Close"}));
+
+    // A failure shows red lines and its cause; a plain message after it neither.
+    auto lookOf = [](QDialog* d) {
+        auto* line = d->findChild<QLabel*>("lUzenet2");
+        auto* detail = d->findChild<QLabel*>("lDetail");
+        return QStringList{line->palette().color(QPalette::WindowText).name(),
+                           detail->isVisible() ? detail->text() : QString("-")};
+    };
+    QList<QStringList> looks;
+    for (int i = 0; i < 2; ++i) {
+        driver.then([&](QDialog* d) {
+            looks << lookOf(d);
+            d->findChild<QPushButton*>("btnBezar")->click();
+        });
+    }
+    dialog.showMessage("Contact error!", "Check the communication,and try again!", TfrmUzenet::Tone::Failure,
+                       "Lost the line on sim:5.");
+    dialog.showMessage("a", "b");
+    QCOMPARE(looks.value(0), QStringList({QColor(Qt::red).name(), "Lost the line on sim:5."}));
+    QVERIFY(looks.value(1).value(0) != QColor(Qt::red).name());
+    QCOMPARE(looks.value(1).value(1), QString("-"));
 }
 
 void SmallDialogsTest::portDialogShowsNearestEntries_data() {

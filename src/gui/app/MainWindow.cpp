@@ -401,6 +401,10 @@ void TfrmMain::setConnectionState(const QString& text) { statusPanels_[2]->setTe
 
 void TfrmMain::showMessage(const QString& line1, const QString& line2) { frmUzenet->showMessage(line1, line2); }
 
+void TfrmMain::showFailure(const QString& line1, const QString& line2, const QString& detail) {
+    frmUzenet->showMessage(line1, line2, TfrmUzenet::Tone::Failure, detail);
+}
+
 void TfrmMain::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (startUpScheduled_) return;

@@ -97,6 +97,8 @@ public:
     void setConnectionState(const QString& text);
     // The message dialog with its two lines (gMessageLine1, gMessageLine2).
     void showMessage(const QString& line1, const QString& line2);
+    // The message dialog for a failure: the two lines in red, the cause below them.
+    void showFailure(const QString& line1, const QString& line2, const QString& detail);
 
     // gDialogTitle for the event editor: a blank, the "Event editor" menu caption,
     // " - " and the item's caption (each without its first "&").

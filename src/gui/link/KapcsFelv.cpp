@@ -21,12 +21,6 @@ constexpr int kSquareStartLeft = 200;
 
 QColor colourOf(LineColour colour) { return colour == LineColour::Red ? QColor(Qt::red) : QColor(Qt::blue); }
 
-void setTextColour(QLabel* label, const QColor& colour) {
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
-}
-
 } // namespace
 
 TfrmKapcsFelv::TfrmKapcsFelv(QWidget* parent) : QDialog(parent) {
