@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "core/app/Settings.h"
+#include "gui/app/DialogSize.h"
 #include "gui/app/UiText.h"
 
 namespace ctl {
@@ -15,6 +16,7 @@ namespace {
 
 const QStringList kPorts = {"COM1", "COM2"};
 const QStringList kBaudRates = {"9600", "19200", "38400", "57600"};
+constexpr QSize kDesignSize(280, 140);
 
 // The list entry shown for the configured rate: 57600 for any rate the list does not hold.
 int baudIndexFor(std::int32_t rate) {
@@ -34,6 +36,7 @@ TfrmKommunikacio::TfrmKommunikacio(QWidget* parent) : QDialog(parent) {
     cbPort = new QComboBox(this);
     cbPort->setObjectName("cbPort");
     cbPort->addItems(kPorts);
+    cbPort->setSizeAdjustPolicy(QComboBox::AdjustToContents); // a long line name shows whole
     cbBaudRate = new QComboBox(this);
     cbBaudRate->setObjectName("cbBaudRate");
     cbBaudRate->addItems(kBaudRates);
@@ -57,7 +60,7 @@ TfrmKommunikacio::TfrmKommunikacio(QWidget* parent) : QDialog(parent) {
     layout->addLayout(grid);
     layout->addStretch();
     layout->addLayout(buttons);
-    setFixedSize(280, 140);
+    setFixedSize(kDesignSize);
 
     connect(btnOk, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnMegsem, &QPushButton::clicked, this, &QDialog::reject);
@@ -69,6 +72,7 @@ void TfrmKommunikacio::showEvent(QShowEvent* event) {
     lBaudRate->setText(qtx(txtSpeed));
     btnOk->setText(qtx(txtOk));
     btnMegsem->setText(qtx(txtCancel));
+    fitToTexts(*this, kDesignSize);
     QDialog::showEvent(event);
 }
 
@@ -82,6 +86,7 @@ void TfrmKommunikacio::showPort(const std::string& lineInUse) {
     } else {
         cbPort->setCurrentIndex(lineInUse == "COM2" ? 1 : 0);
     }
+    cbPort->setMinimumWidth(cbPort->sizeHint().width()); // the whole name, never cut
 }
 
 std::optional<PortDialogAnswer> TfrmKommunikacio::ask(const PortSettings& current) {

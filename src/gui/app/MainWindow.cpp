@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/app/IniFile.h"
 #include "core/app/MessageTexts.h"
@@ -32,6 +33,7 @@ namespace {
 
 constexpr int kWindowWidth = 343;
 constexpr int kWindowHeight = 435;
+constexpr int kStatusBarSpacing = 8; // between and beside the status panels, with their frames
 constexpr int kStartPage = 0;     // "Alap"
 constexpr int kConnectedPage = 1; // "Kapcsolodva"
 
@@ -383,6 +385,19 @@ void TfrmMain::setIdentity(const IdentityTexts& texts) {
     lSorozatszam->setText(texts.serialNumber);
     lSzoftverVerzio->setText(texts.softwareVersion);
     lKiadasDatum->setText(texts.releaseDate);
+    fitWidthToTexts();
+}
+
+// The window keeps its design size; where the texts of a language or a long line name
+// in the status bar (a device path, a network or simulator line) need more, it widens
+// rather than cutting them. The user cannot resize it either way.
+void TfrmMain::fitWidthToTexts() {
+    // The status bar lays its panels out later: add up what they need now.
+    int statusWidth = kStatusBarSpacing * static_cast<int>(statusPanels_.size() + 1);
+    for (const QLabel* panel : statusPanels_) statusWidth += std::max(panel->sizeHint().width(), panel->minimumWidth());
+    const int width = std::max({kWindowWidth, menuBar()->sizeHint().width(), statusWidth,
+                                centralWidget()->minimumSizeHint().width()});
+    setFixedSize(width, kWindowHeight);
 }
 
 IdentityTexts TfrmMain::identity() const {
@@ -393,11 +408,17 @@ IdentityTexts TfrmMain::identity() const {
 // The line in use, which a --port option may have chosen instead of the configured name.
 std::string TfrmMain::lineInUse() const { return hooks_.portName ? hooks_.portName() : settings_.comPortName; }
 
-void TfrmMain::showPortName() { statusPanels_[0]->setText(blankBefore(QString::fromStdString(lineInUse()))); }
+void TfrmMain::showPortName() {
+    statusPanels_[0]->setText(blankBefore(QString::fromStdString(lineInUse())));
+    fitWidthToTexts();
+}
 
 void TfrmMain::setRemark(const QString& text) { mFoMegjegyzes->setPlainText(text); }
 
-void TfrmMain::setConnectionState(const QString& text) { statusPanels_[2]->setText(blankBefore(text)); }
+void TfrmMain::setConnectionState(const QString& text) {
+    statusPanels_[2]->setText(blankBefore(text));
+    fitWidthToTexts();
+}
 
 void TfrmMain::showMessage(const QString& line1, const QString& line2) { frmUzenet->showMessage(line1, line2); }
 

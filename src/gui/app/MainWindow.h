@@ -130,6 +130,7 @@ private:
     void buildToolBar();
     void buildPages();
     void buildStatusBar();
+    void fitWidthToTexts();
 
     void setLanguage(Language language);
     std::array<std::pair<QAction*, Language>, 5> languageItems() const;

@@ -5,9 +5,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "gui/app/DialogSize.h"
 #include "gui/app/UiText.h"
 
 namespace ctl {
+namespace {
+constexpr QSize kDesignSize(320, 0); // as tall as its lines need
+} // namespace
 
 TfrmUzenet::TfrmUzenet(QWidget* parent) : QDialog(parent) {
     setObjectName("frmUzenet");
@@ -37,13 +41,14 @@ TfrmUzenet::TfrmUzenet(QWidget* parent) : QDialog(parent) {
     layout->addSpacing(4);
     layout->addWidget(lDetail);
     layout->addLayout(buttons);
-    setMinimumWidth(320);
+    setMinimumWidth(kDesignSize.width());
     connect(btnBezar, &QPushButton::clicked, this, &QDialog::accept);
 }
 
 void TfrmUzenet::showEvent(QShowEvent* event) {
     setWindowTitle(blankBefore(qtx(txtWarning)));
     btnBezar->setText(qtx(txtClose));
+    fitToTexts(*this, kDesignSize);
     QDialog::showEvent(event);
 }
 

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "core/link/Connection.h"
+#include "gui/app/DialogSize.h"
 #include "gui/app/UiText.h"
 #include "gui/link/LinkDialogLines.h"
 
@@ -103,7 +104,7 @@ void TfrmKapcsFelv::showContactState(const ContactDialogState& state) {
     sLineGomboc->setVisible(state.busy);
     squareTrack_->setVisible(state.busy);
     setBusy(state.busy);
-    adjustSize();
+    fitToTexts(*this, {kDialogWidth, 0});
     placeSquare(sLineGomboc->x()); // its row may have moved
 }
 
