@@ -1,5 +1,5 @@
-// Test helper: finds the texts of a window that do not fit their widgets, so that a
-// test shows a caption cut in any language instead of a person noticing it.
+// Test helper: finds the texts of a window that do not fit their widgets, and captions
+// left empty, so that a test shows them in any language instead of a person noticing.
 #pragma once
 
 #include <QAbstractButton>
@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QTest>
@@ -68,6 +69,23 @@ inline QStringList cutTexts(QWidget& window) {
         }
     }
     return cut;
+}
+
+// Captions that are empty, one entry per widget: a window title, a push button, an
+// entry of the menu bar (a caption a language leaves empty must show the English one).
+inline QStringList missingCaptions(QWidget& window) {
+    QStringList missing;
+    if (window.windowTitle().trimmed().isEmpty()) missing << window.objectName() + ": title";
+    for (QPushButton* button : window.findChildren<QPushButton*>()) {
+        if (button->isVisible() && button->text().trimmed().isEmpty() && button->icon().isNull())
+            missing << button->objectName();
+    }
+    for (QMenuBar* bar : window.findChildren<QMenuBar*>()) {
+        for (QAction* action : bar->actions()) {
+            if (!action->isSeparator() && action->text().trimmed().isEmpty()) missing << action->objectName();
+        }
+    }
+    return missing;
 }
 
 // Saves a picture of the window to CONTROLLER_SCREENSHOTS/<name>, when that is set.

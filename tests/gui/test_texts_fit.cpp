@@ -1,5 +1,5 @@
-// No text of any language is cut: the main window with long line names and long
-// device names, and every dialog, in all five languages.
+// No text of any language is cut, and no caption is empty: the main window with long
+// line names and long device names, and every dialog, in all five languages.
 //
 // With CONTROLLER_SCREENSHOTS=<folder> set, a picture of each window in each language
 // is saved there, to look at.
@@ -70,7 +70,7 @@ void verifyShownFits(QDialog& dialog, const QString& picture) {
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     QCoreApplication::processEvents();
     saveScreenshotIfAsked(dialog, picture);
-    const QStringList cut = cutTexts(dialog);
+    const QStringList cut = cutTexts(dialog) + missingCaptions(dialog);
     QVERIFY2(cut.isEmpty(), qPrintable(picture + ": " + cut.join(" | ")));
     dialog.hide();
 }
@@ -80,7 +80,7 @@ ModalDriver::Step fitsThenClose(QStringList& cut, const QString& picture) {
     return [&cut, picture](QDialog* d) {
         QCoreApplication::processEvents();
         saveScreenshotIfAsked(*d, picture);
-        cut << cutTexts(*d);
+        cut << cutTexts(*d) << missingCaptions(*d);
         d->done(QDialog::Accepted);
     };
 }
@@ -130,7 +130,7 @@ void TextsFitTest::mainWindow() {
     QVERIFY(w.minimumSize() == w.maximumSize()); // not resizable by the user
     const QString prefix = "main-" + languageCode(language) + (port == "COM1" ? "" : "-" + port.left(3));
     saveScreenshotIfAsked(w, prefix + ".png");
-    QStringList cut = cutTexts(w);
+    QStringList cut = cutTexts(w) + missingCaptions(w);
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(" | ")));
 
     // Connected, with the widest device name and a long state text.
