@@ -71,6 +71,28 @@ enum MessageText : std::uint16_t {
     msgCannotReadTheFile,        // %1 file, %2 reason (settings file)
     msgCannotWriteTheFile,       // %1 file, %2 reason (settings file)
 
+    // Data files (.bin) and profile layouts
+    msgFileTooShort,             // %1 size, %2 what needs more (one of msgPart...), %3 bytes needed
+    msgPartCommentCount,
+    msgPartCommentLine,          // %1 line, %2 lines
+    msgPartHeaderFields,
+    msgPartHeader,
+    msgPartKindAndType,
+    msgPartVersion,
+    msgPartDate,
+    msgCommentLinePastHeader,    // %1 the line (msgPartCommentLine), %2 its length
+    msgFileClosed,               // %1 file (quoted)
+    msgCannotWriteNamed,         // %1 file (quoted)
+    msgCannotFinishWriting,      // %1 file (quoted)
+    msgCannotCreateFile,         // %1 file (quoted), %2 system reason
+    msgCannotCreateFileNoReason, // %1 file (quoted)
+    msgUnknownDataKind,          // %1 kind
+    msgNoMemoryLayout,           // %1 device type
+    msgItemOutside,              // %1 item, %2 count, %3 kind, %4 family
+    msgKindNotOfFamily,          // %1 kind, %2 family, %3 device type
+    msgLayoutEndsNeedsField,     // %1 layout, %2 offset
+    msgLayoutEndsNeedsBytes,     // %1 layout, %2 size
+
     // Settings
     msgGoesOnWithShownSettings,
 

@@ -1,5 +1,6 @@
 #include "core/transfer/DataFileHeader.h"
 
+#include "core/app/MessageTexts.h"
 #include "core/common/ByteCursor.h"
 #include "core/common/Cp1250.h"
 #include "core/common/LinkConstants.h"
@@ -29,8 +30,7 @@ std::string quoted(std::string_view name) { return "\"" + std::string(name) + "\
 
 Error fileTooShort(std::string_view fileName, std::size_t size, std::size_t needed, std::string_view what) {
     return fileFormatError(fileName, size,
-                           "the file is only " + std::to_string(size) + " bytes long, too short for " +
-                               std::string(what) + " (" + std::to_string(needed) + " bytes needed)");
+                           Tx(msgFileTooShort, {std::to_string(size), what, std::to_string(needed)}));
 }
 
 } // namespace
@@ -93,11 +93,11 @@ Result<std::vector<std::string>> parseComment(std::span<const std::uint8_t> byte
     const std::size_t available = std::min(bytes.size(), kDataFileHeaderSize);
     ByteCursor cursor(bytes.first(available));
     if (!cursor.seek(kCommentOffset)) {
-        return fileTooShort(fileName, bytes.size(), kCommentOffset + 1, "the comment count at offset 64");
+        return fileTooShort(fileName, bytes.size(), kCommentOffset + 1, Tx(msgPartCommentCount));
     }
     std::uint8_t count = 0;
     if (!cursor.readU8(count)) {
-        return fileTooShort(fileName, bytes.size(), kCommentOffset + 1, "the comment count at offset 64");
+        return fileTooShort(fileName, bytes.size(), kCommentOffset + 1, Tx(msgPartCommentCount));
     }
     std::vector<std::string> lines;
     lines.reserve(count);
@@ -107,13 +107,12 @@ Result<std::vector<std::string>> parseComment(std::span<const std::uint8_t> byte
         std::span<const std::uint8_t> text;
         if (!cursor.readU8(length) || !cursor.readBytes(length, text)) {
             const std::size_t end = lineOffset + 1 + length;
-            const std::string line = "comment line " + std::to_string(i) + " of " + std::to_string(count);
+            const std::string line = Tx(msgPartCommentLine, {std::to_string(i), std::to_string(count)});
             if (bytes.size() < end && bytes.size() < kDataFileHeaderSize) {
                 return fileTooShort(fileName, bytes.size(), end, line);
             }
             return fileFormatError(fileName, lineOffset,
-                                   line + " (" + std::to_string(length) +
-                                       " characters) runs past the end of the 320-byte header");
+                                   Tx(msgCommentLinePastHeader, {line, std::to_string(length)}));
         }
         lines.push_back(CommentCode::decode(text));
     }
@@ -122,7 +121,7 @@ Result<std::vector<std::string>> parseComment(std::span<const std::uint8_t> byte
 
 Result<DataFileHeader> parseDataFileHeader(std::span<const std::uint8_t> bytes, std::string_view fileName) {
     if (bytes.size() < kHeaderFieldsSize) {
-        return fileTooShort(fileName, bytes.size(), kHeaderFieldsSize, "the header fields");
+        return fileTooShort(fileName, bytes.size(), kHeaderFieldsSize, Tx(msgPartHeaderFields));
     }
     DataFileHeader header;
     header.signatureOk = signatureMatchesBytes(bytes);
@@ -138,7 +137,7 @@ Result<DataFileHeader> parseDataFileHeader(std::span<const std::uint8_t> bytes, 
         if (!comment) return comment.error();
         header.comment = std::move(*comment);
         if (bytes.size() < kDataFileHeaderSize) {
-            return fileTooShort(fileName, bytes.size(), kDataFileHeaderSize, "the header");
+            return fileTooShort(fileName, bytes.size(), kDataFileHeaderSize, Tx(msgPartHeader));
         }
     }
     return header;
@@ -165,16 +164,16 @@ DataFileWriter::DataFileWriter(std::string path, std::unique_ptr<std::ofstream> 
     : path_(std::move(path)), out_(std::move(out)), commentCut_(commentCut) {}
 
 Result<void> DataFileWriter::append(std::span<const std::uint8_t> bytes) {
-    if (!out_ || !out_->is_open()) return makeError("Cannot write " + quoted(path_) + ": the file is closed.");
+    if (!out_ || !out_->is_open()) return makeError(Tx(msgFileClosed, {quoted(path_)}));
     out_->write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!*out_) return makeError("Cannot write " + quoted(path_) + ".");
+    if (!*out_) return makeError(Tx(msgCannotWriteNamed, {quoted(path_)}));
     return {};
 }
 
 Result<void> DataFileWriter::close() {
     if (!out_ || !out_->is_open()) return {};
     out_->close();
-    if (!*out_) return makeError("Cannot finish writing " + quoted(path_) + ".");
+    if (!*out_) return makeError(Tx(msgCannotFinishWriting, {quoted(path_)}));
     return {};
 }
 
@@ -185,8 +184,8 @@ Result<DataFileWriter> WriteDataFileHeader(const std::string& path, std::uint8_t
     auto out = std::make_unique<std::ofstream>(path, std::ios::binary | std::ios::trunc);
     if (!*out) {
         const int code = errno;
-        return makeError("Cannot create " + quoted(path) + (code != 0 ? ": " + std::string(std::strerror(code)) : "") +
-                         ".");
+        return makeError(code != 0 ? Tx(msgCannotCreateFile, {quoted(path), std::strerror(code)})
+                                   : Tx(msgCannotCreateFileNoReason, {quoted(path)}));
     }
     DataFileWriter writer(path, std::move(out), header.commentCut);
     if (auto written = writer.append(header.bytes); !written) return written.error();
@@ -202,14 +201,14 @@ Result<bool> SignatureMatches(const std::string& path) {
 Result<KindAndType> ReadKindAndType(const std::string& path) {
     auto prefix = readFilePrefix(path, 18);
     if (!prefix) return prefix.error();
-    if (prefix->bytes.size() < 18) return fileTooShort(path, prefix->bytes.size(), 18, "the kind and device type");
+    if (prefix->bytes.size() < 18) return fileTooShort(path, prefix->bytes.size(), 18, Tx(msgPartKindAndType));
     return KindAndType{prefix->bytes[16], prefix->bytes[17]};
 }
 
 Result<std::string> VersionText(const std::string& path) {
     auto prefix = readFilePrefix(path, 20);
     if (!prefix) return prefix.error();
-    if (prefix->bytes.size() < 20) return fileTooShort(path, prefix->bytes.size(), 20, "the version");
+    if (prefix->bytes.size() < 20) return fileTooShort(path, prefix->bytes.size(), 20, Tx(msgPartVersion));
     return versionText(prefix->bytes[18], prefix->bytes[19]);
 }
 
@@ -217,7 +216,7 @@ Result<std::string> DateText(const std::string& path, Language lang) {
     auto prefix = readFilePrefix(path, kHeaderFieldsSize);
     if (!prefix) return prefix.error();
     const auto& b = prefix->bytes;
-    if (b.size() < kHeaderFieldsSize) return fileTooShort(path, b.size(), kHeaderFieldsSize, "the date");
+    if (b.size() < kHeaderFieldsSize) return fileTooShort(path, b.size(), kHeaderFieldsSize, Tx(msgPartDate));
     return dateText(b[20], b[21], b[22], lang);
 }
 
