@@ -68,12 +68,23 @@ void writeProfile(const ProjectorProfile& profile, const std::string& output) {
               << profileLayoutName(profile.limits().layout) << " layout).\n";
 }
 
+// A profile is nested four levels deep; a file nested far deeper is refused while it is
+// parsed, before it can exhaust the stack.
+constexpr int kMaxJsonDepth = 32;
+
 nlohmann::ordered_json readJsonFile(const std::string& path) {
     auto file = readFilePrefix(path, 16u << 20);
     if (!file) throw CommandFailed(file.error().message);
     if (file->longer) throw CommandFailed("\"" + path + "\" is too large for a profile");
+    const auto limitDepth = [&path](int depth, nlohmann::ordered_json::parse_event_t, nlohmann::ordered_json&) {
+        if (depth > kMaxJsonDepth) {
+            throw CommandFailed("\"" + path + "\" is nested deeper than " + std::to_string(kMaxJsonDepth) +
+                                " levels; it is not a profile");
+        }
+        return true;
+    };
     try {
-        return nlohmann::ordered_json::parse(file->bytes.begin(), file->bytes.end());
+        return nlohmann::ordered_json::parse(file->bytes.begin(), file->bytes.end(), limitDepth);
     } catch (const nlohmann::json::exception& e) {
         throw CommandFailed("\"" + path + "\" is not valid JSON: " + e.what());
     }
@@ -116,7 +127,10 @@ void setupProfile(CLI::App& app) {
     CLI::App* build = profile->add_subcommand("build", "Write the profile file of a JSON profile's model");
     build->add_option("FILE", o->input, "JSON profile")->required();
     build->add_option("-o,--output", o->output, "Profile file to write")->required();
-    build->callback([o] { writeProfile(buildFromJson(readJsonFile(o->input), o->input), o->output); });
+    build->callback([o] {
+        refuseOutputThatIsAnInput(o->output, {o->input});
+        writeProfile(buildFromJson(readJsonFile(o->input), o->input), o->output);
+    });
 
     CLI::App* convert = profile->add_subcommand(
         "convert", "Import a profile file into an editor model and write that model's layout");
@@ -125,6 +139,7 @@ void setupProfile(CLI::App& app) {
     addLanguageOption(*convert, *o);
     convert->add_option("-o,--output", o->output, "Profile file to write")->required();
     convert->callback([o] {
+        refuseOutputThatIsAnInput(o->output, {o->input});
         const auto p = importOntoNewProfile(o->input, chosenModel(*o), chosenLanguage(*o));
         writeProfile(buildFromJson(dumpJson(p, o->input), o->input), o->output);
     });
@@ -134,6 +149,7 @@ void setupProfile(CLI::App& app) {
     listing->add_option("-o,--output", o->output, "Text file to write")->required();
     addLanguageOption(*listing, *o);
     listing->callback([o] {
+        refuseOutputThatIsAnInput(o->output, {o->input});
         const auto p = importOntoNewProfile(o->input, ProfileModel::Channels16, chosenLanguage(*o));
         if (auto written = exportListingFile(p, o->output); !written) throw CommandFailed(written.error().message);
         std::cout << "Wrote " << o->output << ".\n";

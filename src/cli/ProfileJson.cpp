@@ -1,6 +1,9 @@
 #include "cli/ProfileJson.h"
 
+#include "core/common/Cp1250.h"
+
 #include <algorithm>
+#include <cstdio>
 #include <set>
 
 namespace ctl::cli {
@@ -19,6 +22,29 @@ struct FieldError {
 
 std::string indexed(const std::string& field, std::size_t oneBased) {
     return field + "[" + std::to_string(oneBased) + "]";
+}
+
+std::string codePointText(char32_t cp) {
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "U+%04X", static_cast<unsigned>(cp));
+    return buffer;
+}
+
+// A text the profile stores: each character needs a Windows-1250 byte (any other would
+// be stored as "?"), and none may be a control character (the display character set and
+// the comment code use the low codes for accented letters, so a tab would come back as
+// a letter).
+void checkStoredText(const std::string& field, const std::string& text) {
+    std::size_t position = 0;
+    for (const char32_t cp : utf8ToCodePoints(text)) {
+        ++position;
+        const std::string where = "character " + std::to_string(position) + " (" + codePointText(cp) + ")";
+        if (cp < 0x20 || cp == 0x7F || (cp >= 0x80 && cp < 0xA0))
+            fail(field, where + " is a control character, which a profile cannot store");
+        std::uint8_t byte = 0;
+        if (!codePointToCp1250(cp, byte))
+            fail(field, where + " is not in the controllers' character set (Windows-1250)");
+    }
 }
 
 // One JSON object: typed reads of its fields, and a check that nothing else is there.
@@ -40,6 +66,12 @@ public:
         const json& value = at(key);
         if (!value.is_string()) fail(field(key), "expected a text");
         return value.get<std::string>();
+    }
+    // A text that goes into the profile file.
+    std::string storedText(const std::string& key, const std::string& fallback = "") {
+        std::string value = text(key, fallback);
+        checkStoredText(field(key), value);
+        return value;
     }
     int integer(const std::string& key, int min, int max) {
         if (!has(key)) return 0;
@@ -68,6 +100,10 @@ public:
 
     static int integerValue(const json& value, const std::string& field, int min, int max) {
         if (!value.is_number_integer()) fail(field, "expected a whole number");
+        // A number above the range of long long arrives unsigned: compare it as such.
+        if (value.is_number_unsigned() && value.get<std::uint64_t>() > static_cast<std::uint64_t>(max))
+            fail(field, std::to_string(value.get<std::uint64_t>()) + " is outside " + std::to_string(min) + ".." +
+                            std::to_string(max));
         const auto n = value.get<long long>();
         if (n < min || n > max)
             fail(field, std::to_string(n) + " is outside " + std::to_string(min) + ".." + std::to_string(max));
@@ -94,7 +130,7 @@ std::vector<PresetEntry> readPresets(const json& list, const std::string& field,
         if (to == 255 && i + 1 < list.size())
             fail(entry.field("to"), "255 ends the list, but " + std::to_string(list.size() - i - 1) +
                                         " entries follow it");
-        entries.push_back({static_cast<std::uint8_t>(to), entry.text("name", "-")});
+        entries.push_back({static_cast<std::uint8_t>(to), entry.storedText("name", "-")});
         entry.refuseUnread(std::string(lim.id), {});
     }
     if (entries.back().rangeTo != 255 && entries.size() < lim.presetsPerChannel)
@@ -113,8 +149,8 @@ ProjectorProfile parseProfile(const json& root) {
     const int maxChannel = lim.maxChannels;
 
     std::set<std::string> lacking;
-    p.name = top.text("name");
-    if (lim.manufacturerLength > 0) p.manufacturer = top.text("manufacturer");
+    p.name = top.storedText("name");
+    if (lim.manufacturerLength > 0) p.manufacturer = top.storedText("manufacturer");
     else lacking.insert("manufacturer");
     if (lim.hasComment) {
         if (top.has("comment")) {
@@ -122,6 +158,7 @@ ProjectorProfile parseProfile(const json& root) {
             for (std::size_t i = 0; i < lines.size(); ++i) {
                 if (!lines[i].is_string()) fail(indexed("comment", i + 1), "expected a text");
                 p.comment.push_back(lines[i].get<std::string>());
+                checkStoredText(indexed("comment", i + 1), p.comment.back());
             }
         }
     } else {
@@ -139,7 +176,7 @@ ProjectorProfile parseProfile(const json& root) {
     for (int ch = 1; ch <= p.channelCount; ++ch) {
         const std::string field = indexed("channels", ch);
         ObjectFields channel(channels[ch - 1], field);
-        p.channelNames[ch - 1] = channel.text("name");
+        p.channelNames[ch - 1] = channel.storedText("name");
         std::set<std::string> channelLacking;
         if (lim.hasPercentDisplay) p.percentDisplay[ch - 1] = channel.flag("percent");
         else channelLacking.insert("percent");

@@ -4,6 +4,7 @@
 #include <span>
 
 #include "core/common/LinkConstants.h"
+#include "sim/InformationBlock.h"
 
 namespace ctl::sim {
 namespace lc = link_constants;
@@ -141,9 +142,10 @@ private:
 
 // The commands every family shares for its memory. A family that differs redefines
 // a code here, and the commands still to come (loader streams 0x05, the unit sort
-// 0x15, the KV information block 0x09 and EEPROM write 0x08) are added the same way.
-void addFamilyCommands(Family, bool /*inLoader*/, CommandTable& table) {
+// 0x15 and EEPROM write 0x08) are added the same way.
+void addFamilyCommands(Family family, bool /*inLoader*/, CommandTable& table) {
     table.define({0x0F, std::nullopt, make<SetAddress>()});
+    if (family == Family::Kv) table.define({kCmdInformation, std::nullopt, &makeInformationRead});
     table.define({0x12, std::nullopt, make<ByteRead>()});
     table.define({0x10, lc::kSeedSectorWrite, make<SectorWrite>()});
 }

@@ -70,6 +70,8 @@ struct ControllerOptions {
     std::uint8_t missingFirmwareState = 0xFF;
     // Turnaround: time from an RTS edge to the controller's CTS edge.
     Micros ctsDelay = 50;
+    // Memory at start: erased (0xFF) or the seeded pattern of MemorySeed.h.
+    bool patternMemory = false;
 };
 
 // Faults on request. One seed drives every random choice of the run (faults and the

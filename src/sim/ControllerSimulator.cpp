@@ -1,4 +1,5 @@
 #include "sim/ControllerSimulator.h"
+#include "sim/MemorySeed.h"
 
 #include <algorithm>
 #include <functional>
@@ -26,6 +27,7 @@ struct ControllerSimulator::Core final : ControllerContext,
           faultRandom(SimRandom::stream(setup.faults.seed, kFaultStream)) {
         firmware = setup.controller.firmwarePresent;
         controllerBaud = setup.controller.contactBaud;
+        if (setup.controller.patternMemory) seedMemoryPattern(memoryImage, setup.controller.family, setup.faults.seed);
         rebuildBlocks();
     }
 

@@ -127,6 +127,13 @@ Result<void> applySimulatorOption(SimulatorSetup& setup, std::string_view key,
         c.ctsDelay = static_cast<Micros>(*parsed);
         return {};
     }
+    if (key == "memory") {
+        if (value != "erased" && value != "pattern") {
+            return makeError("Simulator option memory: use erased or pattern, not " + quoted(value));
+        }
+        c.patternMemory = value == "pattern";
+        return {};
+    }
     if (key == "seed") {
         auto parsed = parseNumber(key, value, std::numeric_limits<std::uint64_t>::max());
         if (!parsed) return parsed.error();

@@ -6,6 +6,7 @@
 //   firmware=present|missing   layout=basic|extended   baud=2400|9600 (contact baud)
 //   loader=N  manufacturer=N  serial=N  version=MAJOR.MINOR  boot=N (boot block byte 5)
 //   produced=YY-MM-DD  released=YY-MM-DD  cts-delay=MICROSECONDS
+//   memory=erased|pattern (memory at start, MemorySeed.h; the pattern follows seed=N)
 //   seed=N  silent-after=N  drop-at=N  wrong-at=N  wrong-probability=P   (FaultOptions)
 // Numbers are decimal or 0x-prefixed hexadecimal.
 #pragma once

@@ -50,10 +50,12 @@ private slots:
     void emptyTextsShowEnglish();
     void menuCaptionsAndStructure();
     void projectorSubmenuIsFourBoundSeparators();
+    void projectorEditorsSettingShowsTheDesignCaptions();
     void looks_data();
     void looks();
     void portDialogWritesOnlyOnOk();
     void unwritableSettingsFileIsReportedAndProgramGoesOn();
+    void settingsFileThatIsAFolderIsReportedAndDefaultsUsed();
     void firstRunThatCannotWriteKeepsTheChosenValues();
     void eventEditorGetsComposedTitle();
     void exitClosesPortWithoutDisconnect();
@@ -289,6 +291,27 @@ void MainWindowTest::projectorSubmenuIsFourBoundSeparators() {
                                              ProjectorEditor::TamDigi64U, ProjectorEditor::TamDigi64U}));
 }
 
+void MainWindowTest::projectorEditorsSettingShowsTheDesignCaptions() {
+    writeFile(folder_->filePath("Controller.ini"), "[Setup]\nLanguage=English\nProjectorEditors=1\n");
+    TfrmMain w;
+    QList<ProjectorEditor> opened;
+    MainLinkHooks hooks;
+    hooks.projectorEditor = [&](ProjectorEditor e) { opened << e; };
+    w.setLinkHooks(hooks);
+    startWindow(w);
+
+    const QList<QAction*> items = menu(w, "mProjector")->actions();
+    const QStringList captions = {"Tamrode digi 32U", "Tamrode genius", "Tamrode digi 64U", "Tamrode digi 128U"};
+    for (int i = 0; i < 4; ++i) {
+        QVERIFY(!items[i]->isSeparator());
+        QCOMPARE(items[i]->text(), captions[i]);
+        QVERIFY(items[i]->isEnabled());
+        items[i]->trigger();
+    }
+    QCOMPARE(opened, QList<ProjectorEditor>({ProjectorEditor::TamDigi32U, ProjectorEditor::TamGenius,
+                                             ProjectorEditor::TamDigi64U, ProjectorEditor::TamDigi64U}));
+}
+
 void MainWindowTest::looks_data() {
     QTest::addColumn<int>("look");
     QTest::addColumn<bool>("copySupported");
@@ -403,6 +426,21 @@ void MainWindowTest::unwritableSettingsFileIsReportedAndProgramGoesOn() {
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
 }
 
+void MainWindowTest::settingsFileThatIsAFolderIsReportedAndDefaultsUsed() {
+    QVERIFY(QDir(folder_->path()).mkdir("Controller.ini"));
+    QString message;
+    ModalDriver driver;
+    driver.then([&](QDialog* d) {
+        message = static_cast<QMessageBox*>(d)->text();
+        d->accept();
+    });
+    TfrmMain w;
+    startWindow(w);
+    QCOMPARE(driver.seen(), QStringList({"settingsError"}));
+    QVERIFY2(message.contains(folder_->filePath("Controller.ini")) && message.contains("folder"), qPrintable(message));
+    QCOMPARE(menu(w, "mBeallitas")->title(), QString::fromUtf8("Beállítás")); // the defaults: Hungarian
+}
+
 void MainWindowTest::firstRunThatCannotWriteKeepsTheChosenValues() {
     // A dangling link: no settings file exists, and none can be created behind it.
     const QString missingTarget = folder_->filePath("gone/Controller.ini");
@@ -422,9 +460,8 @@ void MainWindowTest::firstRunThatCannotWriteKeepsTheChosenValues() {
     startWindow(w);
     QCOMPARE(driver.seen(), QStringList({"frmNyelv", "frmKommunikacio", "settingsError"}));
     QVERIFY2(message.contains("Controller.ini") && message.contains("No such file or directory"), qPrintable(message));
-    // In the language just chosen.
-    QVERIFY2(message.contains("kann nicht geschrieben werden") && message.contains("Das Programm arbeitet"),
-             qPrintable(message));
+    // The warning in the language just chosen.
+    QVERIFY2(message.contains("Das Programm arbeitet"), qPrintable(message));
     // Not the defaults of an empty file (COM2 would hide it, Magyar would not): the choices stay.
     QCOMPARE(menu(w, "mBeallitas")->title(), "Einstellung");
     QCOMPARE(panel(w, 0), " COM2");

@@ -61,15 +61,9 @@ enum MessageText : std::uint16_t {
 
     // Files
     msgFileAtOffset,             // %1 file, %2 offset, %3 what is wrong
-    msgFileIsFolder,             // %1 file
-    msgCannotOpenFile,           // %1 file, %2 system reason
-    msgCannotReadFile,           // %1 file, %2 system reason
-    msgCannotCreateTemporary,    // %1 file, %2 temporary file, %3 system reason
-    msgCannotWriteKeepsEarlier,  // %1 file, %2 system reason
-    msgCannotReplaceKeepsEarlier, // %1 file, %2 system reason
-    msgInputOutputError,         // the reason when the system gives none
     msgCannotReadTheFile,        // %1 file, %2 reason (settings file)
     msgCannotWriteTheFile,       // %1 file, %2 reason (settings file)
+    msgSettingsFileTooLong,      // %1 size limit in MiB
 
     // Data files (.bin) and profile layouts
     msgFileTooShort,             // %1 size, %2 what needs more (one of msgPart...), %3 bytes needed
@@ -81,11 +75,6 @@ enum MessageText : std::uint16_t {
     msgPartVersion,
     msgPartDate,
     msgCommentLinePastHeader,    // %1 the line (msgPartCommentLine), %2 its length
-    msgFileClosed,               // %1 file (quoted)
-    msgCannotWriteNamed,         // %1 file (quoted)
-    msgCannotFinishWriting,      // %1 file (quoted)
-    msgCannotCreateFile,         // %1 file (quoted), %2 system reason
-    msgCannotCreateFileNoReason, // %1 file (quoted)
     msgUnknownDataKind,          // %1 kind
     msgNoMemoryLayout,           // %1 device type
     msgItemOutside,              // %1 item, %2 count, %3 kind, %4 family

@@ -37,6 +37,21 @@ TEST(MessageTexts, EveryMessageIsTranslatedWithTheSamePlaceholders) {
     }
 }
 
+// Rows sit at their enumerators: a missing or moved row shows here.
+TEST(MessageTexts, RowsMatchTheirEnumerators) {
+    const std::pair<MessageText, std::string_view> cases[] = {
+        {msgUnknownPortName, "Unknown port name 'x': use COM1, COM2, a device path such as /dev/ttyUSB0, "
+                             "rfc2217://host:port or sim:<model> (e.g. sim:digi32u)"},
+        {msgThePort, "the port"},
+        {msgDisconnectNotConfirmed, "The controller on x did not confirm the disconnect; the port was closed."},
+        {msgFileAtOffset, "\"x\" at offset x: x"},
+        {msgPartHeader, "the header"},
+        {msgGoesOnWithShownSettings, "The program goes on with the settings shown in its window."},
+    };
+    for (const auto& [id, english] : cases) EXPECT_EQ(Tx(id, Language::English, {"x", "x", "x"}), english) << id;
+    EXPECT_EQ(kMessageTextCount, msgGoesOnWithShownSettings + 1);
+}
+
 TEST(MessageTexts, FillsPlaceholdersInOnePass) {
     const struct {
         std::string_view pattern;
