@@ -120,6 +120,7 @@ private slots:
     void portThatCannotBeOpenedShowsItsErrorInTheDialog();
     void abortWhilePollingClosesThePort();
     void portOptionAndPortDialogChooseTheLine();
+    void disconnectWhileTheIdentityLoadsFinishesQuietly();
     void lineLostAfterContactIsReported_data();
     void lineLostAfterContactIsReported();
 
@@ -400,6 +401,28 @@ void DeviceLinkTest::portOptionAndPortDialogChooseTheLine() {
     QVERIFY2(text(*dialog, "lDetail").contains("/dev/does-not-exist-com2"), qPrintable(text(*dialog, "lDetail")));
     button(*dialog, "btnMegsem")->click();
     QVERIFY(!dialog->isVisible());
+}
+
+// "Yes" while the connected page still fills: the disconnect is carried out like any
+// other, with no "Contact error!" afterwards.
+void DeviceLinkTest::disconnectWhileTheIdentityLoadsFinishesQuietly() {
+    LinkedWindow lw("sim:5");
+    TfrmMain& w = lw.window;
+    QTRY_VERIFY_WITH_TIMEOUT(lw.started(), 10000);
+    QSignalSpy disconnected(lw.link.get(), &MainWindowLink::disconnected);
+    item(w, "tbtnKapcsFelv")->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(lw.link->connection().identifying(), kIdentifyTimeoutMs);
+    controllerOf(*lw.link).setTraceEnabled(true);
+    ModalDriver driver; // answers the question; a message dialog after it would be unexpected
+    driver.then(clickButton("btnIgen"));
+    item(w, "tbtnKapcsBont")->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(disconnected.count(), 1, kDisconnectTimeoutMs);
+    QVERIFY(!lw.link->portOpen());
+    verifyNotConnectedLook(w);
+    QTest::qWait(300);
+    QCOMPARE(driver.seen(), QStringList({"frmKapcsSzunt"}));
+    QVERIFY2(driver.unexpected().isEmpty(), qPrintable(driver.unexpected().join(", ")));
+    QVERIFY(bytesSentToController(*lw.link) >= 18); // the whole command went out
 }
 
 void DeviceLinkTest::lineLostAfterContactIsReported_data() {
