@@ -36,8 +36,10 @@ QString languageCode(const QString& name) {
     return QStringList({"hu", "en", "de", "fr", "nl"}).value(kLanguageNames.indexOf(name));
 }
 
-Language languageNamed(const QString& name) {
-    return languageFromSettingName(name.toStdString()).value_or(Language::English);
+// Makes the named language current; returns the end of its pictures' names ("-de.png").
+QString useLanguage(const QString& name) {
+    setCurrentLanguage(languageFromSettingName(name.toStdString()).value_or(Language::English));
+    return "-" + languageCode(name) + ".png";
 }
 
 // The widest name the connected page can show.
@@ -145,8 +147,7 @@ void TextsFitTest::mainWindow() {
 
 void TextsFitTest::smallDialogs() {
     QFETCH(QString, language);
-    setCurrentLanguage(languageNamed(language));
-    const QString suffix = "-" + languageCode(language) + ".png";
+    const QString suffix = useLanguage(language);
 
     TfrmInfo info;
     verifyShownFits(info, "info" + suffix);
@@ -174,8 +175,7 @@ void TextsFitTest::smallDialogs() {
 
 void TextsFitTest::linkDialogs() {
     QFETCH(QString, language);
-    setCurrentLanguage(languageNamed(language));
-    const QString suffix = "-" + languageCode(language) + ".png";
+    const QString suffix = useLanguage(language);
 
     TfrmKapcsFelv contact;
     contact.show();
