@@ -124,6 +124,16 @@ constexpr TextEntry kEntries[] = {
         "The controller on %1 did not confirm the disconnect; the port was closed.",
         "Der Controller an %1 hat den Kontaktabbruch nicht bestätigt; die Schnittstelle wurde geschlossen.",
         "De controller op %1 heeft het verbreken van de verbinding niet bevestigd; de poort is gesloten."),
+    row("A vezérlő (%1) %2 ideje nem ad kézfogást; az olvasás leállt.",
+        "The controller on %1 gave no handshake for %2; the read was stopped.",
+        "Der Controller an %1 hat %2 lang keinen Handshake gegeben; das Lesen wurde abgebrochen.",
+        "De controller op %1 gaf %2 lang geen handshake; het lezen is gestopt."),
+    row("A vezérlő (%1) nem küldte el a(z) %3 címen kezdődő szakasz %2. bájtját; az olvasás leállt.",
+        "The controller on %1 did not answer byte %2 of the phase at address %3; the read was stopped.",
+        "Der Controller an %1 hat Byte %2 des Abschnitts an Adresse %3 nicht geliefert; das Lesen wurde abgebrochen.",
+        "De controller op %1 heeft byte %2 van de fase op adres %3 niet geleverd; het lezen is gestopt."),
+    row("A vezérlő olvasása nem fejeződött be.", "The read from the controller did not finish.",
+        "Das Lesen aus dem Controller wurde nicht beendet.", "Het lezen uit de controller is niet voltooid."),
 
     // Files
     row("\"%1\", %2. bájt: %3", "\"%1\" at offset %2: %3", "\"%1\" an Position %2: %3", "\"%1\" op positie %2: %3"),

@@ -58,6 +58,9 @@ enum MessageText : std::uint16_t {
     msgThePort,                // stands for the port name when there is none
     msgIdentStopped,           // %1 port name
     msgDisconnectNotConfirmed, // %1 port name
+    msgReadNoHandshake,        // %1 port name, %2 time ("10 s")
+    msgReadNoAnswer,           // %1 port name, %2 byte, %3 address
+    msgReadDidNotFinish,
 
     // Files
     msgFileAtOffset,             // %1 file, %2 offset, %3 what is wrong
