@@ -79,6 +79,8 @@ constexpr TextEntry kEntries[] = {
         "het seriële apparaat %1 is verdwenen (losgekoppeld?)"),
     row("Megszakadt a vonal (%1): %2.", "Lost the line on %1: %2.", "Die Leitung an %1 ist verloren: %2.",
         "De verbinding op %1 is verbroken: %2."),
+    row("a vezérlő vonala megszakadt", "the line to the controller was dropped",
+        "die Leitung zum Controller wurde unterbrochen", "de lijn naar de controller werd onderbroken"),
 
     // Network serial servers (RFC 2217)
     row("A(z) %1 gép nem található: %2", "Cannot find the host %1: %2", "Der Host %1 wurde nicht gefunden: %2",

@@ -38,6 +38,7 @@ enum MessageText : std::uint16_t {
     msgSerialDeviceCannotWrite, // %1 device path
     msgSerialDeviceGone,        // %1 device path
     msgLineLost,                // %1 port name, %2 what happened (one of the lower-case messages)
+    msgSimulatedLineDropped,    // the simulator's fault "drop-at"
 
     // Network serial servers (RFC 2217)
     msgCannotFindHost,      // %1 host, %2 resolver reason
