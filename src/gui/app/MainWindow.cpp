@@ -464,6 +464,7 @@ void TfrmMain::startUp() {
     showPortName();
     statusPanels_[1]->setText(blankBefore(QString::number(settings_.baudRate)));
     setIdentity({" - ", " - ", " - ", " -", " -"});
+    if (QScreen* s = screen()) move(s->availableGeometry().center() - rect().center()); // centred at its final width
     emit startUpFinished();
 }
 
