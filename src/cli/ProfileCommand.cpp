@@ -8,6 +8,7 @@
 //   profile listing IN.bin -o OUT.txt      the text listing (16-channel model)
 #include "cli/CliCommand.h"
 #include "cli/LanguageOption.h"
+#include "cli/JsonFields.h"
 #include "cli/ProfileJson.h"
 
 #include "core/projector/ProfileImport.h"
@@ -68,28 +69,6 @@ void writeProfile(const ProjectorProfile& profile, const std::string& output) {
               << profileLayoutName(profile.limits().layout) << " layout).\n";
 }
 
-// A profile is nested four levels deep; a file nested far deeper is refused while it is
-// parsed, before it can exhaust the stack.
-constexpr int kMaxJsonDepth = 32;
-
-nlohmann::ordered_json readJsonFile(const std::string& path) {
-    auto file = readFilePrefix(path, 16u << 20);
-    if (!file) throw CommandFailed(file.error().message);
-    if (file->longer) throw CommandFailed("\"" + path + "\" is too large for a profile");
-    const auto limitDepth = [&path](int depth, nlohmann::ordered_json::parse_event_t, nlohmann::ordered_json&) {
-        if (depth > kMaxJsonDepth) {
-            throw CommandFailed("\"" + path + "\" is nested deeper than " + std::to_string(kMaxJsonDepth) +
-                                " levels; it is not a profile");
-        }
-        return true;
-    };
-    try {
-        return nlohmann::ordered_json::parse(file->bytes.begin(), file->bytes.end(), limitDepth);
-    } catch (const nlohmann::json::exception& e) {
-        throw CommandFailed("\"" + path + "\" is not valid JSON: " + e.what());
-    }
-}
-
 struct ProfileOptions {
     std::string input;
     std::string output;
@@ -129,7 +108,7 @@ void setupProfile(CLI::App& app) {
     build->add_option("-o,--output", o->output, "Profile file to write")->required();
     build->callback([o] {
         refuseOutputThatIsAnInput(o->output, {o->input});
-        writeProfile(buildFromJson(readJsonFile(o->input), o->input), o->output);
+        writeProfile(buildFromJson(readJsonFile(o->input, 16u << 20, "a profile"), o->input), o->output);
     });
 
     CLI::App* convert = profile->add_subcommand(

@@ -62,7 +62,10 @@ void setupImportQxf(CLI::App& app) {
         ->check(CLI::IsMember(std::vector<std::string>{"16ch", "20ch", "32ch"}));
     command->add_option("-o,--output", o->output, "Profile file to write")->required();
     command->add_flag("--json", o->json, "Print the profile and the notes as JSON");
-    command->callback([o] { importQxfCommand(*o); });
+    command->callback([o] {
+        refuseOutputThatIsAnInput(o->output, {o->input});
+        importQxfCommand(*o);
+    });
 }
 
 const bool registered = registerCommand({"profile import-qxf", &setupImportQxf});

@@ -1,5 +1,6 @@
 #include "cli/ProfileJson.h"
 
+#include "cli/JsonFields.h"
 #include "core/common/Cp1250.h"
 
 #include <algorithm>
@@ -8,113 +9,6 @@
 
 namespace ctl::cli {
 namespace {
-
-using json = nlohmann::ordered_json;
-
-// Thrown inside this file only; profileFromJson turns it into an Error.
-struct FieldError {
-    std::string message;
-};
-
-[[noreturn]] void fail(const std::string& field, const std::string& problem) {
-    throw FieldError{field + ": " + problem};
-}
-
-std::string indexed(const std::string& field, std::size_t oneBased) {
-    return field + "[" + std::to_string(oneBased) + "]";
-}
-
-std::string codePointText(char32_t cp) {
-    char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "U+%04X", static_cast<unsigned>(cp));
-    return buffer;
-}
-
-// A text the profile stores: each character needs a Windows-1250 byte (any other would
-// be stored as "?"), and none may be a control character (the display character set and
-// the comment code use the low codes for accented letters, so a tab would come back as
-// a letter).
-void checkStoredText(const std::string& field, const std::string& text) {
-    std::size_t position = 0;
-    for (const char32_t cp : utf8ToCodePoints(text)) {
-        ++position;
-        const std::string where = "character " + std::to_string(position) + " (" + codePointText(cp) + ")";
-        if (cp < 0x20 || cp == 0x7F || (cp >= 0x80 && cp < 0xA0))
-            fail(field, where + " is a control character, which a profile cannot store");
-        std::uint8_t byte = 0;
-        if (!codePointToCp1250(cp, byte))
-            fail(field, where + " is not in the controllers' character set (Windows-1250)");
-    }
-}
-
-// One JSON object: typed reads of its fields, and a check that nothing else is there.
-class ObjectFields {
-public:
-    ObjectFields(const json& object, std::string path) : object_(object), path_(std::move(path)) {
-        if (!object_.is_object()) fail(path_.empty() ? "profile" : path_, "expected an object");
-    }
-
-    std::string field(const std::string& key) const { return path_.empty() ? key : path_ + "." + key; }
-    bool has(const std::string& key) const { return object_.contains(key); }
-    const json& at(const std::string& key) {
-        seen_.insert(key);
-        return object_.at(key);
-    }
-
-    std::string text(const std::string& key, const std::string& fallback = "") {
-        if (!has(key)) return fallback;
-        const json& value = at(key);
-        if (!value.is_string()) fail(field(key), "expected a text");
-        return value.get<std::string>();
-    }
-    // A text that goes into the profile file.
-    std::string storedText(const std::string& key, const std::string& fallback = "") {
-        std::string value = text(key, fallback);
-        checkStoredText(field(key), value);
-        return value;
-    }
-    int integer(const std::string& key, int min, int max) {
-        if (!has(key)) return 0;
-        return integerValue(at(key), field(key), min, max);
-    }
-    bool flag(const std::string& key) {
-        if (!has(key)) return false;
-        const json& value = at(key);
-        if (!value.is_boolean()) fail(field(key), "expected true or false");
-        return value.get<bool>();
-    }
-    const json& array(const std::string& key) {
-        const json& value = at(key);
-        if (!value.is_array()) fail(field(key), "expected a list");
-        return value;
-    }
-
-    // Refuses fields not read; `lacking` explains the ones the model does not have.
-    void refuseUnread(const std::string& modelId, const std::set<std::string>& lacking) const {
-        for (const auto& [key, value] : object_.items()) {
-            if (seen_.count(key)) continue;
-            if (lacking.count(key)) fail(field(key), "the " + modelId + " model has no " + key);
-            fail(field(key), "unknown field");
-        }
-    }
-
-    static int integerValue(const json& value, const std::string& field, int min, int max) {
-        if (!value.is_number_integer()) fail(field, "expected a whole number");
-        // A number above the range of long long arrives unsigned: compare it as such.
-        if (value.is_number_unsigned() && value.get<std::uint64_t>() > static_cast<std::uint64_t>(max))
-            fail(field, std::to_string(value.get<std::uint64_t>()) + " is outside " + std::to_string(min) + ".." +
-                            std::to_string(max));
-        const auto n = value.get<long long>();
-        if (n < min || n > max)
-            fail(field, std::to_string(n) + " is outside " + std::to_string(min) + ".." + std::to_string(max));
-        return static_cast<int>(n);
-    }
-
-private:
-    const json& object_;
-    std::string path_;
-    std::set<std::string> seen_;
-};
 
 std::vector<PresetEntry> readPresets(const json& list, const std::string& field, const ModelLimits& lim) {
     if (!list.is_array()) fail(field, "expected a list");
@@ -140,7 +34,7 @@ std::vector<PresetEntry> readPresets(const json& list, const std::string& field,
 }
 
 ProjectorProfile parseProfile(const json& root) {
-    ObjectFields top(root, "");
+    ObjectFields top(root, "", "profile");
     const std::string modelId = top.text("model");
     const auto model = profileModelFromId(modelId);
     if (!model) fail("model", "\"" + modelId + "\" is not one of 16ch, 20ch, 32ch");

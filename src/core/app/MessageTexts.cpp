@@ -113,6 +113,16 @@ constexpr TextEntry kEntries[] = {
         "de verbinding met %1 is verloren gegaan"),
     row("a szerver bezárta a kapcsolatot (%1)", "the server closed the connection to %1",
         "der Server hat die Verbindung zu %1 geschlossen", "de server heeft de verbinding met %1 gesloten"),
+    row("%1 nem nyitható meg: elfogytak a fájlleírók", "Cannot open %1: no file descriptors left",
+        "%1 kann nicht geöffnet werden: keine Dateideskriptoren mehr frei",
+        "%1 kan niet geopend worden: geen bestandsdescriptors meer vrij"),
+    row("%1 több mint %2 bájtot tart vissza nyugtázatlanul", "%1 holds back more than %2 bytes unacknowledged",
+        "%1 hält mehr als %2 Bytes unbestätigt zurück", "%1 houdt meer dan %2 bytes onbevestigd vast"),
+    row("%1 nem olvassa, amit küldenek neki", "%1 does not read what is sent to it",
+        "%1 liest nicht, was ihm gesendet wird", "%1 leest niet wat er naartoe gestuurd wordt"),
+    row("A kapcsolódás ehhez: %1 megszakítva", "The connection to %1 was cancelled",
+        "Die Verbindung zu %1 wurde abgebrochen", "De verbinding met %1 werd geannuleerd"),
+    row("Kapcsolódás ehhez: %1...", "Connecting to %1...", "Verbindung zu %1...", "Verbinden met %1..."),
 
     // The link to the controller
     row("Nincs kiválasztott soros port.", "No serial port is selected.", "Keine serielle Schnittstelle gewählt.",
@@ -136,6 +146,12 @@ constexpr TextEntry kEntries[] = {
         "De controller op %1 heeft byte %2 van de fase op adres %3 niet geleverd; het lezen is gestopt."),
     row("A vezérlő olvasása nem fejeződött be.", "The read from the controller did not finish.",
         "Das Lesen aus dem Controller wurde nicht beendet.", "Het lezen uit de controller is niet voltooid."),
+    row("A vezérlő nem fejezte be az újraindulást a betöltőjébe.",
+        "The controller did not complete the restart into its loader.",
+        "Der Controller hat den Neustart in seinen Lader nicht abgeschlossen.",
+        "De controller heeft de herstart in zijn lader niet voltooid."),
+    row("A vezérlő nem válaszol többé.", "The controller stopped answering.", "Der Controller antwortet nicht mehr.",
+        "De controller antwoordt niet meer."),
 
     // Files
     row("\"%1\", %2. bájt: %3", "\"%1\" at offset %2: %3", "\"%1\" an Position %2: %3", "\"%1\" op positie %2: %3"),

@@ -53,6 +53,11 @@ enum MessageText : std::uint16_t {
     msgNoParityAck,         // %1 server
     msgConnectionLost,      // %1 server
     msgServerClosed,        // %1 server
+    msgNoFileDescriptors,   // %1 server
+    msgHoldsBackBytes,      // %1 server, %2 bytes
+    msgDoesNotRead,         // %1 server
+    msgConnectionCancelled, // %1 address
+    msgConnectingTo,        // %1 port name (the contact dialog while a network line sets up)
 
     // The link to the controller
     msgNoPortSelected,
@@ -62,6 +67,8 @@ enum MessageText : std::uint16_t {
     msgReadNoHandshake,        // %1 port name, %2 time ("10 s")
     msgReadNoAnswer,           // %1 port name, %2 byte, %3 address
     msgReadDidNotFinish,
+    msgNoRestartIntoLoader,
+    msgControllerStoppedAnswering,
 
     // Files
     msgFileAtOffset,             // %1 file, %2 offset, %3 what is wrong

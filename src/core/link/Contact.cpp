@@ -4,6 +4,7 @@
 #include <array>
 #include <utility>
 
+#include "core/app/MessageTexts.h"
 #include "core/app/Texts.h"
 #include "core/common/LinkConstants.h"
 
@@ -31,6 +32,14 @@ ContactDialogState pollingState() {
     state.colour = LineColour::Blue;
     state.button = ContactDialogState::Button::Abort;
     state.busy = true;
+    return state;
+}
+
+// A port that opens in the background (a network connection) is still connecting:
+// the dialog works as while polling and says what it waits for.
+ContactDialogState connectingState(const std::string& portName) {
+    ContactDialogState state = pollingState();
+    state.detail = Tx(msgConnectingTo, {portName});
     return state;
 }
 
@@ -71,24 +80,39 @@ Result<void> ContactOperation::activate(ContactView& view) {
         return opened.error();
     }
     view_ = &view;
+    link_.gConnected = false;
+    mainView_.setStatusText(" " + Tx(txtContactEstablishing) + "...");
+    awaitingLine_ = link_.LinkConnecting();
+    if (awaitingLine_) { // the ticks wait for the line; Abort works meanwhile
+        view.showContactState(connectingState(link_.port()->name()));
+        tKommunikacio_.start(kContactTickMs);
+        return {};
+    }
+    startPolling();
+    return {};
+}
+
+void ContactOperation::startPolling() {
     link_.LinkDropRts();
     link_.LinkSetParity(Parity::Space);
-
-    link_.gConnected = false;
     link_.setOp(OpFlag::opContact, true);
     gContactPoll = 0;
     gContactTicks = 0;
     gContactMatches = 0;
     gContactAnswer.clear();
 
-    view.showContactState(pollingState());
+    view_->showContactState(pollingState());
     tKommunikacio_.start(kContactTickMs);
     link_.LinkSendByte(lc::kContactPoll[0]);
-    mainView_.setStatusText(" " + Tx(txtContactEstablishing) + "...");
-    return {};
 }
 
 void ContactOperation::tick() {
+    if (awaitingLine_) {
+        if (link_.LinkConnecting()) return;
+        awaitingLine_ = false;
+        startPolling();
+        return;
+    }
     if (link_.gConnected) {
         link_.setOp(OpFlag::opContact, false);
         tKommunikacio_.stop();

@@ -149,6 +149,7 @@ TEST_F(ProfileCommand, OutputThatIsTheInputIsRefusedAndTheInputKept) {
         {"profile", "build", source, "-o", path("./a.json")},
         {"profile", "convert", path("a.bin"), "--model", "16ch", "-o", path("link.bin")},
         {"profile", "listing", path("link.bin"), "-o", path("a.bin")},
+        {"profile", "import-qxf", source, "--model", "16ch", "-o", source},
     };
     for (const auto& args : runs) {
         const CliRun r = run(args);
