@@ -184,6 +184,11 @@ void TextsFitTest::linkDialogs() {
     contact.show();
     contact.showContactState(contactState(true));
     verifyShownFits(contact, "contact-error" + suffix);
+    ContactDialogState connecting = contactState(false); // a network line still setting up
+    connecting.detail = Tx(msgConnectingTo, {"rfc2217://192.168.100.200:4001"});
+    contact.show();
+    contact.showContactState(connecting);
+    verifyShownFits(contact, "contact-connecting" + suffix);
 
     TfrmKapcsSzunt question;
     verifyShownFits(question, "disconnect-question" + suffix);
