@@ -24,7 +24,7 @@ TEST(WizardPlaces, ListFollowsTheWindowFamilyAndKind) {
 TEST(WizardPlaces, UnitLinesPadTheNameAndWidenTheSlotFor64U) {
     EXPECT_EQ(unitPlaceLine({5, "Spot", false}, ControllerFamily::Digi32U), " 5 - Spot            ");
     EXPECT_EQ(unitPlaceLine({7, "A name longer than sixteen", false}, ControllerFamily::Digi64U),
-              "  7 - A name longer tha");
+              "  7 - A name longer th");
 }
 
 TEST(WizardPlaces, ItemLinesShowStepsOnlyForGroupsWithSteps) {
