@@ -145,6 +145,7 @@ private slots:
     void unitListNeverLetsTheFirstEntryBeChosen();
     void everyFamilyTakesAFile_data();
     void everyFamilyTakesAFile();
+    void progressRepaintsStayNearThirtyASecond();
     void refusedFilesKeepNextDisabled();
     void allDataSkipsThePlacePageBothWays();
     void silentControllerEndsWithContactLost();
@@ -152,7 +153,7 @@ private slots:
 };
 
 void CopyWizardTest::oneUnitGoesToTheFreeSlotOfA32U() {
-    Rig rig("digi32u,wire=fast");
+    Rig rig("digi32u,wire=fast,memory=pattern");
     QCOMPARE(rig.wizard.windowTitle(), tx(txtDataCopyToDevice) + " - Tamrode digi 32U");
     QVERIFY(!rig.next()->isEnabled());
     QCOMPARE(rig.hint(), tx(txtNoFileSelectedOrNotCopiable));
@@ -213,7 +214,7 @@ void CopyWizardTest::oneUnitGoesToTheFreeSlotOfA32U() {
 }
 
 void CopyWizardTest::unitListNeverLetsTheFirstEntryBeChosen() {
-    Rig rig("digi32u,wire=fast");
+    Rig rig("digi32u,wire=fast,memory=pattern");
     rig.click(rig.writeFile("unit.bin", 12, rig.deviceType(), payloadOf(ControllerFamily::Digi32U, 12, 1)));
     rig.clickNext();
     QVERIFY(rig.list()->count() >= 2);
@@ -265,6 +266,25 @@ void CopyWizardTest::everyFamilyTakesAFile() {
     QVERIFY2(finished.at(0).at(0).toBool(), qPrintable(rig.child<QPlainTextEdit>("mErtesito")->toPlainText()));
     QVERIFY(rig.link.gOpSucceeded);
     QVERIFY(!rig.wizard.transferWindow()->isVisible());
+}
+
+void CopyWizardTest::progressRepaintsStayNearThirtyASecond() {
+    Rig rig("digi32u"); // the modelled wire: hundreds of bytes a second
+    const auto payload = payloadOf(ControllerFamily::Digi32U, 11, 0);
+    rig.click(rig.writeFile("all.bin", 11, rig.deviceType(), payload));
+    rig.clickNext();
+    const Micros start = rig.scheduler.now();
+    rig.clickNext();
+    QCOMPARE(rig.child<QPlainTextEdit>("mErtesito")->toPlainText(), tx(txtDataCopyReady));
+    const double seconds = double(rig.scheduler.now() - start) / 1e6;
+    const auto label = rig.wizard.transferWindow()->findChild<QLabel*>("lHarmadikSor");
+    // The last state is shown, whatever the throttle held back.
+    QVERIFY2(label->text().startsWith(QString::number(payload.size()) + " / "), qPrintable(label->text()));
+    qInfo("%d repaints in %.1f s of line time", rig.wizard.progressRepaints(), seconds);
+    // 30 a second, one a second for the remaining time, the first and the last.
+    QVERIFY2(rig.wizard.progressRepaints() <= int(seconds * 31) + 2,
+             qPrintable(QString("%1 repaints in %2 s").arg(rig.wizard.progressRepaints()).arg(seconds)));
+    QVERIFY(rig.wizard.progressRepaints() > int(seconds * 20));
 }
 
 void CopyWizardTest::refusedFilesKeepNextDisabled() {
@@ -336,7 +356,7 @@ void CopyWizardTest::firmwareOfAnotherLoaderAsksForANewContact() {
     // A loader code the controller does not run: the restart into the loader.
     std::vector<std::uint8_t> image(64, 0);
     std::copy(link_constants::kFileSignature.begin(), link_constants::kFileSignature.end(), image.begin());
-    image[16] = 0;
+    image[16] = 39;
     image[17] = static_cast<std::uint8_t>(rig.deviceType());
     image[23] = 0x7E;
     image[33] = 4; // section 2: 4 bytes
