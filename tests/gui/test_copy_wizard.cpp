@@ -3,7 +3,8 @@
 // numbered places), the summary, the copy in the transfer window, and the three
 // outcomes with "Again" and the quit-on-close flag.
 //
-// With CONTROLLER_SCREENSHOTS=<folder> set, pictures of every page are saved there.
+// With CONTROLLER_SCREENSHOTS=<folder> set, pictures of every page are saved there
+// (CONTROLLER_SCREENSHOTS_LANGUAGE=de: in German).
 #include <QFileSystemModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -41,7 +42,9 @@ void saveScreenshot(QWidget& widget, const QString& name) {
     const QString folder = qEnvironmentVariable("CONTROLLER_SCREENSHOTS");
     if (folder.isEmpty()) return;
     QTest::qWait(200);
-    QVERIFY(widget.grab().save(folder + "/" + name));
+    // CONTROLLER_SCREENSHOTS_LANGUAGE=de takes the German pictures.
+    const QString language = qEnvironmentVariable("CONTROLLER_SCREENSHOTS_LANGUAGE", "en");
+    QVERIFY(widget.grab().save(folder + "/" + QString(name).replace("-en.", "-" + language + ".")));
 }
 
 std::vector<std::uint8_t> payloadOf(ControllerFamily family, std::uint8_t kind, int item) {
@@ -139,7 +142,10 @@ const CopyCase kCases[] = {
 class CopyWizardTest : public QObject {
     Q_OBJECT
 private slots:
-    void init() { setCurrentLanguage(Language::English); }
+    void init() {
+        setCurrentLanguage(qEnvironmentVariable("CONTROLLER_SCREENSHOTS_LANGUAGE") == "de" ? Language::German
+                                                                                          : Language::English);
+    }
 
     void oneUnitGoesToTheFreeSlotOfA32U();
     void unitListNeverLetsTheFirstEntryBeChosen();

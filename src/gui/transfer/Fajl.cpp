@@ -199,6 +199,7 @@ void TfrmFajl::openFor(const QString& startFolder) {
         const QModelIndex start = files_->index(startFolder);
         ShellTreeView1->setCurrentIndex(start);
         ShellTreeView1->expand(start);
+        ShellTreeView1->scrollTo(start);
         treeRooted_ = true;
     }
     page_ = kFilePage;
