@@ -24,6 +24,7 @@ void SimulatedPort::close() {
     open_ = false;
     rts_ = false;
     received_.clear();
+    readPosition_ = 0;
     simulator_.hostClose();
 }
 
@@ -52,9 +53,12 @@ void SimulatedPort::writeByte(std::uint8_t byte) {
 }
 
 std::optional<std::uint8_t> SimulatedPort::readByte() {
-    if (received_.empty()) return std::nullopt;
-    const std::uint8_t byte = received_.front();
-    received_.pop_front();
+    if (readPosition_ == received_.size()) return std::nullopt;
+    const std::uint8_t byte = received_[readPosition_++];
+    if (readPosition_ == received_.size()) {
+        received_.clear();
+        readPosition_ = 0;
+    }
     return byte;
 }
 
@@ -73,6 +77,7 @@ void SimulatedPort::onLineDropped(const std::string& reason) {
     open_ = false;
     rts_ = false;
     received_.clear();
+    readPosition_ = 0;
     if (wasOpen && listener_) {
         listener_->onPortFailed(Error{"Lost the line on " + name_ + ": " + reason + "."});
     }
