@@ -25,7 +25,10 @@
 #include "core/transfer/DataFileHeader.h"
 #include "core/transfer/DataKind.h"
 #include "core/transfer/MemoryMap.h"
+#include "gui/app/MainWindow.h"
+#include "gui/link/MainWindowLink.h"
 #include "gui/transfer/Fajl.h"
+#include "gui/transfer/MainWindowTransfers.h"
 #include "gui/transfer/TransferWindow.h"
 #include "ports/SimulatedPort.h"
 #include "sim/SimulatorName.h"
@@ -156,6 +159,7 @@ private slots:
     void allDataSkipsThePlacePageBothWays();
     void silentControllerEndsWithContactLost();
     void firmwareOfAnotherLoaderAsksForANewContact();
+    void mainWindowCommandOpensTheWizard();
 };
 
 void CopyWizardTest::oneUnitGoesToTheFreeSlotOfA32U() {
@@ -384,6 +388,17 @@ void CopyWizardTest::firmwareOfAnotherLoaderAsksForANewContact() {
     QCOMPARE(finished.count(), 1);
     QCOMPARE(rig.child<QPlainTextEdit>("mErtesito")->toPlainText(), tx(txtUpdateNeedsNewContact));
     QVERIFY(rig.wizard.quitOnClose());
+}
+
+void CopyWizardTest::mainWindowCommandOpensTheWizard() {
+    TfrmMain window;
+    MainWindowLink link(window, "sim:digi32u");
+    MainWindowTransfers transfers(window, link);
+    QVERIFY(window.linkHooks().copyFileToDevice);
+    window.linkHooks().copyFileToDevice();
+    QVERIFY(transfers.copyWizard()->isVisible());
+    QCOMPARE(transfers.copyWizard()->page(), 0);
+    transfers.copyWizard()->close();
 }
 
 QTEST_MAIN(CopyWizardTest)
