@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "core/app/MessageTexts.h"
 #include "core/link/DeviceTypes.h"
 #include "core/transfer/DataFileHeader.h"
 #include "core/files/FileReplacer.h"
@@ -11,7 +12,7 @@ namespace ctl {
 namespace {
 
 std::string lostDetail(const ReadOutcome& outcome) {
-    return outcome.detail.empty() ? std::string("The read from the controller did not finish.") : outcome.detail;
+    return outcome.detail.empty() ? Tx(msgReadDidNotFinish) : outcome.detail;
 }
 
 SaveOutcome::Kind outcomeKind(const ReadOutcome& outcome) {
