@@ -59,6 +59,7 @@ TfrmEsemTamOut1Egyseg::TfrmEsemTamOut1Egyseg(QWidget* parent) : EventDialog(pare
         auto* list = new QComboBox(this);
         list->setObjectName(kRoleControls[i].objectName);
         list->setMaxVisibleItems(17);
+        list->setMinimumWidth(140);
         roleLists_[i] = {kRoleControls[i].role, list};
         roles->addWidget(new QLabel(kRoleControls[i].label, this), static_cast<int>(i), 0);
         roles->addWidget(list, static_cast<int>(i), 1);

@@ -5,6 +5,8 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include <algorithm>
+
 #include "gui/app/UiText.h"
 
 namespace ctl {
@@ -66,7 +68,7 @@ QString qs(const std::string& text) { return QString::fromStdString(text); }
 
 QString nameForEdit(const std::string& name) {
     std::string shown = name;
-    std::erase(shown, '\0');
+    std::replace(shown.begin(), shown.end(), '\0', ' ');
     return qs(shown);
 }
 

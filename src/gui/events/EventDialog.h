@@ -52,7 +52,7 @@ QLabel* makeLabel(QWidget* parent, const char* objectName, const QString& text =
 // Replaces a list's items, keeping the scroll position when the count is the same.
 void setListItems(QListWidget* list, const std::vector<std::string>& items);
 QString qs(const std::string& text);
-// A stored name as an edit shows it: the NUL bytes of never-named records left out.
+// A stored name as a list or an edit shows it: the NUL bytes of never-named records as blanks.
 QString nameForEdit(const std::string& name);
 
 } // namespace ctl

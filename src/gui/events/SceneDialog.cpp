@@ -33,7 +33,8 @@ TfrmEsemTamOut1Scene::TfrmEsemTamOut1Scene(QWidget* parent) : EventDialog(parent
     lScene = makeLabel(this, "lScene");
     sgScene = new QTableWidget(this);
     sgScene->setObjectName("sgScene");
-    sgScene->horizontalHeader()->setDefaultSectionSize(44);
+    sgScene->horizontalHeader()->setDefaultSectionSize(64);
+    sgScene->verticalHeader()->setDefaultSectionSize(22);
     sgScene->setMinimumSize(520, 360);
     shapes_ = new SwatchStrip(this);
     cbAllCsatValtozas = new QCheckBox(this);
