@@ -31,12 +31,6 @@ const AreaLook kLooks[] = {
     {"lspecProgVal", txtSelectSpecProgram, "lbNapiProgVal", "lNapiprogVal", txtSelectDayProgram},
 };
 
-QListWidget* makeList(QWidget* parent, const char* name, int width) {
-    auto* list = new QListWidget(parent);
-    list->setObjectName(name);
-    list->setMinimumWidth(width);
-    return list;
-}
 
 } // namespace
 
@@ -55,12 +49,8 @@ CalendarProgramDialog::CalendarProgramDialog(QWidget* parent, CalendarArea area,
     lSourceVal = makeLabel(this, look.sourceHeadingName);
     lbSource = makeList(this, look.sourceName, day ? 320 : 170);
     lLepesek = makeLabel(this, special ? "lLepes" : "lLepesek");
-    btnSceneHosszaad = new QPushButton("<<", this);
-    btnSceneHosszaad->setObjectName("btnSceneHosszaad");
-    btnSceneHosszaad->setAutoDefault(false);
-    btnSceneDelete = new QPushButton("X", this);
-    btnSceneDelete->setObjectName("btnSceneDelete");
-    btnSceneDelete->setAutoDefault(false);
+    btnSceneHosszaad = makeButton(this, "btnSceneHosszaad", "<<");
+    btnSceneDelete = makeButton(this, "btnSceneDelete", "X");
 
     auto* rows = new QVBoxLayout;
     if (special) {
@@ -69,9 +59,7 @@ CalendarProgramDialog::CalendarProgramDialog(QWidget* parent, CalendarArea area,
         cbHonap->setObjectName("cbHonap");
         for (auto month : kMonthNames) cbHonap->addItem(QString::fromUtf8(month.data(), static_cast<int>(month.size())));
         lNap = makeLabel(this, "lNap");
-        seNap = new QSpinBox(this);
-        seNap->setObjectName("seNap");
-        seNap->setRange(1, 31);
+        seNap = makeSpin(this, "seNap", 1, 31);
         lEsemeny = makeLabel(this, "lEsemeny");
         eSpecLep = new QLineEdit(this);
         eSpecLep->setObjectName("eSpecLep");

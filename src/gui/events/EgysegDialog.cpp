@@ -21,12 +21,6 @@ constexpr RoleControl kRoleControls[] = {{UnitRole::Cyan, "cbCyan", "Cyan"},    
                                          {UnitRole::Yellow, "cbYellow", "Yellow"}, {UnitRole::Dimmer, "cbDimmer", "Dimmer"},
                                          {UnitRole::Speed, "cbSpeed", "Speed"},    {UnitRole::Lamp, "cbLamp", "Lamp"}};
 
-QSpinBox* makeSpin(QWidget* parent, const char* name, int min, int max) {
-    auto* spin = new QSpinBox(parent);
-    spin->setObjectName(name);
-    spin->setRange(min, max);
-    return spin;
-}
 
 } // namespace
 

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSpinBox>
 
 #include <algorithm>
 
@@ -14,12 +15,8 @@ namespace ctl {
 EventDialog::EventDialog(QWidget* parent, const char* objectName) : QDialog(parent) {
     setObjectName(objectName);
     setModal(true);
-    btnOk = new QPushButton("OK", this);
-    btnOk->setObjectName("btnOk");
-    btnOk->setAutoDefault(false);
-    btnMegsem = new QPushButton(this);
-    btnMegsem->setObjectName("btnMegsem");
-    btnMegsem->setAutoDefault(false);
+    btnOk = makeButton(this, "btnOk", "OK");
+    btnMegsem = makeButton(this, "btnMegsem", QString());
     connect(btnOk, &QPushButton::clicked, this, [this] {
         commitPendingEdits();
         accept();
@@ -49,6 +46,27 @@ QLabel* makeLabel(QWidget* parent, const char* objectName, const QString& text) 
     auto* label = new QLabel(text, parent);
     label->setObjectName(objectName);
     return label;
+}
+
+QSpinBox* makeSpin(QWidget* parent, const char* objectName, int min, int max) {
+    auto* spin = new QSpinBox(parent);
+    spin->setObjectName(objectName);
+    spin->setRange(min, max);
+    return spin;
+}
+
+QListWidget* makeList(QWidget* parent, const char* objectName, int minimumWidth) {
+    auto* list = new QListWidget(parent);
+    list->setObjectName(objectName);
+    list->setMinimumWidth(minimumWidth);
+    return list;
+}
+
+QPushButton* makeButton(QWidget* parent, const char* objectName, const QString& text) {
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(objectName);
+    button->setAutoDefault(false);
+    return button;
 }
 
 void setListItems(QListWidget* list, const std::vector<std::string>& items) {

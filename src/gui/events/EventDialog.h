@@ -15,6 +15,7 @@ class QHBoxLayout;
 class QListWidget;
 class QPushButton;
 class QLabel;
+class QSpinBox;
 
 namespace ctl {
 
@@ -49,6 +50,10 @@ private:
 };
 
 QLabel* makeLabel(QWidget* parent, const char* objectName, const QString& text = {});
+QSpinBox* makeSpin(QWidget* parent, const char* objectName, int min, int max);
+QListWidget* makeList(QWidget* parent, const char* objectName, int minimumWidth);
+// A button that Enter does not press (Enter leaves an edit in these dialogs).
+QPushButton* makeButton(QWidget* parent, const char* objectName, const QString& text);
 // Replaces a list's items, keeping the scroll position when the count is the same.
 void setListItems(QListWidget* list, const std::vector<std::string>& items);
 QString qs(const std::string& text);

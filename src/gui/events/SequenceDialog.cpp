@@ -16,34 +16,12 @@
 #include "gui/events/SwatchStrip.h"
 
 namespace ctl {
-namespace {
-
-QSpinBox* makeSpin(QWidget* parent, const char* name, int min, int max) {
-    auto* spin = new QSpinBox(parent);
-    spin->setObjectName(name);
-    spin->setRange(min, max);
-    return spin;
-}
-QPushButton* makeButton(QWidget* parent, const char* name, const QString& text) {
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(name);
-    button->setAutoDefault(false);
-    return button;
-}
-QListWidget* makeList(QWidget* parent, const char* name) {
-    auto* list = new QListWidget(parent);
-    list->setObjectName(name);
-    list->setFixedWidth(170);
-    return list;
-}
-
-} // namespace
 
 TfrmEsemTamOut1Sequence::TfrmEsemTamOut1Sequence(QWidget* parent) : EventDialog(parent, "frmEsemTamOut1Sequence") {
     tmrSeq.setObjectName("tmrSeq");
     tmrSeq.setInterval(1000);
     lSeqVal = makeLabel(this, "lSeqVal");
-    lbSeqVal = makeList(this, "lbSeqVal");
+    lbSeqVal = makeList(this, "lbSeqVal", 170);
     lAdatok = makeLabel(this, "lAdatok");
     lAdatokNev = makeLabel(this, "lAdatokNev");
     eValasztottSeqNev = new QLineEdit(this);
@@ -67,9 +45,9 @@ TfrmEsemTamOut1Sequence::TfrmEsemTamOut1Sequence(QWidget* parent) : EventDialog(
     cbSpeedFellulir->setObjectName("cbSpeedFellulir");
     lLepesek = makeLabel(this, "lLepesek");
     lLepesekSeq = makeLabel(this, "lLepesekSeq");
-    lbSeqLepesVal = makeList(this, "lbSeqLepesVal");
+    lbSeqLepesVal = makeList(this, "lbSeqLepesVal", 170);
     lLepesekScene = makeLabel(this, "lLepesekScene");
-    lbSceneVal = makeList(this, "lbSceneVal");
+    lbSceneVal = makeList(this, "lbSceneVal", 170);
     btnSceneHosszaad = makeButton(this, "btnSceneHosszaad", "<<");
     btnSceneUp = makeButton(this, "btnSceneUp", QString::fromUtf8("▲"));
     btnSceneDown = makeButton(this, "btnSceneDown", QString::fromUtf8("▼"));

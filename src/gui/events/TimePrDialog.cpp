@@ -19,12 +19,6 @@
 namespace ctl {
 namespace {
 
-QSpinBox* makeSpin(QWidget* parent, const char* name, int max) {
-    auto* spin = new QSpinBox(parent);
-    spin->setObjectName(name);
-    spin->setRange(0, max);
-    return spin;
-}
 QRadioButton* makeRadio(QWidget* parent, const char* name, const char* text) {
     auto* radio = new QRadioButton(text, parent);
     radio->setObjectName(name);
@@ -46,11 +40,11 @@ TfrmEsemTamOut1TimePr::TfrmEsemTamOut1TimePr(QWidget* parent) : EventDialog(pare
     eValasztottNev->setObjectName("eValasztottNev");
     eValasztottNev->setMaxLength(static_cast<int>(kShowNameWidth));
     lIdopont = makeLabel(this, "lIdopont");
-    seIdoPrOra = makeSpin(this, "seIdoPrOra", 23);
+    seIdoPrOra = makeSpin(this, "seIdoPrOra", 0, 23);
     lOra = makeLabel(this, "lOra");
-    seIdoPrPerc = makeSpin(this, "seIdoPrPerc", 59);
+    seIdoPrPerc = makeSpin(this, "seIdoPrPerc", 0, 59);
     lPerc = makeLabel(this, "lPerc");
-    seIdoPrMPerc = makeSpin(this, "seIdoPrMPerc", 59);
+    seIdoPrMPerc = makeSpin(this, "seIdoPrMPerc", 0, 59);
     lMp = makeLabel(this, "lMp");
     lEsemeny = makeLabel(this, "lEsemeny");
     rbEsemenyIzzo = makeRadio(this, "rbEsemenyIzzo", "Lamp");
