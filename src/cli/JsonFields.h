@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <set>
 #include <string>
 
@@ -25,6 +26,12 @@ struct FieldError {
 inline std::string indexed(const std::string& field, std::size_t oneBased) {
     return field + "[" + std::to_string(oneBased) + "]";
 }
+
+// Refuses a text that a controller file cannot store: a character without a
+// Windows-1250 byte (it would be stored as "?") or a control character (the display
+// character set and the comment code use the low codes for accented letters, so a tab
+// would come back as a letter).
+void checkStoredText(const std::string& field, const std::string& text);
 
 // One JSON object: typed reads of its fields, and a check that nothing else is there.
 class ObjectFields {
@@ -47,6 +54,12 @@ public:
         const json& value = at(key);
         if (!value.is_string()) fail(field(key), "expected a text");
         return value.get<std::string>();
+    }
+    // A text that goes into a controller file.
+    std::string storedText(const std::string& key, const std::string& fallback = "") {
+        std::string value = text(key, fallback);
+        checkStoredText(field(key), value);
+        return value;
     }
     int integer(const std::string& key, int min, int max) {
         if (!has(key)) return 0;
@@ -75,6 +88,10 @@ public:
 
     static int integerValue(const json& value, const std::string& field, int min, int max) {
         if (!value.is_number_integer()) fail(field, "expected a whole number");
+        // A number above the range of long long arrives unsigned: compare it as such.
+        if (value.is_number_unsigned() && value.get<std::uint64_t>() > static_cast<std::uint64_t>(max))
+            fail(field, std::to_string(value.get<std::uint64_t>()) + " is outside " + std::to_string(min) + ".." +
+                            std::to_string(max));
         const auto n = value.get<long long>();
         if (n < min || n > max)
             fail(field, std::to_string(n) + " is outside " + std::to_string(min) + ".." + std::to_string(max));
@@ -87,7 +104,9 @@ private:
     std::set<std::string> seen_;
 };
 
-// The JSON text of a file of at most `maxBytes`; CommandFailed names the file and the fault.
+// The JSON text of a file of at most `maxBytes`; CommandFailed names the file and the
+// fault. A text nested deeper than any file format needs is refused while it is parsed,
+// before it can exhaust the stack.
 json readJsonFile(const std::string& path, std::size_t maxBytes, const std::string& what);
 
 } // namespace ctl::cli

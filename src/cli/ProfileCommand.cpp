@@ -106,7 +106,10 @@ void setupProfile(CLI::App& app) {
     CLI::App* build = profile->add_subcommand("build", "Write the profile file of a JSON profile's model");
     build->add_option("FILE", o->input, "JSON profile")->required();
     build->add_option("-o,--output", o->output, "Profile file to write")->required();
-    build->callback([o] { writeProfile(buildFromJson(readJsonFile(o->input, 16u << 20, "a profile"), o->input), o->output); });
+    build->callback([o] {
+        refuseOutputThatIsAnInput(o->output, {o->input});
+        writeProfile(buildFromJson(readJsonFile(o->input, 16u << 20, "a profile"), o->input), o->output);
+    });
 
     CLI::App* convert = profile->add_subcommand(
         "convert", "Import a profile file into an editor model and write that model's layout");
@@ -115,6 +118,7 @@ void setupProfile(CLI::App& app) {
     addLanguageOption(*convert, *o);
     convert->add_option("-o,--output", o->output, "Profile file to write")->required();
     convert->callback([o] {
+        refuseOutputThatIsAnInput(o->output, {o->input});
         const auto p = importOntoNewProfile(o->input, chosenModel(*o), chosenLanguage(*o));
         writeProfile(buildFromJson(dumpJson(p, o->input), o->input), o->output);
     });
@@ -124,6 +128,7 @@ void setupProfile(CLI::App& app) {
     listing->add_option("-o,--output", o->output, "Text file to write")->required();
     addLanguageOption(*listing, *o);
     listing->callback([o] {
+        refuseOutputThatIsAnInput(o->output, {o->input});
         const auto p = importOntoNewProfile(o->input, ProfileModel::Channels16, chosenLanguage(*o));
         if (auto written = exportListingFile(p, o->output); !written) throw CommandFailed(written.error().message);
         std::cout << "Wrote " << o->output << ".\n";

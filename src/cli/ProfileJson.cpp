@@ -1,8 +1,10 @@
 #include "cli/ProfileJson.h"
 
 #include "cli/JsonFields.h"
+#include "core/common/Cp1250.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <set>
 
 namespace ctl::cli {
@@ -22,7 +24,7 @@ std::vector<PresetEntry> readPresets(const json& list, const std::string& field,
         if (to == 255 && i + 1 < list.size())
             fail(entry.field("to"), "255 ends the list, but " + std::to_string(list.size() - i - 1) +
                                         " entries follow it");
-        entries.push_back({static_cast<std::uint8_t>(to), entry.text("name", "-")});
+        entries.push_back({static_cast<std::uint8_t>(to), entry.storedText("name", "-")});
         entry.refuseUnread(std::string(lim.id), {});
     }
     if (entries.back().rangeTo != 255 && entries.size() < lim.presetsPerChannel)
@@ -41,8 +43,8 @@ ProjectorProfile parseProfile(const json& root) {
     const int maxChannel = lim.maxChannels;
 
     std::set<std::string> lacking;
-    p.name = top.text("name");
-    if (lim.manufacturerLength > 0) p.manufacturer = top.text("manufacturer");
+    p.name = top.storedText("name");
+    if (lim.manufacturerLength > 0) p.manufacturer = top.storedText("manufacturer");
     else lacking.insert("manufacturer");
     if (lim.hasComment) {
         if (top.has("comment")) {
@@ -50,6 +52,7 @@ ProjectorProfile parseProfile(const json& root) {
             for (std::size_t i = 0; i < lines.size(); ++i) {
                 if (!lines[i].is_string()) fail(indexed("comment", i + 1), "expected a text");
                 p.comment.push_back(lines[i].get<std::string>());
+                checkStoredText(indexed("comment", i + 1), p.comment.back());
             }
         }
     } else {
@@ -67,7 +70,7 @@ ProjectorProfile parseProfile(const json& root) {
     for (int ch = 1; ch <= p.channelCount; ++ch) {
         const std::string field = indexed("channels", ch);
         ObjectFields channel(channels[ch - 1], field);
-        p.channelNames[ch - 1] = channel.text("name");
+        p.channelNames[ch - 1] = channel.storedText("name");
         std::set<std::string> channelLacking;
         if (lim.hasPercentDisplay) p.percentDisplay[ch - 1] = channel.flag("percent");
         else channelLacking.insert("percent");

@@ -1,9 +1,12 @@
 #include "sim/ControllerCommands.h"
 
+#include <algorithm>
 #include <array>
 #include <span>
+#include <vector>
 
 #include "core/common/LinkConstants.h"
+#include "sim/InformationBlock.h"
 
 namespace ctl::sim {
 namespace lc = link_constants;
@@ -139,13 +142,104 @@ private:
     std::optional<MemoryImage::Cursor> cursor_;
 };
 
-// The commands every family shares for its memory. A family that differs redefines
-// a code here, and the commands still to come (loader streams 0x05, the unit sort
-// 0x15, the KV information block 0x09 and EEPROM write 0x08) are added the same way.
-void addFamilyCommands(Family, bool /*inLoader*/, CommandTable& table) {
+// 0x15 after its guards: the closing 0x15 asks the unit library to sort itself.
+class UnitSort final : public CommandSession {
+public:
+    std::optional<std::uint8_t> onDataByte(ControllerContext& context, std::uint8_t byte) override {
+        if (byte == 0x15 && !done_) context.unitSortRequested();
+        done_ = true;
+        return std::nullopt;
+    }
+
+private:
+    bool done_ = false;
+};
+
+// 0x05, the upgrade streams: 16 guard bytes, then a section sent twice. The guards
+// say which stream it is: the loader guards L(i) bring a new loader (phase 1), the
+// guards of the stream seed the firmware section (phase 3, one-phase upgrades). The
+// stream counts only when it ends (the next command byte) with both copies equal.
+// A new loader's code is the first byte of its section.
+class UpgradeStream final : public CommandSession {
+public:
+    explicit UpgradeStream(bool acceptsLoader) : acceptsLoader_(acceptsLoader) {}
+    std::optional<std::uint8_t> onDataByte(ControllerContext&, std::uint8_t byte) override {
+        if (guards_ < 16) {
+            ++guards_;
+            loaderGuards_ = loaderGuards_ && byte == lc::loaderGuard(guards_);
+            streamGuards_ = streamGuards_ && byte == guardByte(guards_, lc::kSeedStream05);
+            return std::nullopt;
+        }
+        if (data_.size() < kMaxStream) data_.push_back(byte);
+        return std::nullopt;
+    }
+    void onEnd(ControllerContext& context) override {
+        if (guards_ < 16 || data_.size() % 2 != 0) return;
+        const std::size_t half = data_.size() / 2;
+        if (!std::equal(data_.begin(), data_.begin() + static_cast<std::ptrdiff_t>(half),
+                        data_.begin() + static_cast<std::ptrdiff_t>(half))) {
+            return;
+        }
+        if (loaderGuards_ && acceptsLoader_) {
+            context.loaderStreamReceived(half > 0 ? data_.front() : context.options().loaderCode);
+        } else if (streamGuards_) {
+            context.firmwareStreamReceived();
+        }
+    }
+
+private:
+    static constexpr std::size_t kMaxStream = 8u << 20;
+    bool acceptsLoader_;
+    int guards_ = 0;
+    bool loaderGuards_ = true;
+    bool streamGuards_ = true;
+    std::vector<std::uint8_t> data_;
+};
+
+// KV family: 0x07 and one byte set the EEPROM address; 0x08 after its guards writes
+// the EEPROM from there on. Command 09 answers the EEPROM's first 254 bytes, the
+// information block (sim/InformationBlock.h).
+class EepromAddress final : public CommandSession {
+public:
+    std::optional<std::uint8_t> onDataByte(ControllerContext& context, std::uint8_t byte) override {
+        if (!set_) context.addressRegister() = byte;
+        set_ = true;
+        return std::nullopt;
+    }
+
+private:
+    bool set_ = false;
+};
+
+class EepromWrite final : public CommandSession {
+public:
+    std::optional<std::uint8_t> onDataByte(ControllerContext& context, std::uint8_t byte) override {
+        auto& eeprom = context.eeprom();
+        const std::size_t at = (context.addressRegister() + written_++) & 0xFF;
+        eeprom[at] = byte;
+        return std::nullopt;
+    }
+
+private:
+    std::uint32_t written_ = 0;
+};
+
+// The commands every family shares for its memory, and the family's own. A family
+// that differs redefines a code here.
+void addFamilyCommands(Family family, bool inLoader, CommandTable& table) {
     table.define({0x0F, std::nullopt, make<SetAddress>()});
+    if (family == Family::Kv) table.define({kCmdInformation, std::nullopt, &makeInformationRead});
     table.define({0x12, std::nullopt, make<ByteRead>()});
     table.define({0x10, lc::kSeedSectorWrite, make<SectorWrite>()});
+    // The stream checks its guards itself: the loader takes two kinds of stream.
+    table.define({0x05, std::nullopt, make<UpgradeStream>(inLoader)});
+    if (family == Family::Digi32U || family == Family::Digi64U) {
+        table.define({0x15, lc::kSeedAlphabeticalSort, make<UnitSort>()});
+    }
+    if (family == Family::Kv) {
+        table.define({0x07, std::nullopt, make<EepromAddress>()});
+        table.define({0x08, lc::kSeedEepromWrite, make<EepromWrite>()});
+    }
 }
 
 } // namespace
@@ -192,6 +286,7 @@ std::optional<std::uint8_t> CommandEngine::onByte(ControllerContext& context,
                                                   const CommandTable& table, std::uint8_t byte,
                                                   Parity parity) {
     if (parity == Parity::Mark) {
+        if (session_ && !rejected_) session_->onEnd(context);
         reset();
         const CommandDefinition* definition = table.find(byte);
         if (definition == nullptr) return std::nullopt; // unknown command: ignored

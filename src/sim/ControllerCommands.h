@@ -22,6 +22,7 @@
 // are one byte per received byte; a session returns std::nullopt for "no answer".
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -54,6 +55,15 @@ public:
     virtual void endContact() = 0;
     // Restarts into the loader: firmware missing, answers "LDR", contact baud.
     virtual void restartIntoLoader() = 0;
+    // The KV family's EEPROM (its information block is bytes 0..253).
+    virtual std::array<std::uint8_t, 256>& eeprom() = 0;
+    // An upgrade stream arrived whole (both copies equal). A loader stream brings the
+    // loader code of the new loader; a section stream installs the firmware, which runs
+    // from then on.
+    virtual void loaderStreamReceived(std::uint8_t newLoaderCode) = 0;
+    virtual void firmwareStreamReceived() = 0;
+    // The unit library was asked to sort itself (the simulator counts the requests).
+    virtual void unitSortRequested() = 0;
 };
 
 // One running command, from its command byte to the next command byte.
@@ -64,6 +74,8 @@ public:
     virtual std::optional<std::uint8_t> onCommandByte(ControllerContext&) { return std::nullopt; }
     // A space-parity byte after the command byte (and after the guards, if guarded).
     virtual std::optional<std::uint8_t> onDataByte(ControllerContext& context, std::uint8_t byte) = 0;
+    // The next command byte arrived: the command is complete.
+    virtual void onEnd(ControllerContext&) {}
 };
 
 struct CommandDefinition {

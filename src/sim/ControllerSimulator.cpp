@@ -1,5 +1,8 @@
 #include "sim/ControllerSimulator.h"
 
+#include "sim/InformationBlock.h"
+#include "sim/MemorySeed.h"
+
 #include <algorithm>
 #include <functional>
 #include <utility>
@@ -26,6 +29,7 @@ struct ControllerSimulator::Core final : ControllerContext,
           faultRandom(SimRandom::stream(setup.faults.seed, kFaultStream)) {
         firmware = setup.controller.firmwarePresent;
         controllerBaud = setup.controller.contactBaud;
+        if (setup.controller.patternMemory) seedMemoryPattern(memoryImage, setup.controller.family, setup.faults.seed);
         rebuildBlocks();
     }
 
@@ -52,6 +56,7 @@ struct ControllerSimulator::Core final : ControllerContext,
     Micros toControllerFreeAt = 0;
     Micros toHostFreeAt = 0;
     int bytesInFlightToController = 0;
+    std::uint32_t toControllerGeneration = 0; // bytes on their way from before a close are void
     bool tracing = false;
     std::vector<WireRecord> records;
 
@@ -70,15 +75,42 @@ struct ControllerSimulator::Core final : ControllerContext,
     std::uint32_t addressCounter = 0;
     CommandEngine engine;
     std::vector<std::function<void()>> cycleEndActions;
+    std::optional<Micros> present; // set while one of the simulator's own events runs
 
     // ---------------------------------------------------------------- helpers
+    // Runs `action` at `time`, which is then the controller's present. A wire event
+    // follows from the due time of the event before it, not from when that one ran, so
+    // a loop that runs a task late does not shift every later edge and byte.
     template <typename F>
-    void after(Micros delay, F action) {
+    void at(Micros time, F action) {
         std::weak_ptr<Core> weak = weak_from_this();
-        scheduler.postDelayed(std::max<Micros>(delay, 0), [weak, action]() mutable {
-            if (auto self = weak.lock()) action(*self);
+        scheduler.postAt(time, [weak, time, action]() mutable {
+            if (auto self = weak.lock()) {
+                const PresentScope present(*self, time);
+                action(*self);
+            }
         });
     }
+
+    // The controller's present while a call runs: the due time of the simulator's own
+    // event, or the scheduler's time for a call from the host end. A host call made
+    // while one of our events is delivered (the program answering a CTS edge at once)
+    // takes place at that event's time: the host's reaction to a late event is not
+    // late on the modelled wire either, so lateness never adds up cycle after cycle.
+    struct PresentScope {
+        PresentScope(Core& core, Micros time) : core(core), saved(core.present) { core.present = time; }
+        ~PresentScope() { core.present = saved; }
+        PresentScope(const PresentScope&) = delete;
+        PresentScope& operator=(const PresentScope&) = delete;
+        Core& core;
+        std::optional<Micros> saved;
+    };
+    Micros now() const { return present ? *present : scheduler.now(); }
+    PresentScope hostCall() { return PresentScope(*this, now()); }
+
+    bool fastWire() const { return setup.controller.wire == WireTiming::Fast; }
+    Micros wireByteTime(int rate) const { return fastWire() ? 0 : byteTime(rate); }
+    Micros ctsDelay() const { return fastWire() ? 0 : setup.controller.ctsDelay; }
 
     void rebuildBlocks() {
         identity = buildIdentityBlock(setup.controller, firmware);
@@ -93,7 +125,7 @@ struct ControllerSimulator::Core final : ControllerContext,
 
     void record(bool toController, std::uint8_t byte, Parity parity,
                 std::optional<std::uint8_t> received) {
-        if (tracing) records.push_back({scheduler.now(), toController, byte, parity, received});
+        if (tracing) records.push_back({now(), toController, byte, parity, received});
     }
 
     // What a receiver at `receiverBaud` makes of a byte sent at `senderBaud`.
@@ -112,10 +144,12 @@ struct ControllerSimulator::Core final : ControllerContext,
         const std::optional<std::uint8_t> received =
             overWire(byte, parity, hostBaud, controllerBaud);
         record(true, byte, hostParity, received);
-        const Micros start = std::max(scheduler.now(), toControllerFreeAt);
-        toControllerFreeAt = start + byteTime(hostBaud);
+        const Micros start = std::max(now(), toControllerFreeAt);
+        toControllerFreeAt = start + wireByteTime(hostBaud);
         ++bytesInFlightToController;
-        after(toControllerFreeAt - scheduler.now(), [received, parity](Core& core) {
+        const std::uint32_t generation = toControllerGeneration;
+        at(toControllerFreeAt, [received, parity, generation](Core& core) {
+            if (generation != core.toControllerGeneration) return;
             --core.bytesInFlightToController;
             core.onControllerReceives(received, parity);
         });
@@ -130,6 +164,14 @@ struct ControllerSimulator::Core final : ControllerContext,
         hostIsOpen = true;
         lineDropped = false;
         ++hostGeneration;
+    }
+
+    // The host end went away: what was still on the wire is lost and the line is free
+    // at once, so the next host does not wait behind the last one's bytes.
+    void discardWire() {
+        ++toControllerGeneration;
+        bytesInFlightToController = 0;
+        toControllerFreeAt = toHostFreeAt = now();
     }
 
     void close() {
@@ -174,7 +216,7 @@ struct ControllerSimulator::Core final : ControllerContext,
             if (!ctsLevel && !raisePending) {
                 raisePending = true;
                 const std::uint32_t generation = ++ctsGeneration;
-                after(setup.controller.ctsDelay, [generation](Core& core) { core.raiseCts(generation); });
+                at(now() + ctsDelay(), [generation](Core& core) { core.raiseCts(generation); });
             }
         } else {
             if (raisePending) { // RTS fell before CTS rose: no cycle
@@ -199,8 +241,7 @@ struct ControllerSimulator::Core final : ControllerContext,
         if (!byteThisCycle && bytesInFlightToController > 0) return; // its byte is coming
         dropPending = true;
         const std::uint32_t generation = ++ctsGeneration;
-        const Micros at = std::max(scheduler.now(), answerDoneAt) + setup.controller.ctsDelay;
-        after(at - scheduler.now(), [generation](Core& core) { core.dropCts(generation); });
+        at(std::max(now(), answerDoneAt) + ctsDelay(), [generation](Core& core) { core.dropCts(generation); });
     }
 
     void dropCts(std::uint32_t generation) {
@@ -258,13 +299,13 @@ struct ControllerSimulator::Core final : ControllerContext,
         const std::optional<std::uint8_t> received =
             overWire(byte, parity, controllerBaud, hostBaud);
         record(false, byte, Parity::Space, received);
-        const Micros start = std::max(scheduler.now(), toHostFreeAt);
-        toHostFreeAt = start + byteTime(controllerBaud);
+        const Micros start = std::max(now(), toHostFreeAt);
+        toHostFreeAt = start + wireByteTime(controllerBaud);
         answerDoneAt = toHostFreeAt;
         if (!received) return;
         const std::uint32_t generation = hostGeneration;
         const std::uint8_t value = *received;
-        after(toHostFreeAt - scheduler.now(), [generation, value, parity](Core& core) {
+        at(toHostFreeAt, [generation, value, parity](Core& core) {
             if (generation != core.hostGeneration || !core.listener) return;
             core.listener->onByteFromController(value, parity);
         });
@@ -290,21 +331,59 @@ struct ControllerSimulator::Core final : ControllerContext,
         rebuildBlocks();
         endContact();
     }
+    std::array<std::uint8_t, 256>& eeprom() override { return eepromBytes; }
+    void loaderStreamReceived(std::uint8_t newLoaderCode) override { pendingLoaderCode = newLoaderCode; }
+    void firmwareStreamReceived() override {
+        if (pendingLoaderCode) setup.controller.loaderCode = *std::exchange(pendingLoaderCode, std::nullopt);
+        firmware = true;
+        ++firmwareInstalls;
+        rebuildBlocks();
+    }
+    void unitSortRequested() override { ++unitSorts; }
+
+    std::array<std::uint8_t, 256> eepromBytes = [] {
+        std::array<std::uint8_t, 256> e{};
+        e.fill(0xFF);
+        return e;
+    }();
+    std::optional<std::uint8_t> pendingLoaderCode;
+    int firmwareInstalls = 0;
+    int unitSorts = 0;
 };
 
 ControllerSimulator::ControllerSimulator(Scheduler& scheduler, SimulatorSetup setup)
-    : core_(std::make_shared<Core>(scheduler, std::move(setup))) {}
+    : core_(std::make_shared<Core>(scheduler, std::move(setup))) {
+    const InformationBlock block = buildInformationBlock(core_->setup.controller);
+    std::copy(block.begin(), block.end(), core_->eepromBytes.begin());
+}
 
 ControllerSimulator::~ControllerSimulator() = default;
 
 void ControllerSimulator::setHostListener(HostEndListener* listener) { core_->listener = listener; }
 void ControllerSimulator::hostOpen() { core_->open(); }
-void ControllerSimulator::hostClose() { core_->close(); }
+void ControllerSimulator::hostClose() {
+    const auto present = core_->hostCall();
+    core_->close();
+}
+void ControllerSimulator::hostDisconnect() {
+    const auto present = core_->hostCall();
+    core_->close();
+    core_->discardWire();
+}
 void ControllerSimulator::hostSetBaud(int rate) { core_->hostBaud = rate; }
 void ControllerSimulator::hostSetParity(Parity parity) { core_->hostParity = parity; }
-void ControllerSimulator::hostSetRts(bool on) { core_->hostSetRts(on); }
-void ControllerSimulator::hostWrite(std::uint8_t byte) { core_->hostWrite(byte); }
+void ControllerSimulator::hostSetRts(bool on) {
+    const auto present = core_->hostCall();
+    core_->hostSetRts(on);
+}
+void ControllerSimulator::hostWrite(std::uint8_t byte) {
+    const auto present = core_->hostCall();
+    core_->hostWrite(byte);
+}
 bool ControllerSimulator::cts() const { return core_->ctsLevel && core_->hostIsOpen; }
+std::size_t ControllerSimulator::hostBytesInFlight() const {
+    return static_cast<std::size_t>(core_->bytesInFlightToController);
+}
 
 const SimulatorSetup& ControllerSimulator::setup() const { return core_->setup; }
 bool ControllerSimulator::contacted() const { return core_->isContacted; }
@@ -313,6 +392,10 @@ int ControllerSimulator::controllerBaud() const { return core_->controllerBaud; 
 std::uint64_t ControllerSimulator::handshakeBytesReceived() const { return core_->handshakeBytes; }
 const IdentityBlock& ControllerSimulator::identityBlock() const { return core_->identity; }
 MemoryImage& ControllerSimulator::memory() { return core_->memoryImage; }
+std::array<std::uint8_t, 256>& ControllerSimulator::eeprom() { return core_->eepromBytes; }
+std::uint8_t ControllerSimulator::loaderCode() const { return core_->setup.controller.loaderCode; }
+int ControllerSimulator::firmwareInstalls() const { return core_->firmwareInstalls; }
+int ControllerSimulator::unitSortRequests() const { return core_->unitSorts; }
 CommandTable& ControllerSimulator::firmwareCommands() { return core_->firmwareTable; }
 CommandTable& ControllerSimulator::loaderCommands() { return core_->loaderTable; }
 void ControllerSimulator::setTraceEnabled(bool enabled) { core_->tracing = enabled; }

@@ -41,6 +41,8 @@ public:
     void setIdentifiedHandler(std::function<void(const Result<void>&)> handler);
     bool identifying() const { return identification_.running(); }
     const Identity& identity() const { return identification_.identity(); }
+    // A firmware upgrade ended well: gSoftwareState := 90, so the disconnect is the full one.
+    void markFirmwareUsable() { identification_.markFirmwareUsable(); }
 
     // The disconnect command is offered only while the port is open.
     bool canDisconnect() const { return disconnect_.available(); }

@@ -38,6 +38,8 @@ public:
     void start(Finished finished);
     bool running() const { return running_; }
     const Identity& identity() const { return identity_; }
+    // After a firmware upgrade ended well: the controller runs its new firmware ("Z").
+    void markFirmwareUsable() { identity_.gSoftwareState = kFirmwareUsableState; }
 
     std::uint8_t gIdentIndex = 0;
 

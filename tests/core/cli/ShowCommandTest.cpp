@@ -132,7 +132,7 @@ TEST_F(ShowCommands, ExportAndImportGiveBackTheEditedShowByteForByte) {
 TEST_F(ShowCommands, AShowWrittenAsJsonGivesTheSameBytesAsEditing) {
     const auto image = showFromJson(json::parse(kEditedShowJson));
     ASSERT_TRUE(image) << image.error().message;
-    const EventEditorSession edited = editedShow();
+    const auto edited = editedShow(); // kept: the expected bytes live inside it
     const auto& expected = edited.image().bytes;
     ASSERT_EQ(image->bytes.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) ASSERT_EQ(image->bytes[i], expected[i]) << "offset " << i;

@@ -1,0 +1,126 @@
+// The one engine of every "Data copy to device" window: it runs a TransferPlan's steps
+// over the link, one byte per handshake cycle, under the operation flag of the step's
+// phase (the window's data flag, or the flag of firmware phase 1..4), and reports the
+// progress, the remaining time and the outcome.
+//
+// Time-outs: every step runs under a silence watchdog restarted by each byte sent and
+// each answer. Firmware phases 1 to 4 of the four-phase windows use the window's own
+// interval (4000 ms for the 32U window, 400000 ms where flash may be slow); every other
+// step (data mode, information reads, one-phase and whole-file writes) uses the silence
+// limit, 10 s unless told otherwise.
+//
+// Every end (done, time-out, line failure, cancel) clears the window's flags, drops
+// RTS and discards waiting input before the outcome is reported; late CTS edges and
+// bytes that were not asked for are ignored, so nothing of this job lands in the next.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "core/link/Scheduler.h"
+#include "core/link/SerialLink.h"
+#include "core/upgrade/TransferPlan.h"
+#include "core/upgrade/UpgradeWindow.h"
+
+namespace ctl {
+
+enum class TransferOutcome : std::uint8_t {
+    Ready,     // every step done
+    Lost,      // the controller fell silent, or the line failed
+    Recontact, // the controller restarted into its loader: contact it again
+    Failed,    // the job could not go on (a step past the file or the buffer, cancel)
+};
+
+struct TransferResult {
+    TransferOutcome outcome = TransferOutcome::Failed;
+    std::string detail; // for a technician (English)
+    std::int64_t sent = 0;
+};
+
+// What a transfer window shows while the engine runs.
+class TransferView {
+public:
+    virtual ~TransferView() = default;
+    // The progress text: total, " / ", sent. Called after every byte: throttle repaints.
+    virtual void showProgress(std::int64_t total, std::int64_t sent) = 0;
+    // The remaining time, "--:--:--" until the first byte is sent.
+    virtual void showRemainingTime(const std::string& text) = 0;
+};
+
+struct TransferTimeouts {
+    Millis silenceMs = 10000;
+    // Set: the silence limit is also the least any phase waits (the command line's
+    // --timeout, where the phase rules apply only when they are longer).
+    bool silenceIsFloor = false;
+};
+
+class TransferEngine {
+public:
+    TransferEngine(SerialLink& link, const UpgradeWindow& window);
+    ~TransferEngine();
+    TransferEngine(const TransferEngine&) = delete;
+    TransferEngine& operator=(const TransferEngine&) = delete;
+
+    // Runs `plan` with `file` (the whole data or image file) as the data source.
+    // `done` runs once, after the link is idle again.
+    void run(TransferPlan plan, std::vector<std::uint8_t> file, TransferTimeouts timeouts,
+             TransferView* view, std::function<void(const TransferResult&)> done);
+    // The re-entry path: the restart into the loader (0x14, guards, 0x00), then wait
+    // for the restart to close the port, within its own time-out. Sends no disconnect.
+    void runReentry(std::function<void(const TransferResult&)> done);
+    // Ends a running job with the Failed outcome.
+    void cancel();
+    bool running() const { return running_; }
+
+    std::span<const std::uint8_t> buffer() const { return buffer_; }
+    std::int64_t sent() const { return sent_; }
+
+private:
+    struct Cycle {
+        std::uint8_t byte = 0;
+        Parity parity = Parity::Space;
+        std::optional<std::uint32_t> answerIndex;
+    };
+
+    void onSend();
+    void onByte(std::uint8_t byte);
+    void onAfter();
+    std::optional<Cycle> cycleAt(std::size_t index, std::string& error) const;
+    bool startStep(TransferStep step);
+    bool applyPatches(const TransferStep& step);
+    void nextStep();
+    void restartWatchdog();
+    Millis stepTimeout() const;
+    void tickEstimate();
+    void finish(TransferOutcome outcome, std::string detail);
+    void clearWindowFlags();
+
+    SerialLink& link_;
+    const UpgradeWindow& window_;
+    Timer watchdog_;
+    Timer estimate_;
+    bool running_ = false;
+    bool reentry_ = false;
+    TransferPlan plan_;
+    std::vector<std::uint8_t> file_;
+    TransferTimeouts timeouts_;
+    TransferView* view_ = nullptr;
+    std::function<void(const TransferResult&)> done_;
+    std::array<std::uint8_t, kTransferBufferSize> buffer_{};
+
+    std::size_t stepIndex_ = 0;
+    std::optional<TransferStep> step_;
+    std::size_t cycleIndex_ = 0;
+    bool inCycle_ = false;
+    std::optional<std::uint32_t> awaiting_;
+    std::int64_t sent_ = 0;
+    std::int64_t elapsedSeconds_ = 0;
+};
+
+} // namespace ctl

@@ -1,0 +1,94 @@
+#include "core/upgrade/TransferStep.h"
+
+#include "core/common/LinkConstants.h"
+#include "core/link/SerialLink.h"
+
+namespace ctl {
+namespace lc = link_constants;
+
+std::string_view stepModeName(StepMode mode) {
+    switch (mode) {
+    case StepMode::SzektorIr: return "SzektorIr";
+    case StepMode::ByteOlvas: return "ByteOlvas";
+    case StepMode::AbcRendezes: return "AbcRendezes";
+    case StepMode::BEepIr: return "BEepIr";
+    case StepMode::Stream: return "Stream";
+    case StepMode::BaudSwitch: return "BaudSwitch";
+    }
+    return "";
+}
+
+namespace {
+
+void addAddress(std::vector<HeadByte>& head, std::uint32_t address, int addressBytes) {
+    head.push_back({kCmdSetAddress, Parity::Mark});
+    for (int i = 0; i < addressBytes; ++i) {
+        head.push_back({static_cast<std::uint8_t>(address >> (8 * i)), Parity::Space});
+    }
+}
+
+void addGuarded(std::vector<HeadByte>& head, std::uint8_t command, std::uint8_t seed) {
+    head.push_back({command, Parity::Mark});
+    for (int i = 1; i <= 16; ++i) head.push_back({GuardByte(i, seed), Parity::Space});
+}
+
+TransferStep sectorWrite(std::uint32_t address, int addressBytes) {
+    TransferStep step;
+    step.mode = StepMode::SzektorIr;
+    step.address = address;
+    addAddress(step.head, address, addressBytes);
+    addGuarded(step.head, kCmdSectorWrite, lc::kSeedSectorWrite);
+    return step;
+}
+
+} // namespace
+
+TransferStep sectorWriteFromFile(std::uint32_t address, std::uint32_t count, std::uint32_t fileOffset,
+                                 int addressBytes) {
+    TransferStep step = sectorWrite(address, addressBytes);
+    step.body = {BodySource::File, fileOffset, count};
+    return step;
+}
+
+TransferStep sectorWriteFromBuffer(std::uint32_t address, std::uint32_t count, std::uint32_t bufferIndex,
+                                   int addressBytes) {
+    TransferStep step = sectorWrite(address, addressBytes);
+    step.body = {BodySource::Buffer, bufferIndex, count};
+    return step;
+}
+
+TransferStep byteRead(std::uint32_t address, std::uint32_t count, std::uint32_t bufferIndex,
+                      int addressBytes) {
+    TransferStep step;
+    step.mode = StepMode::ByteOlvas;
+    step.address = address;
+    addAddress(step.head, address, addressBytes);
+    step.body = {BodySource::Answers, bufferIndex, count + 1};
+    step.body.value = kCmdByteRead;
+    step.body.firstClockIsCommand = true;
+    return step;
+}
+
+TransferStep sortUnits(std::uint32_t address) {
+    TransferStep step;
+    step.mode = StepMode::AbcRendezes;
+    step.address = address;
+    addAddress(step.head, address, 3);
+    addGuarded(step.head, kCmdSort, lc::kSeedAlphabeticalSort);
+    step.body = {BodySource::Constant, 0, 1};
+    step.body.value = kCmdSort;
+    return step;
+}
+
+TransferStep eepromWrite(std::uint8_t address, std::uint32_t count, std::uint32_t fileOffset) {
+    TransferStep step;
+    step.mode = StepMode::BEepIr;
+    step.address = address;
+    step.head.push_back({kCmdEepromAddress, Parity::Mark});
+    step.head.push_back({address, Parity::Space}); // one address byte: the EEPROM is small
+    addGuarded(step.head, kCmdEepromWrite, lc::kSeedEepromWrite);
+    step.body = {BodySource::File, fileOffset, count};
+    return step;
+}
+
+} // namespace ctl
