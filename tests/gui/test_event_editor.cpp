@@ -14,6 +14,8 @@
 #include <QtTest>
 
 #include "ModalDriver.h"
+#include "TextFit.h"
+#include "core/app/Language.h"
 #include "core/events/ShowImage.h"
 #include "gui/app/MainWindow.h"
 #include "gui/events/EsemenyTamOut1.h"
@@ -79,8 +81,13 @@ private slots:
         folder_ = std::make_unique<WorkingFolder>();
         writeFile(folder_->filePath("Controller.ini"), "[Setup]\nLanguage=English\n");
     }
-    void cleanup() { folder_.reset(); }
+    void cleanup() {
+        folder_.reset();
+        setCurrentLanguage(Language::English);
+    }
     void everyDialogEditsAndTheSavedFileHoldsTheEdits();
+    void textsFitInEveryLanguage_data();
+    void textsFitInEveryLanguage();
     void unsavedEditsAreAskedAboutAndFaultyFilesAreNamed();
 
 private:
@@ -274,6 +281,41 @@ void EventEditorTest::unsavedEditsAreAskedAboutAndFaultyFilesAreNamed() {
     QVERIFY2(driver.unexpected().isEmpty(), qPrintable(driver.unexpected().join(",")));
     QVERIFY2(message.contains("short.bin") && message.contains("holds 4 bytes"), qPrintable(message));
     QCOMPARE(driver.seen().count("frmMentesKerdes"), 4);
+}
+
+void EventEditorTest::textsFitInEveryLanguage_data() {
+    QTest::addColumn<int>("language");
+    for (int l = 1; l <= kLanguageCount; ++l) QTest::newRow(qPrintable(QString::number(l))) << l;
+}
+
+// The editor and each dialog: no caption cut off, no empty button, title or menu entry.
+void EventEditorTest::textsFitInEveryLanguage() {
+    QFETCH(int, language);
+    TfrmMain w;
+    startWindow(w);
+    setCurrentLanguage(static_cast<Language>(language));
+    QStringList faults;
+    const auto check = [&faults](QDialog* d) {
+        QCoreApplication::processEvents();
+        for (const QString& fault : cutTexts(*d) + missingCaptions(*d)) faults << d->objectName() + ": " + fault;
+    };
+    ModalDriver driver;
+    driver.then([&](QDialog* d) {
+        check(d);
+        action(d, "mFajlUj")->trigger();
+    });
+    for (const char* item : {"mSzerkEgyseg", "mSzerkScene", "mSzerkSequence", "mSzerkIdoProg", "mSzerkNapiProgram",
+                             "mSzerkHetiProgram", "mSzerkHaviProgram", "mSzerkSpecProgram"}) {
+        driver.then(trigger(item)).then([&](QDialog* d) {
+            check(d);
+            d->reject();
+        });
+    }
+    driver.then(later([](TfrmEsemenyTamOut1* e) { e->reject(); }));
+    action(&w, "mEsemenyTamOut1")->trigger();
+    QTRY_VERIFY(driver.done());
+    QVERIFY2(driver.unexpected().isEmpty(), qPrintable(driver.unexpected().join(",")));
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join("\n")));
 }
 
 QTEST_MAIN(EventEditorTest)

@@ -1,6 +1,8 @@
 #include "gui/events/EsemenyTamOut1.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QFontMetrics>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
@@ -151,12 +153,17 @@ TfrmEsemenyTamOut1::TfrmEsemenyTamOut1(QWidget* parent, Services services)
         if (services_.showAbout) services_.showAbout();
     });
     connect(mKilepes, &QAction::triggered, this, &TfrmEsemenyTamOut1::reject);
+    setCaptions();
 }
 
 TfrmEsemenyTamOut1::~TfrmEsemenyTamOut1() = default;
 
 void TfrmEsemenyTamOut1::openEditor(const QString& title) {
     setWindowTitle(title);
+    // Wide enough for the (bold) title beside the title bar's icon and buttons.
+    QFont titleFont = QApplication::font();
+    titleFont.setBold(true);
+    setMinimumWidth(QFontMetrics(titleFont).horizontalAdvance(title) + 120);
     setCaptions();
     setStatus(kChooseStatus);
     session_.windowOpened();

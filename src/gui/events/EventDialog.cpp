@@ -16,7 +16,7 @@ EventDialog::EventDialog(QWidget* parent, const char* objectName) : QDialog(pare
     setObjectName(objectName);
     setModal(true);
     btnOk = makeButton(this, "btnOk", "OK");
-    btnMegsem = makeButton(this, "btnMegsem", QString());
+    btnMegsem = makeButton(this, "btnMegsem", qtx(txtCancel));
     connect(btnOk, &QPushButton::clicked, this, [this] {
         commitPendingEdits();
         accept();
