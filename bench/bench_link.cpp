@@ -1,172 +1,114 @@
-// Handshake throughput of the link: one byte per RTS/CTS cycle through the SerialLink
-// dispatchers, the simulated port and the controller simulator.
+// Handshake cycles of the link: one byte per RTS/CTS cycle through the SerialLink
+// dispatchers, the port and the controller simulator. Every row is a ratio against the
+// modelled line time (the virtual time the same cycles take) or a count per cycle:
 //
-//   1. virtual time: cycles per second of real CPU (the simulator's wire timing only
-//      moves the virtual clock), the figure that bounds how fast a simulated transfer
-//      or a test runs;
-//   2. the real-time loop on the simulated line: microseconds per cycle at the wire
-//      speed of 115200 baud, and the CPU time the program spends per byte;
-//   3. the same over RFC 2217 on loopback, against the simulator's own server running
-//      its own loop on a second thread.
+//   1. virtual time: cycles per CPU second, and heap allocations per cycle once warm;
+//   2. an idle real-time loop (the `simulate` command with no client): CPU and wake-ups;
+//   3. the real-time loop on the simulated line at 2400, 9600, 57 600 and 115 200 baud:
+//      wall time over the modelled line time, CPU share of one core, allocations;
+//   4. the same with wire=fast (no wire timing): cycles as fast as the loop turns;
+//   5. RFC 2217 on loopback, against the simulator's own server on a second thread.
 //
-// The read used is the identity read (command 0x02, then one clock byte per answer
-// byte), repeated: the same cycle shape as every data read.
-#include <chrono>
-#include <cstdio>
-#include <ctime>
-#include <functional>
-#include <string>
+// Arguments: [virtual cycles] [seconds of line time per rate] [RFC 2217 cycles]
+// [only this rate].
+#include <atomic>
+#include <cstdlib>
+#include <new>
 #include <thread>
 
+#include "LinkBenchRead.h"
 #include "core/link/RealtimeLoop.h"
-#include "core/link/SerialLink.h"
-#include "core/link/VirtualScheduler.h"
 #include "ports/Rfc2217Port.h"
 #include "ports/Rfc2217Server.h"
-#include "ports/SimulatedPort.h"
-#include "sim/SimulatorName.h"
 
 using namespace ctl;
+using namespace ctl::bench;
+
+// Every heap allocation of the process, counted.
+namespace {
+std::atomic<std::uint64_t> allocations{0};
+}
+void* operator new(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
-double cpuSeconds() {
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
-
-// Reads identity blocks over and over with minimal handlers on opIdentRead.
-class RepeatedRead {
-public:
-    explicit RepeatedRead(SerialLink& link) : link_(link) {
-        link_.setHandlers(OpFlag::opIdentRead, {[this](std::uint8_t) { byte(); }, [this] { send(); },
-                                                [this] { after(); }});
-    }
-    void start(std::uint64_t cycles) {
-        target_ = cycles;
-        cycles_ = 0;
-        index_ = 0;
-        link_.beginOperation({});
-        link_.setOp(OpFlag::opIdentRead, true);
-        link_.LinkRaiseRts();
-    }
-    bool done() const { return cycles_ >= target_; }
-    std::uint64_t cycles() const { return cycles_; }
-
-private:
-    void send() {
-        link_.LinkSetParity(index_ == 0 ? Parity::Mark : Parity::Space);
-        link_.LinkSendByte(0x02);
-    }
-    void byte() {
-        ++index_;
-        ++cycles_;
-        link_.LinkDropRts();
-    }
-    void after() {
-        if (done()) {
-            link_.setOp(OpFlag::opIdentRead, false);
-            return;
-        }
-        if (index_ >= 128) index_ = 0; // next block: command byte again
-        link_.LinkRaiseRts();
-    }
-
-    SerialLink& link_;
-    std::uint64_t target_ = 0;
-    std::uint64_t cycles_ = 0;
-    int index_ = 0;
-};
-
-// Contacts the simulated controller and switches it to `baud`, without the windows.
-template <typename Runner>
-bool connect(SerialLink& link, int baud, Runner&& runUntil) {
-    // The simulator is contacted on any open line once RTS is raised: skip the polling
-    // and go straight to the basic layout's baud switch.
-    link.LinkSetBaud(2400);
-    if (!link.LinkOpen()) return false;
-    link.LinkDropRts();
-    link.LinkRegisterCtsTrigger();
-    link.gBaudRate = baud;
-    bool switched = false;
-    link.startBaudSwitch([&] { switched = true; });
-    return runUntil([&] { return switched; });
-}
-
-sim::SimulatorSetup setupFor(const char* model) {
-    auto setup = sim::parseSimulatorName(model);
-    if (!setup) {
-        std::fprintf(stderr, "bench_link: %s\n", setup.error().message.c_str());
-        std::exit(1);
-    }
-    return *setup;
-}
-
-// Runs `cycles` handshake cycles of `read` to the end with `run`; the wall and CPU
-// seconds they took.
-struct CycleTimes {
-    double wall;
-    double cpu;
-};
-template <typename Runner>
-CycleTimes timeCycles(RepeatedRead& read, std::uint64_t cycles, Runner&& run) {
-    const double cpuStart = cpuSeconds();
-    const auto wallStart = std::chrono::steady_clock::now();
-    read.start(cycles);
-    run([&] { return read.done(); });
-    return {std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count(),
-            cpuSeconds() - cpuStart};
-}
+std::uint64_t allocationCount() { return allocations.load(std::memory_order_relaxed); }
 
 void virtualTime(std::uint64_t cycles) {
     VirtualScheduler scheduler;
     SimulatedPort port("sim:kv8", scheduler, setupFor("kv8"));
     SerialLink link(scheduler, &port);
-    const auto run = [&](const std::function<bool()>& done) {
+    const DoneRunner run = [&](const std::function<bool()>& done) {
         return scheduler.runUntil(done, Micros{1} << 50);
     };
-    if (!connect(link, 115200, run) || port.simulator().controllerBaud() != 115200) {
-        std::fprintf(stderr, "bench_link: no contact with the simulator\n");
-        std::exit(1);
-    }
+    connectAt(link, 115200, run);
     RepeatedRead read(link);
-    const Micros virtualStart = scheduler.now();
+    timeCycles(read, 10'000, run); // warm-up: every queue and table at its working size
+    const std::uint64_t allocationsStart = allocationCount();
     const std::uint64_t eventsStart = scheduler.eventsRun();
-    const auto [wall, cpu] = timeCycles(read, cycles, run);
-    const double virtualSeconds = static_cast<double>(scheduler.now() - virtualStart) * 1e-6;
+    const Micros virtualStart = scheduler.now();
+    const CycleTimes times = timeCycles(read, cycles, run);
+    const double perCycle = 1.0 / static_cast<double>(times.cycles);
     std::printf("virtual time, simulated line at 115200 baud:\n");
-    std::printf("  %llu handshake cycles in %.3f s wall, %.3f s CPU\n",
-                static_cast<unsigned long long>(read.cycles()), wall, cpu);
-    std::printf("  %.0f cycles per second of CPU (%.0f ns per cycle, %.1f events per cycle)\n",
-                static_cast<double>(read.cycles()) / cpu, cpu * 1e9 / static_cast<double>(read.cycles()),
-                static_cast<double>(scheduler.eventsRun() - eventsStart) / static_cast<double>(read.cycles()));
-    std::printf("  simulated line time: %.1f us per cycle (%.1f s of line time)\n",
-                virtualSeconds * 1e6 / static_cast<double>(read.cycles()), virtualSeconds);
+    std::printf("  %llu cycles: %.0f cycles per CPU second (%.0f ns per cycle, %.1f events per cycle)\n",
+                static_cast<unsigned long long>(times.cycles), 1.0 / (times.cpu * perCycle),
+                times.cpuPerCycleMicros() * 1e3, static_cast<double>(scheduler.eventsRun() - eventsStart) * perCycle);
+    std::printf("  modelled line time %.1f us per cycle\n",
+                static_cast<double>(scheduler.now() - virtualStart) * perCycle);
+    std::printf("  heap allocations per cycle, warm: %.4f (%llu in all; the simulator starts one command\n"
+                "  session per 128-byte block)\n",
+                static_cast<double>(allocationCount() - allocationsStart) * perCycle,
+                static_cast<unsigned long long>(allocationCount() - allocationsStart));
 }
 
-// Cycles over `port` under a real-time loop; prints the figures under `title`.
-void realTime(const char* title, RealtimeLoop& loop, Port& port, std::uint64_t cycles) {
-    SerialLink link(loop, &port);
-    const auto run = [&](const std::function<bool()>& done) {
-        return loop.runUntil(done, std::chrono::seconds(60));
-    };
-    if (!connect(link, 115200, run)) {
-        std::fprintf(stderr, "bench_link: no contact with the simulator (real time)\n");
-        std::exit(1);
-    }
-    RepeatedRead read(link);
-    const auto [wall, cpu] = timeCycles(read, cycles, run);
-    std::printf("%s:\n", title);
-    std::printf("  %llu handshake cycles in %.3f s: %.1f us per cycle, %.2f us CPU per byte\n",
-                static_cast<unsigned long long>(read.cycles()), wall,
-                wall * 1e6 / static_cast<double>(read.cycles()), cpu * 1e6 / static_cast<double>(read.cycles()));
-}
-
-void simulatedLine(std::uint64_t cycles) {
+void idleLoop() {
     RealtimeLoop loop;
     SimulatedPort port("sim:kv8", loop, setupFor("kv8"));
-    realTime("real-time loop, simulated line at 115200 baud", loop, port, cycles);
+    const double cpuStart = cpuSeconds();
+    std::thread runner([&] { loop.run(); });
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    loop.quit();
+    runner.join();
+    std::printf("idle real-time loop, 1 s: %.3f %% of a core, %llu wake-ups\n",
+                (cpuSeconds() - cpuStart) * 100.0, static_cast<unsigned long long>(loop.wakeUps()));
+}
+
+// One rate on the real-time loop: the figures of about `seconds` of line time.
+void realTimeAt(const std::string& model, int baud, double seconds) {
+    RealtimeLoop loop;
+    const DoneRunner run = [&](const std::function<bool()>& done) {
+        return loop.runUntil(done, std::chrono::seconds(600));
+    };
+    std::uint64_t allocationsStart = 0;
+    const RateFigures figures =
+        measureAt(loop, run, model, baud, seconds, [&] { allocationsStart = allocationCount(); });
+    printRate(figures);
+    std::printf("; %.4f allocations per cycle; spin margin %lld us, events %.1f us late on average\n",
+                static_cast<double>(allocationCount() - allocationsStart) / static_cast<double>(figures.times.cycles),
+                static_cast<long long>(loop.spinMargin()), loop.meanLateness());
+}
+
+void fastWire(std::uint64_t cycles) {
+    RealtimeLoop loop;
+    SimulatedPort port("sim:kv8,wire=fast", loop, setupFor("kv8,wire=fast"));
+    SerialLink link(loop, &port);
+    const DoneRunner run = [&](const std::function<bool()>& done) {
+        return loop.runUntil(done, std::chrono::seconds(60));
+    };
+    connectAt(link, 115200, run);
+    RepeatedRead read(link);
+    const CycleTimes times = timeCycles(read, cycles, run);
+    std::printf("real-time loop, simulated line with wire=fast: %.2f us per cycle, %.2f us CPU per cycle\n",
+                times.wallPerCycleMicros(), times.cpuPerCycleMicros());
 }
 
 void rfc2217Loopback(std::uint64_t cycles) {
@@ -181,7 +123,17 @@ void rfc2217Loopback(std::uint64_t cycles) {
         RealtimeLoop loop;
         Rfc2217Port port("rfc2217://127.0.0.1:" + std::to_string(server.port()),
                          {"127.0.0.1", server.port()}, loop);
-        realTime("real-time loop, RFC 2217 on loopback to the simulator at 115200 baud", loop, port, cycles);
+        SerialLink link(loop, &port);
+        const DoneRunner run = [&](const std::function<bool()>& done) {
+            return loop.runUntil(done, std::chrono::seconds(60));
+        };
+        connectAt(link, 115200, run);
+        RepeatedRead read(link);
+        const CycleTimes times = timeCycles(read, cycles, run);
+        std::printf("real-time loop, RFC 2217 on loopback to the simulator at 115200 baud:\n");
+        std::printf("  %llu handshake cycles in %.3f s: %.1f us per cycle, %.2f us CPU per byte\n",
+                    static_cast<unsigned long long>(times.cycles), times.wall, times.wallPerCycleMicros(),
+                    times.cpuPerCycleMicros());
     }
     serverLoop.post([&] { server.stop(); });
     serverLoop.quit();
@@ -192,9 +144,17 @@ void rfc2217Loopback(std::uint64_t cycles) {
 
 int main(int argc, char** argv) {
     const std::uint64_t virtualCycles = argc > 1 ? std::stoull(argv[1]) : 3'000'000;
-    const std::uint64_t realCycles = argc > 2 ? std::stoull(argv[2]) : 5'000;
+    const double seconds = argc > 2 ? std::stod(argv[2]) : 5.0;
+    const std::uint64_t rfcCycles = argc > 3 ? std::stoull(argv[3]) : 5'000;
+    const int onlyRate = argc > 4 ? std::stoi(argv[4]) : 0;
+    std::setvbuf(stdout, nullptr, _IOLBF, 0); // rows appear as they are measured
     virtualTime(virtualCycles);
-    simulatedLine(realCycles);
-    rfc2217Loopback(realCycles);
+    idleLoop();
+    std::printf("real-time loop on the simulated line (kv8), %.0f s of line time per rate:\n", seconds);
+    for (int baud : kBenchRates) {
+        if (onlyRate == 0 || onlyRate == baud) realTimeAt("kv8", baud, seconds);
+    }
+    fastWire(20'000);
+    rfc2217Loopback(rfcCycles);
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "cli/CliCommand.h"
 
+#include "core/files/FileReplacer.h"
+
 #include <algorithm>
 #include <iostream>
 
@@ -19,6 +21,10 @@ bool registerCommand(CommandRegistration registration) {
 }
 
 const std::vector<CommandRegistration>& registeredCommands() { return registry(); }
+
+void refuseOutputThatIsAnInput(const std::string& output, const std::vector<std::string>& inputs) {
+    if (auto distinct = checkOutputIsNotInput(output, inputs); !distinct) throw CommandFailed(distinct.error().message);
+}
 
 int runCli(int argc, char** argv) {
     CLI::App app{"Controller command-line tool: contact, identify and transfer data with "

@@ -36,6 +36,11 @@ private:
     int exitCode_;
 };
 
+// Every subcommand that reads files and writes one calls this before any work: an
+// output that is one of the inputs (also through another path or a link) is refused
+// with a CommandFailed naming both, so that no input is ever replaced by its result.
+void refuseOutputThatIsAnInput(const std::string& output, const std::vector<std::string>& inputs);
+
 // Builds the whole command-line application and runs it; returns the exit code.
 int runCli(int argc, char** argv);
 

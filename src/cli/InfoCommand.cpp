@@ -4,6 +4,7 @@
 // and type text, device type, version, date and comment; for a projector profile its
 // layout, name, manufacturer and channel count; for a show its channel count.
 #include "cli/CliCommand.h"
+#include "cli/JsonText.h"
 #include "cli/LanguageOption.h"
 
 #include "core/events/ShowFile.h"
@@ -75,7 +76,7 @@ bool isHeaderDate(const DataFileHeader& h) {
 nlohmann::json toJson(const FileInfo& info, Language lang) {
     const DataFileHeader& h = info.header;
     nlohmann::json j;
-    j["file"] = info.path;
+    j["file"] = escapeInvalidUtf8(info.path);
     j["signatureOk"] = h.signatureOk;
     j["kind"] = h.kind;
     j["kindText"] = info.typeText ? nlohmann::json(*info.typeText) : nlohmann::json(nullptr);
@@ -160,6 +161,8 @@ void setupInfo(CLI::App& app) {
         bool first = true;
         for (const std::string& path : options->files) {
             auto info = inspect(path);
+            // One file: its error is the command's one line.
+            if (!info && options->files.size() == 1) throw CommandFailed(info.error().message);
             if (!info) {
                 std::cerr << "controller-cli: " << info.error().message << "\n";
                 ++failed;
@@ -174,7 +177,9 @@ void setupInfo(CLI::App& app) {
             first = false;
         }
         if (options->json && !all.empty()) {
-            std::cout << (options->files.size() == 1 ? all[0] : all).dump(2) << "\n";
+            // Every text is UTF-8 already; replacing, should one not be, keeps the others' results.
+            const auto& shown = options->files.size() == 1 ? all[0] : all;
+            std::cout << shown.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
         }
         if (failed > 0) {
             throw CommandFailed(std::to_string(failed) + " of " + std::to_string(options->files.size()) +

@@ -12,6 +12,7 @@
 
 #include "ports/PortFactory.h"
 #include "sim/ControllerModels.h"
+#include "sim/SimulatorName.h"
 
 namespace ctl::cli {
 namespace {
@@ -27,6 +28,8 @@ void printText(const std::vector<LocalPortDescription>& ports) {
         std::cout << "  sim:" << std::left << std::setw(15) << model.alias << " " << std::right
                   << std::setw(2) << model.deviceType << "  " << sim::modelDisplayName(model) << "\n";
     }
+    std::cout << "\nSettings follow the model, comma-separated (e.g. sim:digi32u,wire=fast):\n  "
+              << sim::simulatorSettingsHelp() << "\n";
 }
 
 void printJson(const std::vector<LocalPortDescription>& ports) {

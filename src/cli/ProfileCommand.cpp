@@ -8,6 +8,7 @@
 //   profile listing IN.bin -o OUT.txt      the text listing (16-channel model)
 #include "cli/CliCommand.h"
 #include "cli/LanguageOption.h"
+#include "cli/JsonFields.h"
 #include "cli/ProfileJson.h"
 
 #include "core/projector/ProfileImport.h"
@@ -68,17 +69,6 @@ void writeProfile(const ProjectorProfile& profile, const std::string& output) {
               << profileLayoutName(profile.limits().layout) << " layout).\n";
 }
 
-nlohmann::ordered_json readJsonFile(const std::string& path) {
-    auto file = readFilePrefix(path, 16u << 20);
-    if (!file) throw CommandFailed(file.error().message);
-    if (file->longer) throw CommandFailed("\"" + path + "\" is too large for a profile");
-    try {
-        return nlohmann::ordered_json::parse(file->bytes.begin(), file->bytes.end());
-    } catch (const nlohmann::json::exception& e) {
-        throw CommandFailed("\"" + path + "\" is not valid JSON: " + e.what());
-    }
-}
-
 struct ProfileOptions {
     std::string input;
     std::string output;
@@ -116,7 +106,10 @@ void setupProfile(CLI::App& app) {
     CLI::App* build = profile->add_subcommand("build", "Write the profile file of a JSON profile's model");
     build->add_option("FILE", o->input, "JSON profile")->required();
     build->add_option("-o,--output", o->output, "Profile file to write")->required();
-    build->callback([o] { writeProfile(buildFromJson(readJsonFile(o->input), o->input), o->output); });
+    build->callback([o] {
+        refuseOutputThatIsAnInput(o->output, {o->input});
+        writeProfile(buildFromJson(readJsonFile(o->input, 16u << 20, "a profile"), o->input), o->output);
+    });
 
     CLI::App* convert = profile->add_subcommand(
         "convert", "Import a profile file into an editor model and write that model's layout");
@@ -125,6 +118,7 @@ void setupProfile(CLI::App& app) {
     addLanguageOption(*convert, *o);
     convert->add_option("-o,--output", o->output, "Profile file to write")->required();
     convert->callback([o] {
+        refuseOutputThatIsAnInput(o->output, {o->input});
         const auto p = importOntoNewProfile(o->input, chosenModel(*o), chosenLanguage(*o));
         writeProfile(buildFromJson(dumpJson(p, o->input), o->input), o->output);
     });
@@ -134,6 +128,7 @@ void setupProfile(CLI::App& app) {
     listing->add_option("-o,--output", o->output, "Text file to write")->required();
     addLanguageOption(*listing, *o);
     listing->callback([o] {
+        refuseOutputThatIsAnInput(o->output, {o->input});
         const auto p = importOntoNewProfile(o->input, ProfileModel::Channels16, chosenLanguage(*o));
         if (auto written = exportListingFile(p, o->output); !written) throw CommandFailed(written.error().message);
         std::cout << "Wrote " << o->output << ".\n";

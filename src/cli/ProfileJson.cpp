@@ -1,84 +1,14 @@
 #include "cli/ProfileJson.h"
 
+#include "cli/JsonFields.h"
+#include "core/common/Cp1250.h"
+
 #include <algorithm>
+#include <cstdio>
 #include <set>
 
 namespace ctl::cli {
 namespace {
-
-using json = nlohmann::ordered_json;
-
-// Thrown inside this file only; profileFromJson turns it into an Error.
-struct FieldError {
-    std::string message;
-};
-
-[[noreturn]] void fail(const std::string& field, const std::string& problem) {
-    throw FieldError{field + ": " + problem};
-}
-
-std::string indexed(const std::string& field, std::size_t oneBased) {
-    return field + "[" + std::to_string(oneBased) + "]";
-}
-
-// One JSON object: typed reads of its fields, and a check that nothing else is there.
-class ObjectFields {
-public:
-    ObjectFields(const json& object, std::string path) : object_(object), path_(std::move(path)) {
-        if (!object_.is_object()) fail(path_.empty() ? "profile" : path_, "expected an object");
-    }
-
-    std::string field(const std::string& key) const { return path_.empty() ? key : path_ + "." + key; }
-    bool has(const std::string& key) const { return object_.contains(key); }
-    const json& at(const std::string& key) {
-        seen_.insert(key);
-        return object_.at(key);
-    }
-
-    std::string text(const std::string& key, const std::string& fallback = "") {
-        if (!has(key)) return fallback;
-        const json& value = at(key);
-        if (!value.is_string()) fail(field(key), "expected a text");
-        return value.get<std::string>();
-    }
-    int integer(const std::string& key, int min, int max) {
-        if (!has(key)) return 0;
-        return integerValue(at(key), field(key), min, max);
-    }
-    bool flag(const std::string& key) {
-        if (!has(key)) return false;
-        const json& value = at(key);
-        if (!value.is_boolean()) fail(field(key), "expected true or false");
-        return value.get<bool>();
-    }
-    const json& array(const std::string& key) {
-        const json& value = at(key);
-        if (!value.is_array()) fail(field(key), "expected a list");
-        return value;
-    }
-
-    // Refuses fields not read; `lacking` explains the ones the model does not have.
-    void refuseUnread(const std::string& modelId, const std::set<std::string>& lacking) const {
-        for (const auto& [key, value] : object_.items()) {
-            if (seen_.count(key)) continue;
-            if (lacking.count(key)) fail(field(key), "the " + modelId + " model has no " + key);
-            fail(field(key), "unknown field");
-        }
-    }
-
-    static int integerValue(const json& value, const std::string& field, int min, int max) {
-        if (!value.is_number_integer()) fail(field, "expected a whole number");
-        const auto n = value.get<long long>();
-        if (n < min || n > max)
-            fail(field, std::to_string(n) + " is outside " + std::to_string(min) + ".." + std::to_string(max));
-        return static_cast<int>(n);
-    }
-
-private:
-    const json& object_;
-    std::string path_;
-    std::set<std::string> seen_;
-};
 
 std::vector<PresetEntry> readPresets(const json& list, const std::string& field, const ModelLimits& lim) {
     if (!list.is_array()) fail(field, "expected a list");
@@ -94,7 +24,7 @@ std::vector<PresetEntry> readPresets(const json& list, const std::string& field,
         if (to == 255 && i + 1 < list.size())
             fail(entry.field("to"), "255 ends the list, but " + std::to_string(list.size() - i - 1) +
                                         " entries follow it");
-        entries.push_back({static_cast<std::uint8_t>(to), entry.text("name", "-")});
+        entries.push_back({static_cast<std::uint8_t>(to), entry.storedText("name", "-")});
         entry.refuseUnread(std::string(lim.id), {});
     }
     if (entries.back().rangeTo != 255 && entries.size() < lim.presetsPerChannel)
@@ -104,7 +34,7 @@ std::vector<PresetEntry> readPresets(const json& list, const std::string& field,
 }
 
 ProjectorProfile parseProfile(const json& root) {
-    ObjectFields top(root, "");
+    ObjectFields top(root, "", "profile");
     const std::string modelId = top.text("model");
     const auto model = profileModelFromId(modelId);
     if (!model) fail("model", "\"" + modelId + "\" is not one of 16ch, 20ch, 32ch");
@@ -113,8 +43,8 @@ ProjectorProfile parseProfile(const json& root) {
     const int maxChannel = lim.maxChannels;
 
     std::set<std::string> lacking;
-    p.name = top.text("name");
-    if (lim.manufacturerLength > 0) p.manufacturer = top.text("manufacturer");
+    p.name = top.storedText("name");
+    if (lim.manufacturerLength > 0) p.manufacturer = top.storedText("manufacturer");
     else lacking.insert("manufacturer");
     if (lim.hasComment) {
         if (top.has("comment")) {
@@ -122,6 +52,7 @@ ProjectorProfile parseProfile(const json& root) {
             for (std::size_t i = 0; i < lines.size(); ++i) {
                 if (!lines[i].is_string()) fail(indexed("comment", i + 1), "expected a text");
                 p.comment.push_back(lines[i].get<std::string>());
+                checkStoredText(indexed("comment", i + 1), p.comment.back());
             }
         }
     } else {
@@ -139,7 +70,7 @@ ProjectorProfile parseProfile(const json& root) {
     for (int ch = 1; ch <= p.channelCount; ++ch) {
         const std::string field = indexed("channels", ch);
         ObjectFields channel(channels[ch - 1], field);
-        p.channelNames[ch - 1] = channel.text("name");
+        p.channelNames[ch - 1] = channel.storedText("name");
         std::set<std::string> channelLacking;
         if (lim.hasPercentDisplay) p.percentDisplay[ch - 1] = channel.flag("percent");
         else channelLacking.insert("percent");

@@ -110,9 +110,7 @@ void setupSimulate(CLI::App& app) {
                         "Replace each answer byte with a wrong one with this probability")
         ->check(CLI::Range(0.0, 1.0));
     command->add_option("--set", o->settings,
-                        "Controller setting NAME=VALUE: firmware=present|missing, layout=basic|extended, "
-                        "baud=2400|9600, loader=N, manufacturer=N, serial=N, version=M.N, boot=N, "
-                        "produced=YY-MM-DD, released=YY-MM-DD, cts-delay=MICROSECONDS");
+                        "Controller setting NAME=VALUE: " + sim::simulatorSettingsHelp());
     command->callback([o] { runSimulate(*o); });
 }
 

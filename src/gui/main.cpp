@@ -9,8 +9,31 @@
 #include "gui/app/MainWindow.h"
 #include "gui/app/Version.h"
 #include "gui/link/MainWindowLink.h"
+#include "gui/projector/ProjectorEditors.h"
 
 namespace {
+// Saves a picture of `window` once it has settled, then ends the program.
+void saveScreenshotAndQuit(QWidget& window, const QString& file) {
+    QTimer::singleShot(200, &window, [&window, file] {
+        const bool saved = window.grab().save(file);
+        if (!saved) std::fprintf(stderr, "Cannot save the picture to %s\n", qPrintable(file));
+        QCoreApplication::exit(saved ? 0 : 1);
+    });
+}
+
+// --projector-editor: only the editor, ending the program when it closes.
+int runProjectorEditor(QApplication& app, const ctl::GuiOptions& options) {
+    const auto model = ctl::profileModelFromId(options.projectorEditor.toStdString());
+    auto editor = ctl::makeProjectorEditor(*model);
+    if (!options.projectorFile.isEmpty() && !editor->importProfileFrom(options.projectorFile))
+        std::fprintf(stderr, "%s is not a projector profile the %s editor reads\n", qPrintable(options.projectorFile),
+                     qPrintable(options.projectorEditor));
+    QObject::connect(editor.get(), &QDialog::finished, &app, &QCoreApplication::quit);
+    editor->show();
+    if (!options.screenshotFile.isEmpty()) saveScreenshotAndQuit(*editor, options.screenshotFile);
+    return app.exec();
+}
+
 void setIdentity() {
     QCoreApplication::setApplicationName(QString::fromStdString(ctl::Tx(ctl::txtController, ctl::Language::English)));
     QCoreApplication::setApplicationVersion(QString::fromStdString(ctl::versionText()));
@@ -28,17 +51,16 @@ int main(int argc, char** argv) {
     const auto options = ctl::parseGuiCommandLine(app, exitCode);
     if (!options) return exitCode;
 
+    if (!options->projectorEditor.isEmpty()) return runProjectorEditor(app, *options);
+
     ctl::TfrmMain frmMain;
     ctl::MainWindowLink link(frmMain, options->portName.toStdString());
+    ctl::MainLinkHooks hooks = frmMain.linkHooks();
+    hooks.projectorEditor = [&frmMain](ctl::ProjectorEditor which) { ctl::openProjectorEditor(which, &frmMain); };
+    frmMain.setLinkHooks(std::move(hooks));
     if (!options->screenshotFile.isEmpty()) {
-        QObject::connect(&frmMain, &ctl::TfrmMain::startUpFinished, &frmMain, [&] {
-            // Let the layout settle before the picture is taken.
-            QTimer::singleShot(200, &frmMain, [&] {
-                const bool saved = frmMain.grab().save(options->screenshotFile);
-                if (!saved) std::fprintf(stderr, "Cannot save the picture to %s\n", qPrintable(options->screenshotFile));
-                QCoreApplication::exit(saved ? 0 : 1);
-            });
-        });
+        QObject::connect(&frmMain, &ctl::TfrmMain::startUpFinished, &frmMain,
+                         [&] { saveScreenshotAndQuit(frmMain, options->screenshotFile); });
     }
     frmMain.show();
     return app.exec();

@@ -1,31 +1,43 @@
 #include "ports/Rfc2217Port.h"
 
-#include <cerrno>
-#include <chrono>
-#include <condition_variable>
-#include <sys/socket.h>
+#include <bitset>
+#include <optional>
 
 #include "ports/Rfc2217Protocol.h"
+#include "ports/SocketPump.h"
 
 namespace ctl {
 namespace r = rfc2217;
 
-struct Rfc2217Port::Shared : ThreadedPort::LineState {
-    // The base's mutex guards these too.
-    std::condition_variable changed;
-    bool comPortAccepted = false;
-    bool comPortRefused = false;
-    std::uint64_t parityAcks = 0;
-    bool connectionLost = false;
+namespace {
+
+// What the network thread tells the loop, in arrival order.
+struct PortEvent {
+    enum class Kind : std::uint8_t { Connected, Ready, SetupFailed, Lost, Data, Cts, ParityAck };
+    Kind kind;
+    bool level = false; // Cts
 };
 
-namespace {
+// Events waiting for the loop are kept up to this many. Beyond it only what still
+// matters is kept: data and acknowledgements are read in full by an earlier event, and
+// of CTS changes the last level.
+constexpr std::size_t kMaxPendingEvents = 1024;
 
 std::uint8_t parityCode(Parity parity) {
     return parity == Parity::Mark ? r::kParityMark : r::kParitySpace;
 }
 
 } // namespace
+
+struct Rfc2217Port::Shared : ThreadedPort::LineState {
+    tcp::SocketPump pump;
+    // The base's mutex guards these too.
+    std::vector<PortEvent> events;
+    std::optional<bool> lateCts; // the last CTS level once `events` was full
+    bool deliveryPosted = false;
+    std::uint64_t parityAcks = 0;
+    std::string setupFailure;
+};
 
 Rfc2217Port::Rfc2217Port(std::string name, tcp::Endpoint endpoint, Scheduler& scheduler)
     : ThreadedPort(std::move(name), scheduler), endpoint_(std::move(endpoint)) {}
@@ -36,19 +48,17 @@ Rfc2217Port::~Rfc2217Port() { close(); }
 
 Result<void> Rfc2217Port::open() {
     if (isOpen()) return {};
-    auto connected = tcp::connectTo(endpoint_, answerTimeoutMs_);
-    if (!connected) {
-        return makeError(connected.error().message +
-                         " (is the serial server on, and are host and port right?)");
-    }
-    fd_ = *connected;
     auto shared = std::make_shared<Shared>();
+    if (!shared->pump.usable()) return makeError("Cannot open " + label() + ": no file descriptors left");
     attachLineState(shared);
     outbox_.clear();
-    awaitingParityAck_ = false;
-    parityChangesSent_ = 0;
+    heldBytes_ = 0;
+    awaitingParityAck_ = true; // the set-up's parity, acknowledged with the set-up
+    parityChangesSent_ = 1;
     rts_ = true;
     cts_ = false;
+    open_ = true;
+    connecting_ = true;
 
     std::vector<std::uint8_t> hello;
     r::appendNegotiation(hello, r::kWill, r::kOptionComPort);
@@ -64,43 +74,19 @@ Result<void> Rfc2217Port::open() {
     r::appendSubnegotiation(hello, r::kSetControl, r::kControlDtrOn);
     r::appendSubnegotiation(hello, r::kSetControl, r::kControlRtsOn);
     r::appendSubnegotiation(hello, r::kSetModemstateMask, r::kModemCts | r::kModemDeltaCts);
-    parityChangesSent_ = 1;
-    if (!tcp::sendAll(fd_, hello)) {
-        tcp::closeSocket(fd_);
-        return makeError("The connection to " + label() + " closed during set-up");
-    }
-    reader_ = std::thread(&Rfc2217Port::readerLoop, this, shared, fd_);
-
-    std::unique_lock lock(shared->mutex);
-    const bool answered = shared->changed.wait_for(
-        lock, std::chrono::milliseconds(answerTimeoutMs_), [&] {
-            return shared->comPortRefused || shared->connectionLost ||
-                   (shared->comPortAccepted && shared->parityAcks >= 1);
-        });
-    std::string problem;
-    if (shared->comPortRefused) {
-        problem = label() + " does not offer serial port control (RFC 2217 COM-PORT-OPTION refused)";
-    } else if (shared->connectionLost) {
-        problem = "The connection to " + label() + " closed during set-up";
-    } else if (!answered) {
-        problem = label() + " did not answer the RFC 2217 set-up within " +
-                  std::to_string(answerTimeoutMs_) + " ms";
-    }
-    lock.unlock();
-    if (!problem.empty()) {
-        close();
-        return makeError(problem);
-    }
+    network_ = std::thread(&Rfc2217Port::serve, this, shared, std::move(hello));
     return {};
 }
 
 void Rfc2217Port::close() {
-    if (fd_ < 0) return;
+    if (!open_) return;
+    open_ = false;
+    connecting_ = false;
     shared_->port = nullptr;
-    ::shutdown(fd_, SHUT_RDWR); // wakes the reader
-    if (reader_.joinable()) reader_.join();
-    tcp::closeSocket(fd_);
+    state().pump.stop(); // wakes the network thread at any stage
+    if (network_.joinable()) network_.join();
     outbox_.clear();
+    heldBytes_ = 0;
     rts_ = false;
     cts_ = false;
 }
@@ -143,18 +129,27 @@ void Rfc2217Port::writeByte(std::uint8_t byte) {
 }
 
 void Rfc2217Port::queue(std::vector<std::uint8_t> bytes, bool parityChange) {
+    heldBytes_ += bytes.size();
     outbox_.push_back({std::move(bytes), parityChange});
+    if (heldBytes_ > tcp::SocketPump::kMaxQueuedBytes) {
+        outbox_.clear();
+        heldBytes_ = 0;
+        failLater(label() + " holds back more than " +
+                  std::to_string(tcp::SocketPump::kMaxQueuedBytes) + " bytes unacknowledged");
+        return;
+    }
     flush();
 }
 
-// Sends what may go now, in one TCP write: everything up to and including the next
-// parity change, which then holds the rest until the server acknowledges it.
+// Sends what may go now, in one write: everything up to and including the next parity
+// change, which then holds the rest until the server acknowledges it.
 void Rfc2217Port::flush() {
-    if (awaitingParityAck_ || outbox_.empty() || fd_ < 0) return;
-    std::vector<std::uint8_t> batch;
+    if (!open_ || connecting_ || awaitingParityAck_ || outbox_.empty()) return;
+    batch_.clear();
     while (!outbox_.empty() && !awaitingParityAck_) {
         Outgoing& next = outbox_.front();
-        batch.insert(batch.end(), next.bytes.begin(), next.bytes.end());
+        batch_.insert(batch_.end(), next.bytes.begin(), next.bytes.end());
+        heldBytes_ -= next.bytes.size();
         if (next.parityChange) {
             awaitingParityAck_ = true;
             const std::uint64_t change = ++parityChangesSent_;
@@ -173,7 +168,13 @@ void Rfc2217Port::flush() {
         }
         outbox_.pop_front();
     }
-    if (!tcp::sendAll(fd_, batch)) failLater("the connection to " + label() + " was lost");
+    switch (state().pump.send(batch_)) {
+    case tcp::SocketPump::Sent::Ok: break;
+    case tcp::SocketPump::Sent::QueueFull:
+        failLater(label() + " does not read what is sent to it");
+        break;
+    case tcp::SocketPump::Sent::Closed: failLater("the connection to " + label() + " was lost"); break;
+    }
 }
 
 void Rfc2217Port::onParityAcknowledged() {
@@ -186,61 +187,156 @@ void Rfc2217Port::onParityAcknowledged() {
     }
 }
 
-void Rfc2217Port::readerLoop(std::shared_ptr<Shared> shared, int fd) {
-    r::TelnetParser parser;
-    std::vector<std::uint8_t> replies;
-    std::uint8_t buffer[4096];
-    auto post = [&](auto task) { postToPort<Rfc2217Port>(shared, std::move(task)); };
-    for (;;) {
-        const ssize_t n = recv(fd, buffer, sizeof buffer, 0);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            {
-                std::lock_guard lock(shared->mutex);
-                shared->connectionLost = true;
-            }
-            shared->changed.notify_all();
-            post([](Rfc2217Port& port) {
-                port.fail("the server closed the connection to " + port.label());
-            });
+void Rfc2217Port::startAnswerTimeout() {
+    std::weak_ptr<LineState> weak = shared_;
+    scheduler_.postDelayed(Micros{answerTimeoutMs_} * 1000, [weak, ms = answerTimeoutMs_] {
+        auto shared = weak.lock();
+        if (!shared || !shared->port) return;
+        auto* port = static_cast<Rfc2217Port*>(shared->port);
+        if (port->connecting_) {
+            port->failWith(port->label() + " did not answer the RFC 2217 set-up within " +
+                           std::to_string(ms) + " ms");
+        }
+    });
+}
+
+// On the loop: everything the network thread has handed over since the last batch.
+void Rfc2217Port::deliverEvents() {
+    std::vector<PortEvent> events;
+    std::optional<bool> lateCts;
+    std::string setupFailure;
+    {
+        std::lock_guard lock(shared_->mutex);
+        events.swap(state().events);
+        lateCts = std::exchange(state().lateCts, std::nullopt);
+        setupFailure = state().setupFailure;
+        state().deliveryPosted = false;
+    }
+    using Kind = PortEvent::Kind;
+    for (const PortEvent& e : events) {
+        if (!isOpen()) return; // a listener closed the port
+        switch (e.kind) {
+        case Kind::Connected: startAnswerTimeout(); break;
+        case Kind::Ready:
+            connecting_ = false;
+            onParityAcknowledged();
+            break;
+        case Kind::SetupFailed: failWith(setupFailure); break;
+        case Kind::Lost:
+            if (connecting_) failWith("The connection to " + label() + " closed during set-up");
+            else fail("the server closed the connection to " + label());
+            break;
+        case Kind::Data:
+            if (listener_ && bytesWaiting() > 0) listener_->onDataAvailable();
+            break;
+        case Kind::Cts: ctsArrived(e.level); break;
+        case Kind::ParityAck: onParityAcknowledged(); break;
+        }
+    }
+    if (lateCts && isOpen()) ctsArrived(*lateCts);
+}
+
+// The network thread: connects, sends the set-up, then serves the socket until the
+// port closes or the connection ends.
+void Rfc2217Port::serve(std::shared_ptr<Shared> shared, std::vector<std::uint8_t> hello) {
+    using Kind = PortEvent::Kind;
+    // With the mutex held: queues an event and posts one delivery per batch.
+    bool postNeeded = false;
+    auto push = [&](PortEvent e) {
+        auto& events = shared->events;
+        const bool mergeable = e.kind == Kind::Data || e.kind == Kind::ParityAck || e.kind == Kind::Cts;
+        if (mergeable && !events.empty() && events.back().kind == e.kind &&
+            (e.kind != Kind::Cts || events.back().level == e.level)) {
             return;
         }
-        bool dataArrived = false;
-        replies.clear();
-        parser.feed(std::span<const std::uint8_t>(buffer, static_cast<std::size_t>(n)),
-                    [&](const r::TelnetEvent& e) {
-            using Kind = r::TelnetEvent::Kind;
-            if (e.kind == Kind::Data) {
-                std::lock_guard lock(shared->mutex);
-                shared->received.push_back(e.byte);
-                dataArrived = true;
-            } else if (e.kind == Kind::Negotiation) {
-                if (e.option == r::kOptionComPort) {
-                    std::lock_guard lock(shared->mutex);
-                    if (e.byte == r::kDo) shared->comPortAccepted = true;
-                    if (e.byte == r::kDont) shared->comPortRefused = true;
-                } else if (e.option != r::kOptionBinary && e.option != r::kOptionSuppressGoAhead) {
-                    // Options we did not offer: decline, so the server stops asking.
-                    if (e.byte == r::kDo) r::appendNegotiation(replies, r::kWont, e.option);
-                    if (e.byte == r::kWill) r::appendNegotiation(replies, r::kDont, e.option);
-                }
-            } else if (e.option == r::kOptionComPort && !e.payload.empty()) {
-                const std::uint8_t command = e.payload[0];
-                if (command == r::kServerReply + r::kSetParity) {
-                    { std::lock_guard lock(shared->mutex); ++shared->parityAcks; }
-                    post([](Rfc2217Port& port) { port.onParityAcknowledged(); });
-                } else if (command == r::kServerReply + r::kNotifyModemstate && e.payload.size() >= 2) {
-                    const bool level = (e.payload[1] & r::kModemCts) != 0;
-                    post([level](Rfc2217Port& port) { port.ctsArrived(level); });
-                }
-            }
-        });
-        shared->changed.notify_all();
-        if (!replies.empty()) { // sent from the loop, so writes never interleave
-            post([replies](Rfc2217Port& port) { tcp::sendAll(port.fd_, replies); });
+        if (mergeable && events.size() >= kMaxPendingEvents) {
+            if (e.kind == Kind::Cts) shared->lateCts = e.level;
+            return;
         }
-        if (dataArrived) postDataAvailable(shared);
+        events.push_back(e);
+        if (!shared->deliveryPosted) shared->deliveryPosted = postNeeded = true;
+    };
+    auto deliver = [&] {
+        if (std::exchange(postNeeded, false)) {
+            postToPort<Rfc2217Port>(shared, [](Rfc2217Port& port) { port.deliverEvents(); });
+        }
+    };
+    auto pushAndDeliver = [&](PortEvent e) {
+        {
+            std::lock_guard lock(shared->mutex);
+            push(e);
+        }
+        deliver();
+    };
+
+    auto connected = shared->pump.connect(endpoint_, answerTimeoutMs_);
+    if (!connected) {
+        if (shared->pump.stopped()) return;
+        {
+            std::lock_guard lock(shared->mutex);
+            shared->setupFailure = connected.error().message +
+                                   " (is the serial server on, and are host and port right?)";
+        }
+        pushAndDeliver({Kind::SetupFailed});
+        return;
     }
+    pushAndDeliver({Kind::Connected});
+    shared->pump.send(hello);
+
+    r::TelnetParser parser;
+    bool comPortAccepted = false;
+    bool ready = false;
+    std::bitset<256> declinedDo, declinedWill; // each refused once, so a loop of requests ends
+    std::vector<std::uint8_t> replies;
+    const auto onBatch = [&](std::span<const std::uint8_t> bytes) {
+        replies.clear();
+        {
+            std::lock_guard lock(shared->mutex);
+            parser.feed(bytes, [&](const r::TelnetEvent& e) {
+                using TelnetKind = r::TelnetEvent::Kind;
+                if (e.kind == TelnetKind::Data) {
+                    if (shared->received.size() < kMaxReceivedBytes) shared->received.push_back(e.byte);
+                    push({Kind::Data});
+                } else if (e.kind == TelnetKind::Negotiation) {
+                    if (e.option == r::kOptionComPort) {
+                        if (e.byte == r::kDo) comPortAccepted = true;
+                        if (e.byte == r::kDont && !ready && shared->setupFailure.empty()) {
+                            shared->setupFailure =
+                                label() + " does not offer serial port control (RFC 2217 COM-PORT-OPTION refused)";
+                            push({Kind::SetupFailed});
+                        }
+                    } else if (e.option != r::kOptionBinary && e.option != r::kOptionSuppressGoAhead) {
+                        // Options we did not offer: decline, so the server stops asking.
+                        if (e.byte == r::kDo && !declinedDo.test(e.option)) {
+                            declinedDo.set(e.option);
+                            r::appendNegotiation(replies, r::kWont, e.option);
+                        }
+                        if (e.byte == r::kWill && !declinedWill.test(e.option)) {
+                            declinedWill.set(e.option);
+                            r::appendNegotiation(replies, r::kDont, e.option);
+                        }
+                    }
+                } else if (e.option == r::kOptionComPort && !e.payload.empty()) {
+                    const std::uint8_t command = e.payload[0];
+                    if (command == r::kServerReply + r::kSetParity) {
+                        ++shared->parityAcks;
+                        push({Kind::ParityAck});
+                    } else if (command == r::kServerReply + r::kNotifyModemstate && e.payload.size() >= 2) {
+                        push({Kind::Cts, (e.payload[1] & r::kModemCts) != 0});
+                    }
+                }
+            });
+            if (!ready && comPortAccepted && shared->parityAcks >= 1 && shared->setupFailure.empty()) {
+                ready = true;
+                push({Kind::Ready});
+            }
+        }
+        // Straight from this thread: the pump keeps whole writes in order.
+        if (!replies.empty()) shared->pump.send(replies);
+        deliver();
+    };
+    if (shared->pump.run(onBatch) == tcp::SocketPump::End::Stopped) return;
+    pushAndDeliver({Kind::Lost});
 }
 
 } // namespace ctl

@@ -1,15 +1,22 @@
 // An Ethernet serial server reached over TCP with RFC 2217, named rfc2217://host:port.
 //
-// On open it connects (TCP_NODELAY), offers COM-PORT-OPTION and sets 8 data bits,
-// 1 stop bit, the parity (MARK 4 / SPACE 5), the baud, no flow control, DTR and RTS
-// on, and asks to be told of every CTS change (SET-MODEMSTATE-MASK); open() returns once
-// the server has accepted the option and acknowledged the parity, or fails with a clear
-// message. CTS comes from the server's NOTIFY-MODEMSTATE.
+// open() returns at once and the port sets itself up in the background (connecting()
+// is true meanwhile): it connects (TCP_NODELAY), offers COM-PORT-OPTION and sets 8 data
+// bits, 1 stop bit, the parity (MARK 4 / SPACE 5), the baud, no flow control, DTR and
+// RTS on, and asks to be told of every CTS change (SET-MODEMSTATE-MASK). The set-up is
+// done once the server has accepted the option and acknowledged the parity; a refusal,
+// a lost connection or no answer within the answer time-out arrives as onPortFailed
+// with a clear message. close() ends a set-up at any stage without waiting for it.
+// CTS comes from the server's NOTIFY-MODEMSTATE.
 //
 // Everything written goes out in order. A parity change holds back what follows it
 // until the server has acknowledged it, so no byte leaves with the wrong ninth bit.
+// Writes never block the loop: what the socket does not take at once waits in a
+// bounded queue, and a server that stops reading fails the port.
 //
-// A reader thread receives from the socket and posts every event to the scheduler.
+// One network thread waits on the socket (and on a waker, for close). It answers
+// Telnet negotiations itself and hands everything for the loop over in batches: one
+// posted task per batch, however many messages it holds.
 #pragma once
 
 #include <deque>
@@ -31,18 +38,25 @@ public:
 
     Result<void> open() override;
     void close() override;
+    bool isOpen() const override { return open_; }
+    bool connecting() const override { return connecting_; }
     Result<void> setBaud(int rate) override;
     Result<void> setParity(Parity parity) override;
     void setRts(bool on) override;
     void writeByte(std::uint8_t byte) override;
 
-    // How long open() waits for the server's answers, and a parity change for its
-    // acknowledgement, in milliseconds.
+    // How long the connection and then the server's set-up answers may take, and a
+    // parity change its acknowledgement, in milliseconds.
     static constexpr int kDefaultAnswerTimeoutMs = 3000;
     void setAnswerTimeout(int milliseconds) { answerTimeoutMs_ = milliseconds; }
 
+    // Received bytes the loop has not read yet are kept up to this many; more are lost,
+    // as on a serial line whose receiver is not read.
+    static constexpr std::size_t kMaxReceivedBytes = 64 * 1024;
+
+    struct Shared; // what the network thread and posted tasks share with the port
+
 private:
-    struct Shared; // what the reader thread and posted tasks share with the port
     Shared& state() const;
     struct Outgoing {
         std::vector<std::uint8_t> bytes;
@@ -52,13 +66,19 @@ private:
     void queue(std::vector<std::uint8_t> bytes, bool parityChange = false);
     void flush();
     void onParityAcknowledged();
-    void readerLoop(std::shared_ptr<Shared> shared, int fd);
+    void deliverEvents();
+    void startAnswerTimeout();
+    void serve(std::shared_ptr<Shared> shared, std::vector<std::uint8_t> hello);
     std::string label() const { return "rfc2217://" + endpoint_.text(); }
 
     tcp::Endpoint endpoint_;
-    std::thread reader_;
+    std::thread network_;
     int answerTimeoutMs_ = kDefaultAnswerTimeoutMs;
-    std::deque<Outgoing> outbox_;
+    bool open_ = false;
+    bool connecting_ = false;
+    std::deque<Outgoing> outbox_; // held back behind a set-up or a parity change
+    std::size_t heldBytes_ = 0;
+    std::vector<std::uint8_t> batch_;
     bool awaitingParityAck_ = false;
     std::uint64_t parityChangesSent_ = 0;
 };

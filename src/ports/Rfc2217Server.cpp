@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ports/Rfc2217Protocol.h"
+#include "ports/SocketPump.h"
 
 namespace ctl {
 namespace r = rfc2217;
@@ -37,7 +38,8 @@ std::string peerName(const sockaddr_storage& address) {
 } // namespace
 
 // Shared by the loop (the simulator side) and the network thread (accepting, reading).
-// Only the loop touches the simulator; sends to the client are serialised by sendMutex.
+// Only the loop touches the simulator; the pump keeps the writes of both in order and
+// never lets them block.
 struct Rfc2217Server::Session final : sim::HostEndListener {
     Session(Scheduler& s, sim::SimulatorSetup setup) : scheduler(s), simulator(s, std::move(setup)) {
         simulator.setHostListener(this);
@@ -48,44 +50,47 @@ struct Rfc2217Server::Session final : sim::HostEndListener {
     sim::ControllerSimulator simulator;
     std::function<void(const std::string&)> logger;
     bool alive = true; // false once the server stopped; loop only
+    std::vector<std::uint8_t> toClient; // loop only: the message being sent
 
-    std::mutex sendMutex;
-    int clientFd = -1;      // guarded by sendMutex
-    std::atomic<bool> ctsMirror{false};
+    tcp::SocketPump pump;
     int listenFd = -1;
-    int wakePipe[2] = {-1, -1};
+    // Data bytes handed to the loop and not yet put on the line.
+    std::atomic<std::size_t> backlog{0};
 
-    void send(const std::vector<std::uint8_t>& bytes) {
-        std::lock_guard lock(sendMutex);
-        if (clientFd >= 0) tcp::sendAll(clientFd, bytes);
-    }
+    // What does not fit in the pump's queue is lost, as in a serial server whose
+    // network buffer is full: a client that stops reading cannot stall the line.
+    void send(std::span<const std::uint8_t> bytes) { pump.send(bytes); }
     void log(const std::string& text) {
         if (logger) logger(text);
     }
 
     // ---- loop side: the simulator's host end
     void onByteFromController(std::uint8_t byte, Parity) override {
-        std::vector<std::uint8_t> bytes;
-        r::appendData(bytes, byte);
-        send(bytes);
+        toClient.clear();
+        r::appendData(toClient, byte);
+        send(toClient);
     }
     void onCtsChanged(bool level) override {
-        ctsMirror = level;
-        std::vector<std::uint8_t> bytes;
-        r::appendSubnegotiation(bytes, r::kServerReply + r::kNotifyModemstate,
+        toClient.clear();
+        r::appendSubnegotiation(toClient, r::kServerReply + r::kNotifyModemstate,
                                 static_cast<std::uint8_t>((level ? r::kModemCts : 0) | r::kModemDeltaCts));
-        send(bytes);
+        send(toClient);
     }
     void onLineDropped(const std::string& reason) override {
         log("line dropped: " + reason);
-        std::lock_guard lock(sendMutex);
-        if (clientFd >= 0) ::shutdown(clientFd, SHUT_RDWR); // the network thread ends the session
+        pump.disconnect(); // the network thread ends the session
     }
 
     void apply(const std::vector<LineAction>& actions) {
         for (const LineAction& a : actions) {
             switch (a.kind) {
-            case LineAction::Kind::Data: simulator.hostWrite(static_cast<std::uint8_t>(a.value)); break;
+            case LineAction::Kind::Data:
+                --backlog;
+                // A controller takes what its receiver holds and loses the rest.
+                if (simulator.hostBytesInFlight() < kMaxReceiveBacklog) {
+                    simulator.hostWrite(static_cast<std::uint8_t>(a.value));
+                }
+                break;
             case LineAction::Kind::Baud: simulator.hostSetBaud(static_cast<int>(a.value)); break;
             case LineAction::Kind::Parity:
                 simulator.hostSetParity(a.value == r::kParityMark ? Parity::Mark : Parity::Space);
@@ -93,7 +98,7 @@ struct Rfc2217Server::Session final : sim::HostEndListener {
             case LineAction::Kind::Rts: simulator.hostSetRts(a.value != 0); break;
             case LineAction::Kind::Dtr:
                 if (a.value) simulator.hostOpen();
-                else simulator.hostClose();
+                else simulator.hostDisconnect();
                 break;
             case LineAction::Kind::ReportModemState: onCtsChanged(simulator.cts()); break;
             }
@@ -101,10 +106,16 @@ struct Rfc2217Server::Session final : sim::HostEndListener {
     }
 
     // ---- network side
+    // The line's settings as this client set them: what a query (value 0) answers.
+    struct LineSettings {
+        std::uint32_t baud = 2400;
+        std::uint8_t parity = r::kParitySpace;
+    };
+
     // Answers a subnegotiation at once (acknowledgements need no simulator state) and
     // turns it into line actions for the loop.
-    void handleCommand(const std::vector<std::uint8_t>& payload, std::vector<std::uint8_t>& reply,
-                       std::vector<LineAction>& actions, std::uint8_t& parity) {
+    static void handleCommand(const std::vector<std::uint8_t>& payload, std::vector<std::uint8_t>& reply,
+                              std::vector<LineAction>& actions, LineSettings& line) {
         if (payload.empty()) return;
         const std::uint8_t command = payload[0];
         const std::uint8_t value = payload.size() > 1 ? payload[1] : 0;
@@ -113,18 +124,27 @@ struct Rfc2217Server::Session final : sim::HostEndListener {
         case r::kSetBaudrate: {
             std::uint32_t rate = 0;
             for (std::size_t i = 1; i < payload.size() && i <= 4; ++i) rate = (rate << 8) | payload[i];
-            if (rate != 0) actions.push_back({LineAction::Kind::Baud, rate});
-            r::appendBaudrate(reply, answer, rate);
+            if (rate != 0) {
+                line.baud = rate;
+                actions.push_back({LineAction::Kind::Baud, rate});
+            }
+            r::appendBaudrate(reply, answer, line.baud);
             break;
         }
+        // The line has 8 data bits and 1 stop bit: a query, or a request for anything
+        // else, is answered with what is in use.
         case r::kSetDatasize: r::appendSubnegotiation(reply, answer, 8); break;
         case r::kSetStopsize: r::appendSubnegotiation(reply, answer, 1); break;
         case r::kSetParity:
-            if (value == r::kParityMark || value == r::kParitySpace) {
-                parity = value;
-                actions.push_back({LineAction::Kind::Parity, value});
+            // Every parity is taken and answered; only mark and space reach the line,
+            // whose ninth bit the others leave as it was.
+            if (value >= r::kParityNone && value <= r::kParitySpace) {
+                line.parity = value;
+                if (value == r::kParityMark || value == r::kParitySpace) {
+                    actions.push_back({LineAction::Kind::Parity, value});
+                }
             }
-            r::appendSubnegotiation(reply, answer, parity);
+            r::appendSubnegotiation(reply, answer, line.parity);
             break;
         case r::kSetControl:
             if (value == r::kControlRtsOn || value == r::kControlRtsOff) {
@@ -133,6 +153,9 @@ struct Rfc2217Server::Session final : sim::HostEndListener {
                 actions.push_back({LineAction::Kind::Dtr, value == r::kControlDtrOn ? 1u : 0u});
             }
             r::appendSubnegotiation(reply, answer, value == 0 ? r::kControlNoFlowControl : value);
+            break;
+        case r::kNotifyModemstate: // a client polling the modem state
+            actions.push_back({LineAction::Kind::ReportModemState, 0});
             break;
         case r::kSetModemstateMask:
             r::appendSubnegotiation(reply, answer, value);
@@ -153,29 +176,22 @@ struct Rfc2217Server::Session final : sim::HostEndListener {
         });
     }
 
-    void serveClient(const std::shared_ptr<Session>& self, int fd) {
+    void serveClient(const std::shared_ptr<Session>& self) {
         postActions(self, {{LineAction::Kind::Baud, 2400}, {LineAction::Kind::Dtr, 1}});
         r::TelnetParser parser;
-        std::uint8_t parity = r::kParitySpace;
-        std::uint8_t buffer[4096];
+        LineSettings line;
         std::vector<std::uint8_t> reply;
         std::vector<LineAction> actions;
-        for (;;) {
-            pollfd fds[2] = {{wakePipe[0], POLLIN, 0}, {fd, POLLIN, 0}};
-            if (poll(fds, 2, -1) < 0) {
-                if (errno == EINTR) continue;
-                break;
-            }
-            if (fds[0].revents) break; // stopping
-            const ssize_t n = recv(fd, buffer, sizeof buffer, 0);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) break;
+        pump.run([&](std::span<const std::uint8_t> bytes) {
             reply.clear();
             actions.clear();
-            parser.feed(std::span<const std::uint8_t>(buffer, static_cast<std::size_t>(n)),
-                        [&](const r::TelnetEvent& e) {
+            std::size_t data = 0;
+            parser.feed(bytes, [&](const r::TelnetEvent& e) {
                 using Kind = r::TelnetEvent::Kind;
                 if (e.kind == Kind::Data) {
+                    // Bytes beyond the backlog are lost, as a controller's receiver loses them.
+                    if (backlog + data >= kMaxReceiveBacklog) return;
+                    ++data;
                     actions.push_back({LineAction::Kind::Data, e.byte});
                 } else if (e.kind == Kind::Negotiation) {
                     const bool ours = e.option == r::kOptionComPort || e.option == r::kOptionBinary ||
@@ -184,26 +200,21 @@ struct Rfc2217Server::Session final : sim::HostEndListener {
                     if (e.byte == r::kDo) r::appendNegotiation(reply, ours ? r::kWill : r::kWont, e.option);
                 } else if (e.option == r::kOptionComPort) {
                     // Line actions before this command go first, then the command's own.
-                    handleCommand(e.payload, reply, actions, parity);
+                    handleCommand(e.payload, reply, actions, line);
                 }
             });
             // Actions are posted before their acknowledgement goes out, so anything the
             // client sends after the acknowledgement reaches the line after them.
+            backlog += data;
             postActions(self, std::move(actions));
             actions = {};
             if (!reply.empty()) send(reply);
-        }
+        });
         postActions(self, {{LineAction::Kind::Dtr, 0}});
     }
 
     void networkLoop(std::shared_ptr<Session> self) {
-        for (;;) {
-            pollfd fds[2] = {{wakePipe[0], POLLIN, 0}, {listenFd, POLLIN, 0}};
-            if (poll(fds, 2, -1) < 0) {
-                if (errno == EINTR) continue;
-                return;
-            }
-            if (fds[0].revents) return;
+        while (pump.waitReadable(listenFd)) {
             sockaddr_storage address{};
             socklen_t length = sizeof address;
             int fd = accept4(listenFd, reinterpret_cast<sockaddr*>(&address), &length, SOCK_CLOEXEC);
@@ -211,15 +222,8 @@ struct Rfc2217Server::Session final : sim::HostEndListener {
             tcp::setNoDelay(fd);
             const std::string peer = peerName(address);
             scheduler.post([self, peer] { if (self->alive) self->log("client " + peer + " connected"); });
-            {
-                std::lock_guard lock(sendMutex);
-                clientFd = fd;
-            }
-            serveClient(self, fd);
-            {
-                std::lock_guard lock(sendMutex);
-                tcp::closeSocket(clientFd);
-            }
+            pump.attach(fd);
+            serveClient(self);
             scheduler.post([self, peer] { if (self->alive) self->log("client " + peer + " disconnected"); });
         }
     }
@@ -240,10 +244,10 @@ Result<void> Rfc2217Server::listen(const tcp::Endpoint& endpoint) {
     if (network_.joinable()) return makeError("The RFC 2217 server is already listening");
     auto fd = tcp::listenOn(endpoint);
     if (!fd) return fd.error();
-    if (pipe2(session_->wakePipe, O_CLOEXEC) != 0) {
+    if (!session_->pump.usable()) {
         int listenFd = *fd;
         tcp::closeSocket(listenFd);
-        return makeError("Cannot start the RFC 2217 server: no pipe");
+        return makeError("Cannot start the RFC 2217 server: no file descriptors left");
     }
     session_->listenFd = *fd;
     port_ = tcp::localPort(*fd);
@@ -253,14 +257,11 @@ Result<void> Rfc2217Server::listen(const tcp::Endpoint& endpoint) {
 
 void Rfc2217Server::stop() {
     if (!network_.joinable()) return;
-    const char wake = 1;
-    [[maybe_unused]] ssize_t ignored = ::write(session_->wakePipe[1], &wake, 1);
+    session_->pump.stop();
     network_.join();
     session_->alive = false;
     session_->simulator.hostClose();
     tcp::closeSocket(session_->listenFd);
-    tcp::closeSocket(session_->wakePipe[0]);
-    tcp::closeSocket(session_->wakePipe[1]);
 }
 
 } // namespace ctl

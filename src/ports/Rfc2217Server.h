@@ -3,12 +3,17 @@
 // the GUI or any RFC 2217 client reaches the simulator as rfc2217://host:port.
 //
 // One client at a time (the serial line has one end: a second client waits in the listen
-// queue until the first one leaves). The
-// server answers the COM-PORT-OPTION negotiation, acknowledges every setting, applies
-// baud, parity, RTS and DTR to its end of the simulated line in stream order, and sends
-// NOTIFY-MODEMSTATE the moment CTS changes (no polling). A client that disconnects
-// leaves the line as a closed port does: DTR off, the controller back to waiting for
-// contact. A line-drop fault closes the client's connection.
+// queue until the first one leaves). The server answers the COM-PORT-OPTION
+// negotiation, acknowledges every setting (a value of 0 asks for the current one),
+// applies baud, parity, RTS and DTR to its end of the simulated line in stream order,
+// and sends NOTIFY-MODEMSTATE the moment CTS changes (no polling). A client that
+// disconnects leaves the line as a closed port does: DTR off, the controller back to
+// waiting for contact, and whatever the client still had on the wire is lost, so the
+// next client finds the line free. A line-drop fault closes the client's connection.
+//
+// Nothing a client does can stall the loop or grow the memory: sends to the client
+// never block (what a client that stops reading cannot take is lost), and the data
+// waiting for the line is bounded (kMaxReceiveBacklog).
 //
 // Usage (on the loop's thread):
 //   RealtimeLoop loop;
@@ -36,6 +41,10 @@ public:
     ~Rfc2217Server();
     Rfc2217Server(const Rfc2217Server&) = delete;
     Rfc2217Server& operator=(const Rfc2217Server&) = delete;
+
+    // Data bytes from the client that wait for the line, at most; more are lost, as a
+    // controller loses what its receiver cannot hold.
+    static constexpr std::size_t kMaxReceiveBacklog = 4096;
 
     Result<void> listen(const tcp::Endpoint& endpoint);
     void stop();

@@ -71,7 +71,7 @@ void setNoDelay(int fd) {
     setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
 }
 
-Result<int> connectTo(const Endpoint& endpoint, int timeoutMs) {
+Result<int> connectTo(const Endpoint& endpoint, int timeoutMs, int cancelFd) {
     AddressList addresses;
     if (auto r = resolve(endpoint, false, addresses); !r) return r.error();
     std::string lastError = "no address";
@@ -80,8 +80,14 @@ Result<int> connectTo(const Endpoint& endpoint, int timeoutMs) {
         if (fd < 0) { lastError = std::strerror(errno); continue; }
         int rc = connect(fd, a->ai_addr, a->ai_addrlen);
         if (rc != 0 && errno == EINPROGRESS) {
-            pollfd p{fd, POLLOUT, 0};
-            rc = poll(&p, 1, timeoutMs);
+            pollfd p[2] = {{fd, POLLOUT, 0}, {cancelFd, POLLIN, 0}};
+            do {
+                rc = poll(p, cancelFd >= 0 ? 2 : 1, timeoutMs);
+            } while (rc < 0 && errno == EINTR);
+            if (cancelFd >= 0 && p[1].revents) {
+                closeSocket(fd);
+                return makeError("The connection to " + endpoint.text() + " was cancelled");
+            }
             if (rc == 0) {
                 lastError = "no answer within " + std::to_string(timeoutMs / 1000) + " s";
                 closeSocket(fd);

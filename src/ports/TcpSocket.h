@@ -17,8 +17,9 @@ struct Endpoint {
 };
 Result<Endpoint> parseEndpoint(const std::string& text);
 
-// Connects with TCP_NODELAY set; waits at most `timeoutMs`.
-Result<int> connectTo(const Endpoint& endpoint, int timeoutMs);
+// Connects with TCP_NODELAY set; waits at most `timeoutMs`. When `cancelFd` (a pipe's
+// read end) becomes readable the wait ends at once with an error.
+Result<int> connectTo(const Endpoint& endpoint, int timeoutMs, int cancelFd = -1);
 // A listening socket; port 0 picks a free port.
 Result<int> listenOn(const Endpoint& endpoint);
 int localPort(int fd);

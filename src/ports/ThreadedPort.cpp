@@ -39,9 +39,13 @@ void ThreadedPort::failLater(const std::string& why) {
 }
 
 void ThreadedPort::fail(const std::string& why) {
+    failWith("Lost the line on " + name_ + ": " + why + ".");
+}
+
+void ThreadedPort::failWith(const std::string& message) {
     if (!isOpen()) return;
     close();
-    if (listener_) listener_->onPortFailed(Error{"Lost the line on " + name_ + ": " + why + "."});
+    if (listener_) listener_->onPortFailed(Error{message});
 }
 
 } // namespace ctl

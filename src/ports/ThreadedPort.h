@@ -70,6 +70,8 @@ protected:
     void failLater(const std::string& why);
     // Closes the port and reports the lost line to the listener.
     void fail(const std::string& why);
+    // Closes the port and reports `message` as it stands (a port that never came up).
+    void failWith(const std::string& message);
 
     std::string name_;
     Scheduler& scheduler_;

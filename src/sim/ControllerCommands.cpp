@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/common/LinkConstants.h"
+#include "sim/InformationBlock.h"
 
 namespace ctl::sim {
 namespace lc = link_constants;
@@ -196,8 +197,7 @@ private:
 };
 
 // KV family: 0x07 and one byte set the EEPROM address; 0x08 after its guards writes
-// the EEPROM from there on; 0x09 answers the 254-byte information block (EEPROM
-// bytes 0..253), the command byte with its first byte.
+// the EEPROM from there on.
 class EepromAddress final : public CommandSession {
 public:
     std::optional<std::uint8_t> onDataByte(ControllerContext& context, std::uint8_t byte) override {
@@ -223,23 +223,11 @@ private:
     std::uint32_t written_ = 0;
 };
 
-class InformationBlockRead final : public CommandSession {
-public:
-    std::optional<std::uint8_t> onCommandByte(ControllerContext& context) override { return next(context); }
-    std::optional<std::uint8_t> onDataByte(ControllerContext& context, std::uint8_t) override { return next(context); }
-
-private:
-    std::optional<std::uint8_t> next(ControllerContext& context) {
-        if (index_ >= 254) return std::nullopt;
-        return context.eeprom()[index_++];
-    }
-    std::size_t index_ = 0;
-};
-
 // The commands every family shares for its memory, and the family's own. A family
 // that differs redefines a code here.
 void addFamilyCommands(Family family, bool inLoader, CommandTable& table) {
     table.define({0x0F, std::nullopt, make<SetAddress>()});
+    if (family == Family::Kv) table.define({kCmdInformation, std::nullopt, &makeInformationRead});
     table.define({0x12, std::nullopt, make<ByteRead>()});
     table.define({0x10, lc::kSeedSectorWrite, make<SectorWrite>()});
     // The stream checks its guards itself: the loader takes two kinds of stream.
@@ -250,7 +238,6 @@ void addFamilyCommands(Family family, bool inLoader, CommandTable& table) {
     if (family == Family::Kv) {
         table.define({0x07, std::nullopt, make<EepromAddress>()});
         table.define({0x08, lc::kSeedEepromWrite, make<EepromWrite>()});
-        table.define({0x09, std::nullopt, make<InformationBlockRead>()});
     }
 }
 

@@ -48,6 +48,8 @@ struct IdentityDate {
     std::uint8_t day = 12;
 };
 
+enum class WireTiming : std::uint8_t { Modelled, Fast };
+
 // Everything a simulated controller is built from. defaultOptions() fills it for a model.
 struct ControllerOptions {
     std::int32_t deviceType = 5;      // basic layout: up to 0xFFFF (byte 0 must not be 39)
@@ -70,6 +72,11 @@ struct ControllerOptions {
     std::uint8_t missingFirmwareState = 0xFF;
     // Turnaround: time from an RTS edge to the controller's CTS edge.
     Micros ctsDelay = 50;
+    // Memory at start: erased (0xFF) or the seeded pattern of MemorySeed.h.
+    bool patternMemory = false;
+    // Fast: no wire timing at all (bytes and CTS edges as fast as the loop turns), for
+    // demonstrations and tests.
+    WireTiming wire = WireTiming::Modelled;
 };
 
 // Faults on request. One seed drives every random choice of the run (faults and the

@@ -1,4 +1,5 @@
 #include "sim/ControllerSimulator.h"
+#include "sim/MemorySeed.h"
 
 #include <algorithm>
 #include <functional>
@@ -26,6 +27,7 @@ struct ControllerSimulator::Core final : ControllerContext,
           faultRandom(SimRandom::stream(setup.faults.seed, kFaultStream)) {
         firmware = setup.controller.firmwarePresent;
         controllerBaud = setup.controller.contactBaud;
+        if (setup.controller.patternMemory) seedMemoryPattern(memoryImage, setup.controller.family, setup.faults.seed);
         rebuildBlocks();
     }
 
@@ -52,6 +54,7 @@ struct ControllerSimulator::Core final : ControllerContext,
     Micros toControllerFreeAt = 0;
     Micros toHostFreeAt = 0;
     int bytesInFlightToController = 0;
+    std::uint32_t toControllerGeneration = 0; // bytes on their way from before a close are void
     bool tracing = false;
     std::vector<WireRecord> records;
 
@@ -70,15 +73,42 @@ struct ControllerSimulator::Core final : ControllerContext,
     std::uint32_t addressCounter = 0;
     CommandEngine engine;
     std::vector<std::function<void()>> cycleEndActions;
+    std::optional<Micros> present; // set while one of the simulator's own events runs
 
     // ---------------------------------------------------------------- helpers
+    // Runs `action` at `time`, which is then the controller's present. A wire event
+    // follows from the due time of the event before it, not from when that one ran, so
+    // a loop that runs a task late does not shift every later edge and byte.
     template <typename F>
-    void after(Micros delay, F action) {
+    void at(Micros time, F action) {
         std::weak_ptr<Core> weak = weak_from_this();
-        scheduler.postDelayed(std::max<Micros>(delay, 0), [weak, action]() mutable {
-            if (auto self = weak.lock()) action(*self);
+        scheduler.postAt(time, [weak, time, action]() mutable {
+            if (auto self = weak.lock()) {
+                const PresentScope present(*self, time);
+                action(*self);
+            }
         });
     }
+
+    // The controller's present while a call runs: the due time of the simulator's own
+    // event, or the scheduler's time for a call from the host end. A host call made
+    // while one of our events is delivered (the program answering a CTS edge at once)
+    // takes place at that event's time: the host's reaction to a late event is not
+    // late on the modelled wire either, so lateness never adds up cycle after cycle.
+    struct PresentScope {
+        PresentScope(Core& core, Micros time) : core(core), saved(core.present) { core.present = time; }
+        ~PresentScope() { core.present = saved; }
+        PresentScope(const PresentScope&) = delete;
+        PresentScope& operator=(const PresentScope&) = delete;
+        Core& core;
+        std::optional<Micros> saved;
+    };
+    Micros now() const { return present ? *present : scheduler.now(); }
+    PresentScope hostCall() { return PresentScope(*this, now()); }
+
+    bool fastWire() const { return setup.controller.wire == WireTiming::Fast; }
+    Micros wireByteTime(int rate) const { return fastWire() ? 0 : byteTime(rate); }
+    Micros ctsDelay() const { return fastWire() ? 0 : setup.controller.ctsDelay; }
 
     void rebuildBlocks() {
         identity = buildIdentityBlock(setup.controller, firmware);
@@ -93,7 +123,7 @@ struct ControllerSimulator::Core final : ControllerContext,
 
     void record(bool toController, std::uint8_t byte, Parity parity,
                 std::optional<std::uint8_t> received) {
-        if (tracing) records.push_back({scheduler.now(), toController, byte, parity, received});
+        if (tracing) records.push_back({now(), toController, byte, parity, received});
     }
 
     // What a receiver at `receiverBaud` makes of a byte sent at `senderBaud`.
@@ -112,10 +142,12 @@ struct ControllerSimulator::Core final : ControllerContext,
         const std::optional<std::uint8_t> received =
             overWire(byte, parity, hostBaud, controllerBaud);
         record(true, byte, hostParity, received);
-        const Micros start = std::max(scheduler.now(), toControllerFreeAt);
-        toControllerFreeAt = start + byteTime(hostBaud);
+        const Micros start = std::max(now(), toControllerFreeAt);
+        toControllerFreeAt = start + wireByteTime(hostBaud);
         ++bytesInFlightToController;
-        after(toControllerFreeAt - scheduler.now(), [received, parity](Core& core) {
+        const std::uint32_t generation = toControllerGeneration;
+        at(toControllerFreeAt, [received, parity, generation](Core& core) {
+            if (generation != core.toControllerGeneration) return;
             --core.bytesInFlightToController;
             core.onControllerReceives(received, parity);
         });
@@ -130,6 +162,14 @@ struct ControllerSimulator::Core final : ControllerContext,
         hostIsOpen = true;
         lineDropped = false;
         ++hostGeneration;
+    }
+
+    // The host end went away: what was still on the wire is lost and the line is free
+    // at once, so the next host does not wait behind the last one's bytes.
+    void discardWire() {
+        ++toControllerGeneration;
+        bytesInFlightToController = 0;
+        toControllerFreeAt = toHostFreeAt = now();
     }
 
     void close() {
@@ -174,7 +214,7 @@ struct ControllerSimulator::Core final : ControllerContext,
             if (!ctsLevel && !raisePending) {
                 raisePending = true;
                 const std::uint32_t generation = ++ctsGeneration;
-                after(setup.controller.ctsDelay, [generation](Core& core) { core.raiseCts(generation); });
+                at(now() + ctsDelay(), [generation](Core& core) { core.raiseCts(generation); });
             }
         } else {
             if (raisePending) { // RTS fell before CTS rose: no cycle
@@ -199,8 +239,7 @@ struct ControllerSimulator::Core final : ControllerContext,
         if (!byteThisCycle && bytesInFlightToController > 0) return; // its byte is coming
         dropPending = true;
         const std::uint32_t generation = ++ctsGeneration;
-        const Micros at = std::max(scheduler.now(), answerDoneAt) + setup.controller.ctsDelay;
-        after(at - scheduler.now(), [generation](Core& core) { core.dropCts(generation); });
+        at(std::max(now(), answerDoneAt) + ctsDelay(), [generation](Core& core) { core.dropCts(generation); });
     }
 
     void dropCts(std::uint32_t generation) {
@@ -258,13 +297,13 @@ struct ControllerSimulator::Core final : ControllerContext,
         const std::optional<std::uint8_t> received =
             overWire(byte, parity, controllerBaud, hostBaud);
         record(false, byte, Parity::Space, received);
-        const Micros start = std::max(scheduler.now(), toHostFreeAt);
-        toHostFreeAt = start + byteTime(controllerBaud);
+        const Micros start = std::max(now(), toHostFreeAt);
+        toHostFreeAt = start + wireByteTime(controllerBaud);
         answerDoneAt = toHostFreeAt;
         if (!received) return;
         const std::uint32_t generation = hostGeneration;
         const std::uint8_t value = *received;
-        after(toHostFreeAt - scheduler.now(), [generation, value, parity](Core& core) {
+        at(toHostFreeAt, [generation, value, parity](Core& core) {
             if (generation != core.hostGeneration || !core.listener) return;
             core.listener->onByteFromController(value, parity);
         });
@@ -317,12 +356,29 @@ ControllerSimulator::~ControllerSimulator() = default;
 
 void ControllerSimulator::setHostListener(HostEndListener* listener) { core_->listener = listener; }
 void ControllerSimulator::hostOpen() { core_->open(); }
-void ControllerSimulator::hostClose() { core_->close(); }
+void ControllerSimulator::hostClose() {
+    const auto present = core_->hostCall();
+    core_->close();
+}
+void ControllerSimulator::hostDisconnect() {
+    const auto present = core_->hostCall();
+    core_->close();
+    core_->discardWire();
+}
 void ControllerSimulator::hostSetBaud(int rate) { core_->hostBaud = rate; }
 void ControllerSimulator::hostSetParity(Parity parity) { core_->hostParity = parity; }
-void ControllerSimulator::hostSetRts(bool on) { core_->hostSetRts(on); }
-void ControllerSimulator::hostWrite(std::uint8_t byte) { core_->hostWrite(byte); }
+void ControllerSimulator::hostSetRts(bool on) {
+    const auto present = core_->hostCall();
+    core_->hostSetRts(on);
+}
+void ControllerSimulator::hostWrite(std::uint8_t byte) {
+    const auto present = core_->hostCall();
+    core_->hostWrite(byte);
+}
 bool ControllerSimulator::cts() const { return core_->ctsLevel && core_->hostIsOpen; }
+std::size_t ControllerSimulator::hostBytesInFlight() const {
+    return static_cast<std::size_t>(core_->bytesInFlightToController);
+}
 
 const SimulatorSetup& ControllerSimulator::setup() const { return core_->setup; }
 bool ControllerSimulator::contacted() const { return core_->isContacted; }

@@ -28,6 +28,13 @@
 //
 // Faults: see FaultOptions in ControllerModels.h.
 //
+// Time: each wire event is scheduled from the due time of the event it follows, and
+// a host-end call made from inside a host-end callback counts as made at that
+// callback's due time. A loop that runs tasks late therefore delays single events but
+// never the modelled schedule: a transfer takes the modelled line time however late
+// each wake-up is, as long as the loop keeps up on average. wire=fast
+// (WireTiming::Fast) drops the wire timing altogether.
+//
 // All events run on the scheduler's loop; host-end callbacks come from the simulator's
 // own scheduled tasks, never from inside a host-end call. Everything belongs to the
 // loop's thread. The object may be destroyed at any time, even from inside a callback.
@@ -81,11 +88,16 @@ public:
     // the host are discarded).
     void hostOpen();
     void hostClose();
+    // The host end went away (a network client left): closed as above, and what it
+    // still had on the wire to the controller is lost, so the wire is free at once.
+    void hostDisconnect();
     void hostSetBaud(int rate);
     void hostSetParity(Parity parity);
     void hostSetRts(bool on);
     void hostWrite(std::uint8_t byte);
     bool cts() const;
+    // Bytes written by the host that have not reached the controller yet.
+    std::size_t hostBytesInFlight() const;
 
     // --- inspection, for tests and tools ---
     const SimulatorSetup& setup() const;

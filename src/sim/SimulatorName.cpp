@@ -127,6 +127,20 @@ Result<void> applySimulatorOption(SimulatorSetup& setup, std::string_view key,
         c.ctsDelay = static_cast<Micros>(*parsed);
         return {};
     }
+    if (key == "memory") {
+        if (value != "erased" && value != "pattern") {
+            return makeError("Simulator option memory: use erased or pattern, not " + quoted(value));
+        }
+        c.patternMemory = value == "pattern";
+        return {};
+    }
+    if (key == "wire") {
+        if (value != "modelled" && value != "fast") {
+            return makeError("Simulator option wire: use modelled or fast, not " + quoted(value));
+        }
+        c.wire = value == "fast" ? WireTiming::Fast : WireTiming::Modelled;
+        return {};
+    }
     if (key == "seed") {
         auto parsed = parseNumber(key, value, std::numeric_limits<std::uint64_t>::max());
         if (!parsed) return parsed.error();
@@ -182,6 +196,12 @@ std::string simulatorModelList() {
         list += std::string(model.alias) + " (" + std::to_string(model.deviceType) + ")";
     }
     return list;
+}
+
+std::string simulatorSettingsHelp() {
+    return "firmware=present|missing, layout=basic|extended, baud=2400|9600, loader=N, manufacturer=N, "
+           "serial=N, version=M.N, boot=N, produced=YY-MM-DD, released=YY-MM-DD, cts-delay=MICROSECONDS, "
+           "wire=modelled|fast (fast: no wire timing, bytes as fast as the loop turns)";
 }
 
 } // namespace ctl::sim

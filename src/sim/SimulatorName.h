@@ -6,6 +6,8 @@
 //   firmware=present|missing   layout=basic|extended   baud=2400|9600 (contact baud)
 //   loader=N  manufacturer=N  serial=N  version=MAJOR.MINOR  boot=N (boot block byte 5)
 //   produced=YY-MM-DD  released=YY-MM-DD  cts-delay=MICROSECONDS
+//   memory=erased|pattern (memory at start, MemorySeed.h; the pattern follows seed=N)
+//   wire=modelled|fast   (fast: no wire timing, bytes as fast as the loop turns)
 //   seed=N  silent-after=N  drop-at=N  wrong-at=N  wrong-probability=P   (FaultOptions)
 // Numbers are decimal or 0x-prefixed hexadecimal.
 #pragma once
@@ -23,5 +25,7 @@ Result<SimulatorSetup> parseSimulatorName(std::string_view name);
 Result<void> applySimulatorOption(SimulatorSetup& setup, std::string_view key, std::string_view value);
 // The models as a short help text: "digi32u (5)" ...
 std::string simulatorModelList();
+// The controller settings NAME=VALUE as a short help text (fault options excluded).
+std::string simulatorSettingsHelp();
 
 } // namespace ctl::sim

@@ -1,6 +1,7 @@
 // The main window on the device link, against the built-in controller simulator:
 // the contact dialog, the identity on the connected page, the disconnect question,
-// ports that cannot be opened, "Abort" while polling, and a line lost after contact.
+// ports that cannot be opened, "Abort" while polling, and a line lost after contact;
+// an RFC 2217 line that connects in the background, and a hostile server.
 //
 // With CONTROLLER_SCREENSHOTS=<folder> set, the contact test also saves pictures of
 // the dialog while polling and of the connected main window there.
@@ -24,6 +25,8 @@
 #include "gui/link/KapcsSzunt.h"
 #include "gui/link/MainWindowLink.h"
 #include "ports/SimulatedPort.h"
+#include "ports/TcpSocket.h"
+#include "support/FloodingPeer.h"
 
 using namespace ctl;
 using namespace testing_gui;
@@ -119,6 +122,8 @@ private slots:
     void portThatCannotBeOpenedShowsItsErrorInTheDialog_data();
     void portThatCannotBeOpenedShowsItsErrorInTheDialog();
     void abortWhilePollingClosesThePort();
+    void rfc2217ConnectsInTheBackgroundAndAbortEndsIt();
+    void rfc2217FloodingServerLeavesTheWindowResponsive();
     void portOptionAndPortDialogChooseTheLine();
     void lineLostAfterContactIsReported_data();
     void lineLostAfterContactIsReported();
@@ -343,6 +348,57 @@ void DeviceLinkTest::abortWhilePollingClosesThePort() {
     QTest::keyClick(dialog, Qt::Key_Escape);
     QVERIFY(!dialog->isVisible());
     QVERIFY(!lw.link->portOpen());
+}
+
+void DeviceLinkTest::rfc2217ConnectsInTheBackgroundAndAbortEndsIt() {
+    // The kernel accepts the connection, but nobody answers the set-up.
+    auto listening = tcp::listenOn({"127.0.0.1", 0});
+    QVERIFY(listening.ok());
+    int listenFd = *listening;
+    const std::string name = "rfc2217://127.0.0.1:" + std::to_string(tcp::localPort(listenFd));
+    LinkedWindow lw(name);
+    TfrmMain& w = lw.window;
+    QTRY_VERIFY_WITH_TIMEOUT(lw.started(), 10000);
+
+    QElapsedTimer clock;
+    clock.start();
+    item(w, "tbtnKapcsFelv")->trigger();
+    TfrmKapcsFelv* dialog = contactDialog(w);
+    QVERIFY(dialog->isVisible());
+    QVERIFY2(clock.elapsed() < 2000, "the contact command waited for the network"); // set-up wait: 3 s
+    QCOMPARE(text(*dialog, "lSzov1"), tx(txtContactInProcess));
+    QVERIFY2(text(*dialog, "lDetail").contains(QString::fromStdString("Connecting to " + name)),
+             qPrintable(text(*dialog, "lDetail")));
+    QCOMPARE(button(*dialog, "btnMegsem")->text(), tx(txtAbort));
+    QVERIFY(dialog->findChild<QWidget*>("sLineGomboc")->isVisible());
+    saveScreenshot(*dialog, "contact-connecting-en.png");
+
+    button(*dialog, "btnMegsem")->click();
+    QVERIFY(!dialog->isVisible());
+    QVERIFY(!lw.link->portOpen());
+    QVERIFY(!lw.link->connection().contactRunning());
+    verifyNotConnectedLook(w);
+    tcp::closeSocket(listenFd);
+}
+
+void DeviceLinkTest::rfc2217FloodingServerLeavesTheWindowResponsive() {
+    test::FloodingPeer peer; // accepts the set-up, then floods and never reads
+    LinkedWindow lw("rfc2217://127.0.0.1:" + std::to_string(peer.port()));
+    TfrmMain& w = lw.window;
+    QTRY_VERIFY_WITH_TIMEOUT(lw.started(), 10000);
+    item(w, "tbtnKapcsFelv")->trigger();
+    TfrmKapcsFelv* dialog = contactDialog(w);
+    QVERIFY(dialog->isVisible());
+    // Polling starts once the set-up is through; the square keeps moving under the flood.
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog->findChild<QLabel*>("lDetail")->isVisible(), 5000);
+    QWidget* square = dialog->findChild<QWidget*>("sLineGomboc");
+    const int start = square->x();
+    QTRY_VERIFY_WITH_TIMEOUT(square->x() != start, 2000);
+    QVERIFY(peer.bytesFlooded() > 0);
+    button(*dialog, "btnMegsem")->click();
+    QVERIFY(!dialog->isVisible());
+    QVERIFY(!lw.link->portOpen());
+    verifyNotConnectedLook(w);
 }
 
 void DeviceLinkTest::portOptionAndPortDialogChooseTheLine() {

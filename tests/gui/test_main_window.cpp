@@ -49,10 +49,12 @@ private slots:
     void frenchShowsEmptyCaptionsAndStaysDisabled();
     void menuCaptionsAndStructure();
     void projectorSubmenuIsFourBoundSeparators();
+    void projectorEditorsSettingShowsTheDesignCaptions();
     void looks_data();
     void looks();
     void portDialogWritesOnlyOnOk();
     void unwritableSettingsFileIsReportedAndProgramGoesOn();
+    void settingsFileThatIsAFolderIsReportedAndDefaultsUsed();
     void firstRunThatCannotWriteKeepsTheChosenValues();
     void eventEditorGetsComposedTitle();
     void exitClosesPortWithoutDisconnect();
@@ -268,6 +270,27 @@ void MainWindowTest::projectorSubmenuIsFourBoundSeparators() {
                                              ProjectorEditor::TamDigi64U, ProjectorEditor::TamDigi64U}));
 }
 
+void MainWindowTest::projectorEditorsSettingShowsTheDesignCaptions() {
+    writeFile(folder_->filePath("Controller.ini"), "[Setup]\nLanguage=English\nProjectorEditors=1\n");
+    TfrmMain w;
+    QList<ProjectorEditor> opened;
+    MainLinkHooks hooks;
+    hooks.projectorEditor = [&](ProjectorEditor e) { opened << e; };
+    w.setLinkHooks(hooks);
+    startWindow(w);
+
+    const QList<QAction*> items = menu(w, "mProjector")->actions();
+    const QStringList captions = {"Tamrode digi 32U", "Tamrode genius", "Tamrode digi 64U", "Tamrode digi 128U"};
+    for (int i = 0; i < 4; ++i) {
+        QVERIFY(!items[i]->isSeparator());
+        QCOMPARE(items[i]->text(), captions[i]);
+        QVERIFY(items[i]->isEnabled());
+        items[i]->trigger();
+    }
+    QCOMPARE(opened, QList<ProjectorEditor>({ProjectorEditor::TamDigi32U, ProjectorEditor::TamGenius,
+                                             ProjectorEditor::TamDigi64U, ProjectorEditor::TamDigi64U}));
+}
+
 void MainWindowTest::looks_data() {
     QTest::addColumn<int>("look");
     QTest::addColumn<bool>("copySupported");
@@ -369,6 +392,21 @@ void MainWindowTest::unwritableSettingsFileIsReportedAndProgramGoesOn() {
     QCOMPARE(menu(w, "mBeallitas")->title(), "Einstellung"); // the switch still happens
     QCOMPARE(readFile(path), "[Setup]\nLanguage=English\n");
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+}
+
+void MainWindowTest::settingsFileThatIsAFolderIsReportedAndDefaultsUsed() {
+    QVERIFY(QDir(folder_->path()).mkdir("Controller.ini"));
+    QString message;
+    ModalDriver driver;
+    driver.then([&](QDialog* d) {
+        message = static_cast<QMessageBox*>(d)->text();
+        d->accept();
+    });
+    TfrmMain w;
+    startWindow(w);
+    QCOMPARE(driver.seen(), QStringList({"settingsError"}));
+    QVERIFY2(message.contains(folder_->filePath("Controller.ini")) && message.contains("folder"), qPrintable(message));
+    QCOMPARE(menu(w, "mBeallitas")->title(), QString::fromUtf8("Beállítás")); // the defaults: Hungarian
 }
 
 void MainWindowTest::firstRunThatCannotWriteKeepsTheChosenValues() {

@@ -1,18 +1,16 @@
 #include "core/app/IniFile.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <fstream>
-#include <iterator>
-#include <random>
-#include <sstream>
-#include <system_error>
+#include "core/files/FileReader.h"
+#include "core/files/FileReplacer.h"
 
 namespace ctl {
 namespace {
 
 namespace fs = std::filesystem;
+
+// Far more than any settings file holds; a link to /dev/zero or a stray huge file is
+// refused instead of read into memory.
+constexpr std::size_t kLargestSettingsFile = std::size_t{1} << 20;
 
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
@@ -70,19 +68,9 @@ bool isEntryFor(std::string_view line, std::string_view key) {
     return eq != std::string_view::npos && equalsIgnoreCase(trim(line.substr(0, eq)), key);
 }
 
-std::string describeErrno(int err) { return std::strerror(err); }
-
 Error fileError(std::string_view action, const fs::path& path, std::string_view reason) {
     return makeError("Cannot " + std::string(action) + " the file \"" + path.string() + "\": " +
                      std::string(reason));
-}
-
-// A name for the temporary file next to the target, unlikely to collide with
-// another writer of the same folder.
-fs::path temporaryNameFor(const fs::path& target) {
-    static std::mt19937 rng{std::random_device{}()};
-    auto name = target.filename().string() + ".tmp" + std::to_string(rng() % 1000000);
-    return target.parent_path() / name;
 }
 
 } // namespace
@@ -90,17 +78,13 @@ fs::path temporaryNameFor(const fs::path& target) {
 IniFile::IniFile() : lineEnding_(kNewFileLineEnding) {}
 
 Result<IniFile> IniFile::load(const fs::path& path) {
-    std::error_code ec;
-    if (!fs::exists(path, ec)) {
-        if (ec && ec != std::errc::no_such_file_or_directory) return fileError("read", path, ec.message());
-        return IniFile{};
+    auto file = readFilePrefix(path.string(), kLargestSettingsFile, MissingFile::ReadsAsEmpty);
+    if (!file) return file.error();
+    if (file->longer) {
+        return fileError("read", path, "it is longer than " + std::to_string(kLargestSettingsFile >> 20) +
+                                           " MiB, too long for a settings file");
     }
-    errno = 0;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return fileError("read", path, describeErrno(errno ? errno : EACCES));
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return fileError("read", path, describeErrno(errno ? errno : EIO));
-    return parse(text);
+    return parse(std::string_view(reinterpret_cast<const char*>(file->bytes.data()), file->bytes.size()));
 }
 
 IniFile IniFile::parse(std::string_view text) {
@@ -184,50 +168,8 @@ std::string IniFile::serialize() const {
     return out;
 }
 
-Result<void> IniFile::save(const fs::path& requested) const {
-    std::error_code ec;
-    // Write through a symbolic link to the file it names, not over the link itself.
-    fs::path path = requested;
-    for (int hops = 0; fs::is_symlink(path, ec); ++hops) {
-        if (hops == 40) return fileError("write", requested, describeErrno(ELOOP));
-        const fs::path target = fs::read_symlink(path, ec);
-        if (ec) return fileError("write", requested, ec.message());
-        path = target.is_absolute() ? target : path.parent_path() / target;
-    }
-    const auto existing = fs::status(path, ec);
-    const bool exists = !ec && fs::exists(existing);
-    // Replacing by rename would bypass a read-only flag that the user set on purpose.
-    if (exists && (existing.permissions() & fs::perms::owner_write) == fs::perms::none)
-        return fileError("write", requested, describeErrno(EACCES));
-
-    const fs::path temp = temporaryNameFor(path);
-    errno = 0;
-    std::FILE* out = std::fopen(temp.string().c_str(), "wb");
-    if (!out) return fileError("write", requested, describeErrno(errno ? errno : EACCES));
-
-    const std::string text = serialize();
-    bool ok = std::fwrite(text.data(), 1, text.size(), out) == text.size();
-    int err = ok ? 0 : errno;
-    if (std::fflush(out) != 0 && ok) {
-        ok = false;
-        err = errno;
-    }
-    if (std::fclose(out) != 0 && ok) {
-        ok = false;
-        err = errno;
-    }
-    if (!ok) {
-        fs::remove(temp, ec);
-        return fileError("write", requested, describeErrno(err ? err : EIO));
-    }
-    if (exists) fs::permissions(temp, existing.permissions(), ec); // keep the file's mode
-    fs::rename(temp, path, ec);
-    if (ec) {
-        const auto reason = ec.message();
-        fs::remove(temp, ec);
-        return fileError("write", requested, reason);
-    }
-    return {};
+Result<void> IniFile::save(const fs::path& path) const {
+    return writeFileReplacing(path.string(), serialize());
 }
 
 } // namespace ctl

@@ -19,7 +19,8 @@ public:
     IniFile(); // an empty file; new lines end as the platform's text files do
 
     // Reads a file. A file that does not exist reads as an empty file (as INI readers
-    // treat it); a file that exists but cannot be read is an error naming it.
+    // treat it); a file that exists but cannot be read (a folder, a FIFO, a file far
+    // too long) is an error naming it and the reason.
     static Result<IniFile> load(const std::filesystem::path& path);
     // Splits text into lines; "\r\n" and "\n" line ends and a leading BOM are accepted.
     static IniFile parse(std::string_view text);
@@ -36,8 +37,8 @@ public:
     // The file's text with its original line ending and byte-order mark.
     std::string serialize() const;
 
-    // Writes the file through a temporary file in the same folder that is then renamed
-    // over the target, so a failed write never leaves a truncated file behind.
+    // Saves the file with writeFileReplacing: a failed write never leaves a truncated
+    // file behind, a symbolic link is written through, a read-only file is refused.
     Result<void> save(const std::filesystem::path& path) const;
 
 private:

@@ -58,6 +58,18 @@ constexpr TextEntry kEntries[] = {
     {{"Beilleszt", "Paste", "Einfügen", "", "Plakken"}},
     {{"Áthelyez", "Move", "Verschieben", "", "Verplaatsen"}},
     {{"Összes csatorna", "For all Channels", "Für alle Kanäle", "", "Voor alle kanalen"}},
+    // 39-44: fixture definition import and the question about unexported changes (French
+    // left empty like the entries above: the lookup shows English)
+    {{"Lámpatest-leírás importálása", "Import fixture definition", "Gerätedefinition importieren",
+      "", "Armatuurdefinitie importeren"}},
+    {{"A profil nem exportált változásokat tartalmaz.", "The profile has changes that were not exported.",
+      "Das Profil enthält nicht exportierte Änderungen.", "",
+      "Het profiel bevat wijzigingen die niet zijn geëxporteerd."}},
+    {{"Elvetés", "Discard", "Verwerfen", "", "Verwerpen"}},
+    {{"Mégse", "Cancel", "Abbrechen", "", "Annuleren"}},
+    {{"Megjegyzések az importhoz", "Notes on the import", "Hinweise zum Import", "",
+      "Opmerkingen bij de import"}},
+    {{"Üzemmód", "Mode", "Modus", "", "Modus"}},
 };
 
 // A missing or extra row would shift every later text onto the wrong enumerator.

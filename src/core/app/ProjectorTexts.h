@@ -49,6 +49,12 @@ enum ProjectorText : std::uint16_t {
     ptxPaste,
     ptxMove,
     ptxForAllChannels,                // 38
+    ptxImportFixture,
+    ptxProfileChanged,                // 40
+    ptxDiscard,
+    ptxCancel,
+    ptxImportNotes,
+    ptxMode,
     kProjectorTextCount
 };
 

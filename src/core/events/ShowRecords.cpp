@@ -128,8 +128,9 @@ void encodeMonthProgram(const MonthProgram& m, CalendarRecord& r) { encodeDayLis
 SpecialProgram decodeSpecialProgram(const CalendarRecord& r) {
     SpecialProgram x;
     x.name = recordName(r);
-    x.day = r[16] + 1;
-    x.month = r[17] + 1;
+    // Stored days above 30 and months above 11 name no date: they read as day 1 and January.
+    x.day = r[16] <= 30 ? r[16] + 1 : 1;
+    x.month = r[17] <= 11 ? r[17] + 1 : 1;
     x.dayProgram = dayProgramFromByte(r[18]);
     return x;
 }

@@ -34,6 +34,14 @@ ContactDialogState pollingState() {
     return state;
 }
 
+// A port that opens in the background (a network connection) is still connecting:
+// the dialog works as while polling and says what it waits for.
+ContactDialogState connectingState(const std::string& portName) {
+    ContactDialogState state = pollingState();
+    state.detail = "Connecting to " + portName + "...";
+    return state;
+}
+
 ContactDialogState failedState(const Error& error) {
     ContactDialogState state;
     state.caption = Tx(txtContactEstablishing);
@@ -71,24 +79,39 @@ Result<void> ContactOperation::activate(ContactView& view) {
         return opened.error();
     }
     view_ = &view;
+    link_.gConnected = false;
+    mainView_.setStatusText(" " + Tx(txtContactEstablishing) + "...");
+    awaitingLine_ = link_.LinkConnecting();
+    if (awaitingLine_) { // the ticks wait for the line; Abort works meanwhile
+        view.showContactState(connectingState(link_.port()->name()));
+        tKommunikacio_.start(kContactTickMs);
+        return {};
+    }
+    startPolling();
+    return {};
+}
+
+void ContactOperation::startPolling() {
     link_.LinkDropRts();
     link_.LinkSetParity(Parity::Space);
-
-    link_.gConnected = false;
     link_.setOp(OpFlag::opContact, true);
     gContactPoll = 0;
     gContactTicks = 0;
     gContactMatches = 0;
     gContactAnswer.clear();
 
-    view.showContactState(pollingState());
+    view_->showContactState(pollingState());
     tKommunikacio_.start(kContactTickMs);
     link_.LinkSendByte(lc::kContactPoll[0]);
-    mainView_.setStatusText(" " + Tx(txtContactEstablishing) + "...");
-    return {};
 }
 
 void ContactOperation::tick() {
+    if (awaitingLine_) {
+        if (link_.LinkConnecting()) return;
+        awaitingLine_ = false;
+        startPolling();
+        return;
+    }
     if (link_.gConnected) {
         link_.setOp(OpFlag::opContact, false);
         tKommunikacio_.stop();

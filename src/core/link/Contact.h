@@ -3,7 +3,8 @@
 // 2400 and 9600 baud every 52 ticks, until the controller has answered three times in
 // a row with A1 or A2. Then the link switches to mark parity; the first byte received
 // after that marks the contact, and the next tick hands over to the identification.
-// The polling has no limit of its own: it runs until the user aborts.
+// The polling has no limit of its own: it runs until the user aborts. A port that
+// connects in the background (RFC 2217) is waited for first, with the dialog saying so.
 #pragma once
 
 #include <cstdint>
@@ -46,6 +47,7 @@ public:
     std::uint8_t gContactMatches = 0;
 
 private:
+    void startPolling();
     void tick();
     void answerByte(std::uint8_t b);
     void fail(const Error& error);
@@ -55,6 +57,7 @@ private:
     MainLinkView& mainView_;
     std::function<void()> onContactMade_;
     ContactView* view_ = nullptr;
+    bool awaitingLine_ = false; // the port is still connecting; polling starts after it
     Timer tKommunikacio_;
 };
 

@@ -68,7 +68,9 @@ void EventQueue::queueTick(std::uint32_t index, Micros time) {
 void EventQueue::startTimer(TimerId id, Millis interval, Micros now) {
     if (id >= timers_.size() || !timers_[id].alive) return;
     TimerSlot& slot = timers_[id];
-    slot.interval = std::max<Millis>(interval, 1);
+    // Clamped so that no due time ever leaves the clock's range (a million seconds is
+    // far beyond any time-out of the program).
+    slot.interval = std::clamp<Millis>(interval, 1, Millis{1'000'000'000});
     slot.active = true;
     slot.due = now + slot.interval * 1000;
     if (slot.queued && slot.queuedTime <= slot.due) return; // the queued tick moves on

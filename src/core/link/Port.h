@@ -44,6 +44,10 @@ public:
     virtual Result<void> open() = 0;
     virtual void close() = 0;
     virtual bool isOpen() const = 0;
+    // True after open() while a port that opens in the background (a network
+    // connection) is still being set up. Meanwhile writes and settings wait, and a
+    // failure of the set-up arrives as onPortFailed with its cause.
+    virtual bool connecting() const { return false; }
 
     // Applies at once when open, else at the next open.
     virtual Result<void> setBaud(int rate) = 0;

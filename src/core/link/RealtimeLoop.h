@@ -1,16 +1,27 @@
 // A small real-time event loop for the command-line tool: tasks, delayed tasks and
 // millisecond timers on the steady clock, run one at a time on the thread that calls
-// run(). post(), postDelayed() and quit() are safe from any thread (the ports' reader
-// threads deliver their events with post()); timers belong to the loop's thread.
+// run(). post(), postDelayed(), postAt() and quit() are safe from any thread (the
+// ports' reader threads deliver their events with post()); timers belong to the
+// loop's thread.
+//
+// Waiting: with nothing queued the loop blocks until something is posted. Before a
+// due event it sleeps until shortly before the due time and spins only the last
+// stretch, so that events run on time without burning a core. The stretch follows
+// the wake-up lateness measured on this machine (a sleep ends late by the kernel's
+// timer slack and scheduling delay), capped to a share of the wait; the loop's thread
+// asks for minimal timer slack.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <optional>
 
 #include "core/link/EventQueue.h"
 #include "core/link/Scheduler.h"
+#include "core/link/WakeLateness.h"
 
 namespace ctl {
 
@@ -20,6 +31,7 @@ public:
 
     void post(Task task) override;
     void postDelayed(Micros delay, Task task) override;
+    void postAt(Micros time, Task task) override;
     TimerId createTimer(Task onTick) override;
     void startTimer(TimerId id, Millis interval) override;
     void stopTimer(TimerId id) override;
@@ -37,9 +49,26 @@ public:
     // Ends the current run (or the next one, if none is running).
     void quit();
 
+    // How often the loop's thread came back from waiting (a sleep or a spin), and how
+    // long it spins before a due event now: for tests and benchmarks.
+    std::uint64_t wakeUps() const { return wakeUps_.load(std::memory_order_relaxed); }
+    Micros spinMargin() const;
+    // Mean time from an event's due time (a posted task's: when it was posted) to its
+    // run, over the events run so far.
+    double meanLateness() const;
+
 private:
     // Runs events until one of the stop conditions; true when quit() ended it.
-    bool runLoop(Micros deadline, const std::function<bool()>* done);
+    bool runLoop(std::optional<Micros> deadline, const std::function<bool()>* done);
+    // Waits (lock held on entry and exit) until `wakeAt`, something is posted or quit.
+    void waitUntil(std::unique_lock<std::mutex>& lock, Micros wakeAt);
+    // Marks that the queue changed, so a waiting loop looks again (lock held).
+    void notePosted();
+
+    // Waits shorter than this are spun: a sleep costs more than it saves.
+    static constexpr Micros kShortestSleep = 10;
+    // Spinning takes at most 1/kSpinShareOfWait of a wait.
+    static constexpr Micros kSpinShareOfWait = 8;
 
     using Clock = std::chrono::steady_clock;
     const Clock::time_point epoch_;
@@ -47,6 +76,11 @@ private:
     std::condition_variable wake_;
     detail::EventQueue queue_;
     bool quitRequested_ = false;
+    std::atomic<bool> posted_{false}; // written under the lock, read while spinning
+    std::atomic<std::uint64_t> wakeUps_{0};
+    WakeLateness lateness_;
+    Micros totalLateness_ = 0; // both under the lock
+    std::uint64_t eventsRun_ = 0;
 };
 
 } // namespace ctl

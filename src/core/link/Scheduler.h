@@ -11,6 +11,8 @@
 #include <functional>
 #include <memory>
 
+#include "core/link/InlineTask.h"
+
 namespace ctl {
 
 using Micros = std::int64_t; // time on the scheduler's clock
@@ -18,7 +20,7 @@ using Millis = std::int64_t; // timer intervals
 
 class Scheduler {
 public:
-    using Task = std::function<void()>;
+    using Task = InlineTask;
     using TimerId = std::uint64_t;
 
     virtual ~Scheduler() = default;
@@ -27,6 +29,10 @@ public:
     virtual void post(Task task) = 0;
     // Run `task` once, `delay` microseconds from now.
     virtual void postDelayed(Micros delay, Task task) = 0;
+    // Run `task` once at `time` on this scheduler's clock (see now()); at once when that
+    // has passed. Chains of events that model a physical process (the simulated wire)
+    // schedule from their due times, so that a late run does not shift every later one.
+    virtual void postAt(Micros time, Task task) = 0;
 
     // Repeating timers with a millisecond interval. start() (re)starts the interval
     // from now; a stopped timer never ticks until started again.

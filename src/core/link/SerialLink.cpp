@@ -106,6 +106,8 @@ void SerialLink::LinkClose() {
 
 bool SerialLink::LinkIsOpen() const { return port_ && port_->isOpen(); }
 
+bool SerialLink::LinkConnecting() const { return port_ && port_->connecting(); }
+
 void SerialLink::LinkSetBaud(int rate) {
     if (!port_) return;
     if (auto set = port_->setBaud(rate); !set) failFromPrimitive(set.error());

@@ -76,6 +76,8 @@ public:
     Result<void> LinkOpen();
     void LinkClose();
     bool LinkIsOpen() const;
+    // The port opened but is still setting itself up (a network connection).
+    bool LinkConnecting() const;
     void LinkSetBaud(int rate);
     int LinkBaud() const;
     void LinkSetParity(Parity parity);

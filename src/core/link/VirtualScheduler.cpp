@@ -1,5 +1,6 @@
 #include "core/link/VirtualScheduler.h"
 
+#include <limits>
 #include <utility>
 
 namespace ctl {
@@ -11,7 +12,16 @@ void VirtualScheduler::postDelayed(Micros delay, Task task) {
         post(std::move(task));
         return;
     }
-    queue_.pushAt(now_ + delay, std::move(task));
+    postAt(delay > std::numeric_limits<Micros>::max() - now_ ? std::numeric_limits<Micros>::max() : now_ + delay,
+           std::move(task));
+}
+
+void VirtualScheduler::postAt(Micros time, Task task) {
+    if (time <= now_) {
+        post(std::move(task));
+        return;
+    }
+    queue_.pushAt(time, std::move(task));
 }
 
 Scheduler::TimerId VirtualScheduler::createTimer(Task onTick) {

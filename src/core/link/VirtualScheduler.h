@@ -22,6 +22,7 @@ public:
 
     void post(Task task) override;
     void postDelayed(Micros delay, Task task) override;
+    void postAt(Micros time, Task task) override;
     TimerId createTimer(Task onTick) override;
     void startTimer(TimerId id, Millis interval) override;
     void stopTimer(TimerId id) override;

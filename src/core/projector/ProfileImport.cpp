@@ -85,7 +85,12 @@ Result<ImportOutcome> importProfileFile(ProjectorProfile& profile, const std::st
                                         Language language) {
     auto file = readFilePrefix(path, kLargestProfileFile);
     if (!file) return file.error();
-    return importProfile(profile, file->bytes, ImportOptions{path, language});
+    auto outcome = importProfile(profile, file->bytes, ImportOptions{path, language});
+    if (outcome && file->longer) {
+        outcome->notes.push_back("the file is longer than any profile layout (" + std::to_string(kLargestProfileFile) +
+                                 " bytes); the bytes after that were not read");
+    }
+    return outcome;
 }
 
 Result<ProfileFileBytes> exportProfile(const ProjectorProfile& profile, FileDate date) {

@@ -3,29 +3,19 @@
 #include "core/common/ByteCursor.h"
 #include "core/common/Cp1250.h"
 #include "core/common/LinkConstants.h"
+#include "core/link/Identity.h"
 #include "core/transfer/CommentCode.h"
 #include "core/transfer/DataKind.h"
 #include "core/transfer/FileIo.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <chrono>
-#include <cstdio>
 #include <ctime>
 
 namespace ctl {
 namespace {
 
 using link_constants::kFileSignature;
-
-std::string twoDigits(unsigned value) {
-    char buffer[8];
-    std::snprintf(buffer, sizeof buffer, "%02u", value);
-    return buffer;
-}
-
-std::string quoted(std::string_view name) { return "\"" + std::string(name) + "\""; }
 
 Error fileTooShort(std::string_view fileName, std::size_t size, std::size_t needed, std::string_view what) {
     return fileFormatError(fileName, size,
@@ -150,45 +140,35 @@ std::string versionText(std::uint8_t major, std::uint8_t minor) {
 
 std::string dateText(std::uint8_t year, std::uint8_t month, std::uint8_t day, Language lang) {
     if (lang == Language::Hungarian) {
-        return " 20" + twoDigits(year) + "." + twoDigits(month) + "." + twoDigits(day) + ".";
+        return " 20" + TwoDigits(year) + "." + TwoDigits(month) + "." + TwoDigits(day) + ".";
     }
-    return " " + twoDigits(day) + "/" + twoDigits(month) + "/20" + twoDigits(year);
+    return " " + TwoDigits(day) + "/" + TwoDigits(month) + "/20" + TwoDigits(year);
 }
 
 std::string isoDateText(std::uint8_t year, std::uint8_t month, std::uint8_t day) {
-    return std::to_string(2000 + year) + "-" + twoDigits(month) + "-" + twoDigits(day);
+    return std::to_string(2000 + year) + "-" + TwoDigits(month) + "-" + TwoDigits(day);
 }
 
 // ---- Files ---------------------------------------------------------------------
 
-DataFileWriter::DataFileWriter(std::string path, std::unique_ptr<std::ofstream> out, bool commentCut)
-    : path_(std::move(path)), out_(std::move(out)), commentCut_(commentCut) {}
+DataFileWriter::DataFileWriter(FileReplacer file, bool commentCut)
+    : file_(std::move(file)), commentCut_(commentCut) {}
 
-Result<void> DataFileWriter::append(std::span<const std::uint8_t> bytes) {
-    if (!out_ || !out_->is_open()) return makeError("Cannot write " + quoted(path_) + ": the file is closed.");
-    out_->write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!*out_) return makeError("Cannot write " + quoted(path_) + ".");
-    return {};
-}
+Result<void> DataFileWriter::append(std::span<const std::uint8_t> bytes) { return file_.append(bytes); }
 
 Result<void> DataFileWriter::close() {
-    if (!out_ || !out_->is_open()) return {};
-    out_->close();
-    if (!*out_) return makeError("Cannot finish writing " + quoted(path_) + ".");
-    return {};
+    if (closed_) return {};
+    closed_ = true;
+    return file_.commit();
 }
 
 Result<DataFileWriter> WriteDataFileHeader(const std::string& path, std::uint8_t kind, std::uint8_t deviceType,
-                                           std::span<const std::string> commentLines, FileDate date) {
+                                           std::span<const std::string> commentLines, FileDate date,
+                                           std::span<const std::string> inputs) {
     const EncodedDataFileHeader header = encodeDataFileHeader(kind, deviceType, commentLines, date);
-    errno = 0;
-    auto out = std::make_unique<std::ofstream>(path, std::ios::binary | std::ios::trunc);
-    if (!*out) {
-        const int code = errno;
-        return makeError("Cannot create " + quoted(path) + (code != 0 ? ": " + std::string(std::strerror(code)) : "") +
-                         ".");
-    }
-    DataFileWriter writer(path, std::move(out), header.commentCut);
+    auto file = FileReplacer::open(path, inputs);
+    if (!file) return file.error();
+    DataFileWriter writer(std::move(*file), header.commentCut);
     if (auto written = writer.append(header.bytes); !written) return written.error();
     return writer;
 }

@@ -13,12 +13,11 @@
 
 #include "core/app/Language.h"
 #include "core/common/Result.h"
+#include "core/files/FileReplacer.h"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <fstream>
-#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -88,27 +87,31 @@ Result<std::vector<std::string>> parseComment(std::span<const std::uint8_t> byte
 
 // "7.5": the major byte, ".", the minor byte, in decimal.
 std::string versionText(std::uint8_t major, std::uint8_t minor);
-// " 2015.03.07." in Hungarian, " 07/03/2015" in every other language.
+// " 2015.03.07." in Hungarian, " 07/03/2015" in every other language. Each field has
+// two digits, a byte above 99 showing as 99 (as the identity's dates do), so that a
+// file with arbitrary bytes there never prints " 21/227/20231".
 std::string dateText(std::uint8_t year, std::uint8_t month, std::uint8_t day, Language lang);
 // "2015-03-07".
 std::string isoDateText(std::uint8_t year, std::uint8_t month, std::uint8_t day);
 
 // ---- Files ---------------------------------------------------------------------
 
-// A data file being written: the header is written, the payload is appended.
+// A data file being written: the header is written, the payload is appended, and
+// close() makes the file appear (see FileReplacer). A writer given up before close()
+// leaves any earlier file at the path as it was.
 class DataFileWriter {
 public:
-    DataFileWriter(std::string path, std::unique_ptr<std::ofstream> out, bool commentCut);
+    DataFileWriter(FileReplacer file, bool commentCut);
 
     bool commentCut() const { return commentCut_; }
-    const std::string& path() const { return path_; }
+    const std::string& path() const { return file_.path(); }
     Result<void> append(std::span<const std::uint8_t> bytes);
     Result<void> close();
 
 private:
-    std::string path_;
-    std::unique_ptr<std::ofstream> out_;
+    FileReplacer file_;
     bool commentCut_;
+    bool closed_ = false;
 };
 
 struct KindAndType {
@@ -116,12 +119,14 @@ struct KindAndType {
     std::uint8_t deviceType = 0;
 };
 
-// Creates or truncates the file at `path`, writes the header and leaves the file open
-// at offset 320 for the payload.
+// Starts saving the file at `path`: writes the header and leaves the file open at
+// offset 320 for the payload. `inputs` are files the command reads, which the output
+// may not be.
 Result<DataFileWriter> WriteDataFileHeader(const std::string& path, std::uint8_t kind,
                                            std::uint8_t deviceType,
                                            std::span<const std::string> commentLines,
-                                           FileDate date = today());
+                                           FileDate date = today(),
+                                           std::span<const std::string> inputs = {});
 // False for a file shorter than the signature.
 Result<bool> SignatureMatches(const std::string& path);
 Result<KindAndType> ReadKindAndType(const std::string& path);

@@ -18,6 +18,10 @@ struct GuiParser {
                             "rfc2217://host:port, or sim:<model> for the built-in simulator "
                             "(e.g. sim:digi32u or sim:5).",
                             "NAME"};
+    QCommandLineOption projectorEditor{"projector-editor",
+                                       "Open only the projector editor of MODEL: 16ch (digi 32U), 20ch (genius) "
+                                       "or 32ch (digi 64U and 128U), importing FILE.bin when given.",
+                                       "MODEL"};
 
     GuiParser() {
         parser.setApplicationDescription(
@@ -28,6 +32,9 @@ struct GuiParser {
         screenshot.setFlags(QCommandLineOption::HiddenFromHelp);
         parser.addOption(screenshot);
         parser.addOption(port);
+        parser.addOption(projectorEditor);
+        parser.addPositionalArgument("FILE.bin", "Profile file the projector editor imports (with --projector-editor).",
+                                     "[FILE.bin]");
     }
 };
 
@@ -57,6 +64,21 @@ std::optional<GuiOptions> parseGuiCommandLine(const QCoreApplication& app, int& 
         exitCode = 1;
         return std::nullopt;
     }
+    options.projectorEditor = gui.parser.value(gui.projectorEditor);
+    const QStringList files = gui.parser.positionalArguments();
+    const bool knownModel = QStringList{"16ch", "20ch", "32ch"}.contains(options.projectorEditor);
+    if (gui.parser.isSet(gui.projectorEditor) && !knownModel) {
+        std::fprintf(stderr, "--projector-editor needs a model: 16ch, 20ch or 32ch\n");
+        exitCode = 1;
+        return std::nullopt;
+    }
+    if (files.size() > (knownModel ? 1 : 0)) {
+        std::fprintf(stderr, knownModel ? "--projector-editor takes at most one profile file\n"
+                                        : "A profile file is opened with --projector-editor MODEL FILE.bin\n");
+        exitCode = 1;
+        return std::nullopt;
+    }
+    options.projectorFile = files.value(0);
     exitCode = 0;
     return options;
 }

@@ -16,6 +16,10 @@ struct GuiOptions {
     // sim:<model>) instead of the settings' "ComPortNr"; nothing is written. Empty: the
     // settings decide.
     QString portName;
+    // --projector-editor 16ch|20ch|32ch [FILE.bin]: open only that projector editor,
+    // with the profile file imported when one is given. Empty: the main window.
+    QString projectorEditor;
+    QString projectorFile;
 };
 
 // Handles --help and --version before any window system is needed: prints and ends

@@ -29,6 +29,17 @@
 namespace ctl {
 namespace {
 
+// The projector submenu's items and their design captions.
+constexpr std::array<std::pair<const char*, const char*>, 4> kProjectorItems = {{
+    {"mTamrodedigi32U", "Tamrode digi 32U"},
+    {"mTamrodeGenius", "Tamrode genius"},
+    {"mTamrodedigi64U", "Tamrode digi 64U"},
+    {"mTamrodedigi128U", "Tamrode digi 128U"},
+}};
+// "ProjectorEditors=1" in [Setup] shows the items with these captions; they open the
+// projector editors.
+constexpr std::string_view kKeyProjectorEditors = "ProjectorEditors";
+
 constexpr int kWindowWidth = 343;
 constexpr int kWindowHeight = 435;
 constexpr int kStartPage = 0;     // "Alap"
@@ -135,17 +146,11 @@ void TfrmMain::buildMenus() {
     mProjector->setObjectName("mProjector");
     // Its items are drawn as separator lines; keep all four visible.
     mProjector->setSeparatorsCollapsible(false);
-    const std::array<std::pair<const char*, const char*>, 4> projectorItems = {{
-        {"mTamrodedigi32U", "Tamrode digi 32U"},
-        {"mTamrodeGenius", "Tamrode genius"},
-        {"mTamrodedigi64U", "Tamrode digi 64U"},
-        {"mTamrodedigi128U", "Tamrode digi 128U"},
-    }};
     // The 64U and 128U items open the same 32-channel editor.
     const std::array<ProjectorEditor, 4> editors = {ProjectorEditor::TamDigi32U, ProjectorEditor::TamGenius,
                                                     ProjectorEditor::TamDigi64U, ProjectorEditor::TamDigi64U};
-    for (std::size_t i = 0; i < projectorItems.size(); ++i) {
-        projectorItems_[i] = makeAction(this, projectorItems[i].first, projectorItems[i].second);
+    for (std::size_t i = 0; i < kProjectorItems.size(); ++i) {
+        projectorItems_[i] = makeAction(this, kProjectorItems[i].first, kProjectorItems[i].second);
         mProjector->addAction(projectorItems_[i]);
         connect(projectorItems_[i], &QAction::triggered, this, [this, editor = editors[i]] {
             if (hooks_.projectorEditor) hooks_.projectorEditor(editor);
@@ -318,7 +323,10 @@ void TfrmMain::RefreshMainCaptions() {
     setCaption(mKommKapcsBont, qtx(txtContactInterrupt));
     mEszkozok->setTitle(qtx(txtTools));
     mProjector->setTitle(qtx(txtProjectorMaker));
-    for (QAction* item : projectorItems_) setCaption(item, QStringLiteral("-"));
+    // Separator lines, unless the settings file shows the projector editors.
+    for (std::size_t i = 0; i < projectorItems_.size(); ++i)
+        setCaption(projectorItems_[i],
+                   projectorEditorsShown_ ? QString::fromUtf8(kProjectorItems[i].second) : QStringLiteral("-"));
     mEsemeny->setTitle(qtx(txtEventEditor));
     setCaption(mEsemenyTamOut1, QString::fromStdString(OperationTypeName(kEventEditorDeviceType)));
     mSugo->setTitle(qtx(txtHelp));
@@ -374,6 +382,7 @@ void TfrmMain::updateCommandAvailability() {
     mKommKapcsBont->setEnabled(!notConnected);
     mBeallitasKapcsolat->setEnabled(notConnected);
     mEsemenyTamOut1->setEnabled(static_cast<bool>(hooks_.eventEditor));
+    for (QAction* item : projectorItems_) item->setEnabled(static_cast<bool>(hooks_.projectorEditor));
 }
 
 void TfrmMain::setIdentity(const IdentityTexts& texts) {
@@ -455,6 +464,8 @@ void TfrmMain::readSettingsFile() {
     if (!read) reportSettingsError(read.error());
     settings_ = read ? *read : setupFromIni(IniFile{});
     setCurrentLanguage(settings_.language);
+    const auto projectorEditors = Settings(programFolder_).readString(kKeyProjectorEditors, "0");
+    projectorEditorsShown_ = projectorEditors && *projectorEditors == "1";
 }
 
 void TfrmMain::setLanguage(Language language) {

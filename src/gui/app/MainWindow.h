@@ -152,6 +152,7 @@ private:
     bool startUpScheduled_ = false;
     WindowLook look_ = WindowLook::NotConnected;
     bool copySupported_ = false;
+    bool projectorEditorsShown_ = false;  // [Setup] ProjectorEditors=1
 
     // Menu
     QMenu* mBeallitas;

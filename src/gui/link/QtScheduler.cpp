@@ -1,16 +1,26 @@
 #include "gui/link/QtScheduler.h"
 
 #include <QMetaObject>
-#include <QThread>
 #include <QTimer>
 
 #include <utility>
 
+#include "core/link/ThreadTiming.h"
+
 namespace ctl {
 
-QtScheduler::QtScheduler() : context_(std::make_unique<QObject>()) { clock_.start(); }
+QtScheduler::QtScheduler()
+    : epoch_(std::chrono::steady_clock::now()),
+      context_(std::make_unique<QObject>()),
+      dueTasks_(std::make_unique<DueTaskThread>(epoch_, [this](Micros due, Micros aimedAt, Task task) {
+          QMetaObject::invokeMethod(
+              context_.get(),
+              [this, due, aimedAt, task = std::move(task)]() mutable { runHandedOff(due, aimedAt, task); },
+              Qt::QueuedConnection);
+      })) {}
 
 QtScheduler::~QtScheduler() {
+    dueTasks_.reset(); // no hand-off may arrive while the rest goes
     for (auto& [id, timer] : timers_) delete timer;
 }
 
@@ -19,13 +29,24 @@ void QtScheduler::post(Task task) {
 }
 
 void QtScheduler::postDelayed(Micros delay, Task task) {
-    if (QThread::currentThread() != context_->thread()) {
-        // QTimer needs the GUI thread: arm it from there.
-        post([this, delay, task = std::move(task)]() mutable { postDelayed(delay, std::move(task)); });
+    postAt(saturatingAdd(now(), delay), std::move(task));
+}
+
+void QtScheduler::postAt(Micros time, Task task) {
+    if (time <= now()) {
+        post(std::move(task));
         return;
     }
-    const auto ms = static_cast<int>(delay <= 0 ? 0 : (delay + 999) / 1000); // never early
-    QTimer::singleShot(ms, Qt::PreciseTimer, context_.get(), [task = std::move(task)] { task(); });
+    dueTasks_->add(time, std::move(task));
+}
+
+void QtScheduler::runHandedOff(Micros due, Micros aimedAt, Task& task) {
+    const Micros arrived = now();
+    dueTasks_->recordLateness(arrived - aimedAt);
+    // The hand-off leads the due time by about the measured lateness: the wait left
+    // is a few microseconds, too short for any timer.
+    while (now() < due) cpuRelax();
+    task();
 }
 
 Scheduler::TimerId QtScheduler::createTimer(Task onTick) {
@@ -65,6 +86,9 @@ void QtScheduler::destroyTimer(TimerId id) {
     t->deleteLater(); // it may be inside its own timeout right now
 }
 
-Micros QtScheduler::now() const { return clock_.nsecsElapsed() / 1000; }
+Micros QtScheduler::now() const {
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - epoch_)
+        .count();
+}
 
 } // namespace ctl

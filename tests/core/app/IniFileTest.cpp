@@ -122,6 +122,22 @@ TEST_F(TempFolder, MissingFileLoadsEmpty) {
     EXPECT_EQ(ini->serialize(), "");
 }
 
+// A settings file that is no regular file is refused at once, naming it and the reason;
+// a FIFO must not block and a link to /dev/zero must not grow the program.
+TEST_F(TempFolder, SettingsFileThatIsNoFileGivesErrorNamingFileAndReason) {
+    fs::create_directories(dir / "folder.ini");
+    ASSERT_EQ(::mkfifo((dir / "fifo.ini").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", dir / "zero.ini");
+    writeText(dir / "long.ini", std::string((1 << 20) + 1, ';'));
+    for (const auto& [name, reason] : {std::pair{"folder.ini", "folder"}, std::pair{"fifo.ini", "FIFO"},
+                                       std::pair{"zero.ini", "device"}, std::pair{"long.ini", "too long"}}) {
+        const auto ini = IniFile::load(dir / name);
+        ASSERT_FALSE(ini) << name;
+        EXPECT_NE(ini.error().message.find((dir / name).string()), std::string::npos) << ini.error().message;
+        EXPECT_NE(ini.error().message.find(reason), std::string::npos) << ini.error().message;
+    }
+}
+
 TEST_F(TempFolder, UnwritableFolderGivesErrorNamingFileAndReason) {
     if (::geteuid() == 0) GTEST_SKIP() << "permissions do not apply to root";
     const auto path = dir / "Controller.ini";

@@ -360,6 +360,12 @@ constexpr std::string_view kProjectorEnglish[] = {
     "Paste",
     "Move",
     "For all Channels",
+    "Import fixture definition",
+    "The profile has changes that were not exported.",
+    "Discard",
+    "Cancel",
+    "Notes on the import",
+    "Mode",
 };
 static_assert(std::size(kProjectorEnglish) == kProjectorTextCount);
 

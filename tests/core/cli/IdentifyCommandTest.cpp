@@ -4,6 +4,13 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <chrono>
+#include <thread>
+
+#include "core/link/RealtimeLoop.h"
+#include "ports/Rfc2217Server.h"
+#include "sim/SimulatorName.h"
+#include "support/FloodingPeer.h"
 
 namespace ctl::cli {
 namespace {
@@ -64,6 +71,44 @@ TEST(IdentifyCommand, FailuresGiveOneLineAndANonZeroCode) {
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
         EXPECT_TRUE(run.out.empty());
     }
+}
+
+TEST(IdentifyCommand, OverRfc2217ToTheSimulatorServer) {
+    RealtimeLoop serverLoop;
+    Rfc2217Server server(serverLoop, *sim::parseSimulatorName("tobrin"));
+    ASSERT_TRUE(server.listen({"127.0.0.1", 0}).ok());
+    std::thread serving([&] { serverLoop.run(); });
+    const CliRun run = identify({"--port", "rfc2217://127.0.0.1:" + std::to_string(server.port()), "--json"});
+    serverLoop.post([&] { server.stop(); serverLoop.quit(); });
+    serving.join();
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(nlohmann::json::parse(run.out)["displayName"], "Tobrin");
+}
+
+TEST(IdentifyCommand, TimeoutEndsTheCommandWhateverTheServerDoes) {
+    test::FloodingPeer peer; // floods requests and never reads
+    const auto start = std::chrono::steady_clock::now();
+    const CliRun run = identify({"--port", "rfc2217://127.0.0.1:" + std::to_string(peer.port()), "--timeout", "1"});
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(run.exitCode, 2) << run.err;
+    EXPECT_NE(run.err.find("No answer from a controller"), std::string::npos) << run.err;
+    EXPECT_LT(took, std::chrono::seconds(8)); // the time-out plus the disconnect's grace at most
+    EXPECT_GT(peer.bytesFlooded(), 0u);
+}
+
+TEST(IdentifyCommand, RefusedRfc2217ConnectionIsOneClearLine) {
+    int freePort = 0;
+    {
+        auto fd = tcp::listenOn({"127.0.0.1", 0});
+        ASSERT_TRUE(fd.ok());
+        freePort = tcp::localPort(*fd);
+        int f = *fd;
+        tcp::closeSocket(f);
+    }
+    const CliRun run = identify({"--port", "rfc2217://127.0.0.1:" + std::to_string(freePort)});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("connection refused"), std::string::npos) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
 }
 
 } // namespace

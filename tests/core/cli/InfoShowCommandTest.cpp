@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <fstream>
 
 
@@ -68,6 +69,39 @@ TEST_F(InfoAndShowCommands, ForeignFileHasNoDate) {
     EXPECT_EQ(j["signatureOk"], false);
     EXPECT_TRUE(j["date"].is_null());
     EXPECT_NE(run({"info", foreign}).out.find("(not a valid date)"), std::string::npos);
+}
+
+TEST_F(InfoAndShowCommands, ForeignDateBytesKeepTheTwoDigitForm) {
+    std::string bytes(400, 't');
+    bytes[20] = static_cast<char>(231), bytes[21] = static_cast<char>(227), bytes[22] = 21;
+    const CliRun info = run({"info", write("odd.bin", bytes)});
+    ASSERT_EQ(info.exitCode, 0) << info.err;
+    EXPECT_NE(info.out.find("Date:        21/99/2099 (not a valid date)"), std::string::npos) << info.out;
+}
+
+// One unreadable file: its own error is the one line, with no "1 of 1" summary after it.
+TEST_F(InfoAndShowCommands, OneUnreadableFileGivesOneLine) {
+    const CliRun info = run({"info", path("missing.bin")});
+    EXPECT_EQ(info.exitCode, 1);
+    EXPECT_EQ(std::count(info.err.begin(), info.err.end(), '\n'), 1) << info.err;
+    EXPECT_NE(info.err.find("missing.bin"), std::string::npos) << info.err;
+    EXPECT_EQ(info.err.find("could not be read"), std::string::npos) << info.err;
+    const CliRun two = run({"info", path("missing.bin"), path("gone.bin")});
+    EXPECT_NE(two.err.find("2 of 2 files could not be read"), std::string::npos) << two.err;
+}
+
+// A file name that is not UTF-8 is written with its stray bytes escaped, and the other
+// files' results still stand.
+TEST_F(InfoAndShowCommands, JsonOfANameThatIsNotUtf8) {
+    const std::string latin1 = path("caf\xE9.bin");
+    ASSERT_EQ(run({"show", "new", "-o", latin1}).exitCode, 0);
+    ASSERT_EQ(run({"show", "new", "-o", path("b.bin")}).exitCode, 0);
+    const CliRun info = run({"info", latin1, path("b.bin"), "--json"});
+    ASSERT_EQ(info.exitCode, 0) << info.err;
+    const auto j = nlohmann::json::parse(info.out);
+    ASSERT_EQ(j.size(), 2u);
+    EXPECT_EQ(j[0]["file"], path("caf\\xE9.bin"));
+    EXPECT_EQ(j[1]["file"], path("b.bin"));
 }
 
 } // namespace

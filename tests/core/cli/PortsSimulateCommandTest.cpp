@@ -12,6 +12,7 @@ TEST(PortsCommand, ListsEverySimulatorModel) {
     EXPECT_EQ(text.exitCode, 0);
     EXPECT_NE(text.out.find("sim:digi32u"), std::string::npos) << text.out;
     EXPECT_NE(text.out.find("Tobrin"), std::string::npos);
+    EXPECT_NE(text.out.find("wire=modelled|fast"), std::string::npos) << text.out;
 
     const CliRun json = run({"ports", "--json"});
     ASSERT_EQ(json.exitCode, 0);

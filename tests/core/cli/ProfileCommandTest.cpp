@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -93,6 +95,17 @@ TEST_F(ProfileCommand, BuildRefusesWhatTheModelCannotHoldAndNamesTheField) {
         {R"({"model": "16ch", "channels": [{"name": "A", "presets": [{"to": 20}, {"to": 10}, {"to": 255}]}]})",
          "channels[1].presets[2].to"},
         {R"({"model": "16ch", "channels": [{"name": "A", "presets": [{"to": 256}]}]})", "channels[1].presets[1].to"},
+        // Beyond long long: still reported as the number given.
+        {R"({"model": "16ch", "channels": [{"name": "A", "presets": [{"to": 9223372036854775808}]}]})",
+         "channels[1].presets[1].to: 9223372036854775808 is outside 0..255"},
+        // Texts the profile cannot store: no Windows-1250 byte, or a control character.
+        {R"({"model": "16ch", "name": "Spot \u263A", )" + base + "}", "name: character 6 (U+263A)"},
+        {R"({"model": "16ch", "channels": [{"name": "A\tB", "presets": [{"to": 255}]}]})",
+         "channels[1].name: character 2 (U+0009) is a control character"},
+        {R"({"model": "16ch", "channels": [{"name": "A", "presets": [{"to": 255, "name": "\u0001"}]}]})",
+         "channels[1].presets[1].name"},
+        {R"({"model": "20ch", "manufacturer": "\u4E2D", )" + base + "}", "manufacturer"},
+        {R"({"model": "16ch", "comment": ["ok", "bell\u0007"], )" + base + "}", "comment[2]"},
         {R"({"model": "16ch", "channels": [{"name": "NINE CHAR", "presets": [{"to": 255}]}]})", "channels[1].name"},
         {R"({"model": "16ch", "blackout": {"channel": 33}, )" + base + "}", "blackout.channel"},
         {R"({"model": "16ch", "sliders": [2], )" + base + "}", "sliders[1]"},
@@ -106,7 +119,9 @@ TEST_F(ProfileCommand, BuildRefusesWhatTheModelCannotHoldAndNamesTheField) {
         const std::string source = write("bad.json", c.json);
         const CliRun r = run({"profile", "build", source, "-o", path("bad.bin")});
         EXPECT_EQ(r.exitCode, 1) << c.json;
-        EXPECT_NE(r.err.find(c.field + ":"), std::string::npos) << c.field << " / " << r.err;
+        // A case naming more than the field gives its message's start.
+        const std::string expected = c.field.find(':') == std::string::npos ? c.field + ":" : c.field;
+        EXPECT_NE(r.err.find(expected), std::string::npos) << c.field << " / " << r.err;
         EXPECT_FALSE(std::filesystem::exists(path("bad.bin")));
     }
 
@@ -124,13 +139,55 @@ TEST_F(ProfileCommand, BuildRefusesWhatTheModelCannotHoldAndNamesTheField) {
     EXPECT_NE(r.err.find("96"), std::string::npos) << r.err;
 }
 
+// An output that is the input, through any path or link, is refused before any work.
+TEST_F(ProfileCommand, OutputThatIsTheInputIsRefusedAndTheInputKept) {
+    const std::string source = write("a.json", kProfiles[0]);
+    ASSERT_EQ(run({"profile", "build", source, "-o", path("a.bin")}).exitCode, 0);
+    std::filesystem::create_symlink("a.bin", dir / "link.bin");
+    const auto bin = std::filesystem::file_size(path("a.bin"));
+    const std::vector<std::vector<std::string>> runs = {
+        {"profile", "build", source, "-o", path("./a.json")},
+        {"profile", "convert", path("a.bin"), "--model", "16ch", "-o", path("link.bin")},
+        {"profile", "listing", path("link.bin"), "-o", path("a.bin")},
+        {"profile", "import-qxf", source, "--model", "16ch", "-o", source},
+    };
+    for (const auto& args : runs) {
+        const CliRun r = run(args);
+        EXPECT_EQ(r.exitCode, 1) << args[1];
+        EXPECT_NE(r.err.find("same file as the input \"" + args[2] + "\""), std::string::npos) << r.err;
+    }
+    EXPECT_EQ(std::filesystem::file_size(source), std::string(kProfiles[0]).size());
+    EXPECT_EQ(std::filesystem::file_size(path("a.bin")), bin);
+}
+
+TEST_F(ProfileCommand, DeeplyNestedJsonIsRefusedWithoutCrashing) {
+    const std::string deep = "{\"model\": " + std::string(50000, '[') + std::string(50000, ']') + "}";
+    const CliRun r = run({"profile", "build", write("deep.json", deep), "-o", path("deep.bin")});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("nested deeper than"), std::string::npos) << r.err;
+}
+
+// A valid profile followed by a great many bytes is read up to the largest layout, and
+// says so.
+TEST_F(ProfileCommand, DumpOfAFileLongerThanAnyLayoutSaysSo) {
+    const std::string source = write("a.json", kProfiles[0]);
+    ASSERT_EQ(run({"profile", "build", source, "-o", path("a.bin")}).exitCode, 0);
+    std::ofstream(path("a.bin"), std::ios::binary | std::ios::app) << std::string(4 << 20, 'x');
+    const CliRun r = run({"profile", "dump", path("a.bin"), "--model", "16ch"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find("longer than any profile layout"), std::string::npos) << r.err;
+}
+
 TEST_F(ProfileCommand, UnrecognisedAndBrokenInputsFailWithOneLine) {
     const std::string text = write("notes.txt", "just some text that is long enough to have a kind byte\n");
+    const std::string fifo = path("fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     const std::vector<std::vector<std::string>> runs = {
         {"profile", "dump", text, "--model", "16ch"},
         {"profile", "dump", path("missing.bin"), "--model", "16ch"},
         {"profile", "listing", text, "-o", path("out.txt")},
         {"profile", "build", write("broken.json", "{\"model\": "), "-o", path("x.bin")},
+        {"profile", "dump", fifo, "--model", "16ch"}, // refused at once, never waited on
     };
     for (const auto& args : runs) {
         const CliRun r = run(args);

@@ -312,8 +312,8 @@ TEST_F(ShowFiles, ShortLongAndTruncatedFiles) {
 TEST_F(ShowFiles, FailedSaveLeavesTheEarlierFile) {
     const std::string file = path("keep.bin");
     writeBytes(file, std::vector<std::uint8_t>{1, 2, 3});
-    // The temporary file cannot be created where a folder of its name stands.
-    std::filesystem::create_directories(file + ".saving");
+    // A read-only file is refused, also for root.
+    std::filesystem::permissions(file, std::filesystem::perms::owner_read);
     auto saved = saveShow(file, image);
     ASSERT_FALSE(saved);
     EXPECT_NE(saved.error().message.find("keep.bin"), std::string::npos);

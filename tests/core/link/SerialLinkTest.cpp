@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <set>
 #include <string>
 #include <vector>
@@ -22,6 +23,25 @@ TEST(LinkConstantsUse, GuardBytesAndBaudCodes) {
     const std::vector<std::pair<int, int>> codes = {{2400, 0},  {9600, 1},   {19200, 2}, {38400, 3},
                                                     {57600, 4}, {115200, 5}, {4800, 0},  {0, 0}};
     for (auto [rate, code] : codes) EXPECT_EQ(BaudCode(rate), code) << rate;
+}
+
+// The values every controller, file and the simulator share, typed from the table of
+// link constants (the simulator uses the same header, so only this catches a change).
+TEST(LinkConstantsUse, GuardTableSeedsAndContactBytesAreTheFixedValues) {
+    const std::array<std::uint8_t, 16> guardTable = {0x5A, 0xA5, 0x3C, 0xC3, 0x69, 0x96, 0x0F, 0xF0,
+                                                     0x1E, 0xE1, 0x2D, 0xD2, 0x4B, 0xB4, 0x78, 0x87};
+    EXPECT_EQ(lc::kGuardTable, guardTable);
+    EXPECT_EQ(lc::kFileSignature, guardTable);
+    const std::pair<std::uint8_t, std::uint8_t> seeds[] = {
+        {lc::kSeedStream05, 0x11},     {lc::kSeedUnitFirmwareStep3, 0x22}, {lc::kSeedEepromWrite, 0x33},
+        {lc::kSeedBaudSwitch, 0x44},   {lc::kSeedUnitFirmwareSection2, 0x55}, {lc::kSeedSectorWrite, 0x66},
+        {lc::kSeedDisconnect, 0x77},   {lc::kSeedBootEnter, 0x88},        {lc::kSeedAlphabeticalSort, 0x99},
+    };
+    for (const auto& [seed, expected] : seeds) EXPECT_EQ(seed, expected);
+    EXPECT_EQ(GuardByte(16, 0x99), 0x20); // 87 + 99, taken as a byte
+    EXPECT_EQ(lc::kContactPoll, (std::array<std::uint8_t, 3>{0x55, 0x3C, 0xC3}));
+    EXPECT_EQ(lc::kAnswerFirmware, (std::array<std::uint8_t, 3>{0x56, 0x43, 0x54}));
+    EXPECT_EQ(lc::kAnswerLoader, (std::array<std::uint8_t, 3>{0x4C, 0x44, 0x52}));
 }
 
 TEST(OpFlags, EveryFlagHasItsOwnName) {
@@ -54,6 +74,13 @@ protected:
                                     calls.push_back(name + ":after");
                                     if (extraAfter) extraAfter();
                                 }});
+    }
+
+    void recordAndSet(const std::vector<OpFlag>& flags) {
+        for (OpFlag f : flags) {
+            record(f);
+            link.setOp(f, true);
+        }
     }
 
     VirtualScheduler scheduler;
@@ -97,6 +124,61 @@ TEST_F(LinkFixture, ModemGroupsServeTheirFirstSetFlagOnly) {
     // opLetoltes3 loses to opIdentRead in group A; opDisconnect to opUpgrQz1Data in group C.
     EXPECT_EQ(calls, (std::vector<std::string>{"opIdentRead:send", "opLetoltes5:send", "opLetoltes6:send",
                                                "opUpgrQz1Data:send"}));
+}
+
+// The full flag order of each dispatcher group, as the link's protocol lays it down:
+// with every flag of a group set, only the first is served; once it is cleared, the
+// next; and so on to the last.
+using F = OpFlag;
+const std::vector<std::vector<OpFlag>> kDataGroupsInOrder = {
+    {F::opContact, F::opIdentRead, F::opBootInfoRead, F::opLetoltes2},
+    {F::opLetoltes7, F::opLetoltes8, F::opLetoltes9, F::opLetoltes10, F::opLetoltes11, F::opLetoltes12,
+     F::opLetoltes13},
+    {F::opKv8AdatOlv, F::opUpgrDorv12Data, F::opDorv12AdatOlv, F::opUpgrHalc8Data, F::opHalc8AdatOlv,
+     F::opTamDig32uAdatOlv, F::opTamDig64uAdatOlv, F::opUpgrTamDigiData, F::opUpgrTamDigi64Data, F::opQz1AdatOlv},
+};
+const std::vector<std::vector<OpFlag>> kModemGroupsInOrder = {
+    {F::opBaudSwitch, F::opIdentRead, F::opBootInfoRead, F::opLetoltes1, F::opLetoltes2, F::opLetoltes3,
+     F::opLetoltes4},
+    {F::opLetoltes7, F::opLetoltes8, F::opLetoltes9, F::opLetoltes10, F::opLetoltes11, F::opLetoltes12,
+     F::opLetoltes13, F::opUpgrKv8Ph1, F::opUpgrKv8Data, F::opKv8AdatOlv, F::opUpgrDorv12Ph1, F::opUpgrDorv12Data,
+     F::opDorv12AdatOlv, F::opUpgrHalc8Ph1, F::opUpgrHalc8Data, F::opHalc8AdatOlv, F::opBootEnter,
+     F::opUpgrTamDigiPh1, F::opUpgrTamDigiPh2, F::opUpgrTamDigiPh3, F::opTamDig32uAdatOlv, F::opUpgrTamDigiPh4,
+     F::opUpgrTamDigiData, F::opUpgrTamDigi64Ph1, F::opUpgrTamDigi64Ph2, F::opUpgrTamDigi64Ph3,
+     F::opTamDig64uAdatOlv, F::opUpgrTamDigi64Ph4, F::opUpgrTamDigi64Data, F::opUpgrVnt768Ph1, F::opUpgrVnt768Ph2,
+     F::opUpgrVnt768Ph3, F::opUpgrVnt768Ph4, F::opUpgrVnt768Data, F::opUpgrQz1Ph1, F::opUpgrQz1Ph2, F::opUpgrQz1Ph3,
+     F::opUpgrQz1Ph4, F::opQz1AdatOlv, F::opUpgrQz1Data, F::opDisconnect},
+};
+
+TEST_F(LinkFixture, DataDispatchServesEachGroupInItsFullOrder) {
+    for (const auto& group : kDataGroupsInOrder) {
+        recordAndSet(group);
+        for (OpFlag f : group) {
+            calls.clear();
+            port.inject(1);
+            EXPECT_EQ(calls, (std::vector<std::string>{std::string(opFlagName(f)) + ":byte1"}));
+            link.setOp(f, false);
+        }
+    }
+}
+
+TEST_F(LinkFixture, ModemDispatchServesEachGroupInItsFullOrderOnBothEdges) {
+    for (const auto& group : kModemGroupsInOrder) {
+        recordAndSet(group);
+        for (OpFlag f : group) {
+            calls.clear();
+            port.driveCts(true);
+            port.driveCts(false);
+            const std::string name = opFlagName(f);
+            EXPECT_EQ(calls, (std::vector<std::string>{name + ":send", name + ":after"}));
+            link.setOp(f, false);
+        }
+    }
+    // opContact belongs to the data dispatch only.
+    recordAndSet({F::opContact});
+    calls.clear();
+    port.driveCts(true);
+    EXPECT_TRUE(calls.empty());
 }
 
 TEST_F(LinkFixture, GroupCFlagAndDisconnectBothSetOnlyGroupCRuns) {

@@ -14,6 +14,7 @@
 #include "ports/Rfc2217Server.h"
 #include "sim/ControllerCommands.h"
 #include "sim/SimulatorName.h"
+#include "support/FloodingPeer.h"
 
 namespace ctl {
 namespace {
@@ -81,6 +82,8 @@ struct Rfc2217Fixture : ::testing::Test {
         port->setListener(recorder.get());
         auto opened = port->open();
         ASSERT_TRUE(opened.ok()) << opened.error().message;
+        ASSERT_TRUE(waitFor([&] { return !port->connecting(); }));
+        ASSERT_TRUE(port->isOpen()) << recorder->failure;
     }
     void TearDown() override {
         if (port) port->close();
@@ -283,9 +286,13 @@ TEST(Rfc2217Port, RefusedConnectionIsAClearError) {
         tcp::closeSocket(f);
     }
     Rfc2217Port port("rfc2217://127.0.0.1:" + std::to_string(freePort), {"127.0.0.1", freePort}, loop);
-    auto opened = port.open();
-    ASSERT_FALSE(opened.ok());
-    EXPECT_NE(opened.error().message.find("connection refused"), std::string::npos) << opened.error().message;
+    Recorder recorder(port);
+    port.setListener(&recorder);
+    ASSERT_TRUE(port.open().ok()); // the connection is made in the background
+    ASSERT_TRUE(loop.runUntil([&] { return !recorder.failure.empty(); }, 5s));
+    EXPECT_NE(recorder.failure.find("connection refused"), std::string::npos) << recorder.failure;
+    EXPECT_FALSE(port.isOpen());
+    EXPECT_FALSE(port.connecting());
 }
 
 TEST(Rfc2217Port, ServerWithoutComPortOptionIsRefused) {
@@ -303,12 +310,71 @@ TEST(Rfc2217Port, ServerWithoutComPortOptionIsRefused) {
         ::close(client);
     });
     Rfc2217Port port("rfc2217://127.0.0.1:" + std::to_string(listenPort), {"127.0.0.1", listenPort}, loop);
-    auto opened = port.open();
-    ASSERT_FALSE(opened.ok());
-    EXPECT_NE(opened.error().message.find("COM-PORT-OPTION"), std::string::npos) << opened.error().message;
+    Recorder recorder(port);
+    port.setListener(&recorder);
+    ASSERT_TRUE(port.open().ok());
+    ASSERT_TRUE(loop.runUntil([&] { return !recorder.failure.empty(); }, 5s));
+    EXPECT_NE(recorder.failure.find("COM-PORT-OPTION"), std::string::npos) << recorder.failure;
     plain.join();
     int f = *fd;
     tcp::closeSocket(f);
+}
+
+TEST(Rfc2217Port, AFloodingPeerThatNeverReadsNeitherStallsTheLoopNorGrowsIt) {
+    test::FloodingPeer peer;
+    RealtimeLoop loop;
+    Rfc2217Port port("rfc2217://flood", {"127.0.0.1", peer.port()}, loop);
+    Recorder recorder(port);
+    port.setListener(&recorder);
+    ASSERT_TRUE(port.open().ok());
+    ASSERT_TRUE(loop.runUntil([&] { return !port.connecting(); }, 5s));
+    ASSERT_TRUE(port.isOpen()) << recorder.failure;
+    // Every write returns at once; once the peer's buffers and the send queue are
+    // full the port fails instead of blocking or queueing without end.
+    for (int chunk = 0; chunk < 2000 && recorder.failure.empty(); ++chunk) {
+        for (int i = 0; i < 500 && port.isOpen(); ++i) port.writeByte(0x55);
+        loop.runFor(1ms);
+        EXPECT_LE(port.bytesWaiting(), Rfc2217Port::kMaxReceivedBytes);
+    }
+    EXPECT_NE(recorder.failure.find("does not read what is sent to it"), std::string::npos) << recorder.failure;
+    EXPECT_GT(peer.bytesFlooded(), 0u);
+    EXPECT_FALSE(port.isOpen());
+}
+
+TEST(Rfc2217Port, ClosesAtOnceWhilePeerIsSilent) {
+    // The kernel completes the connection, but nobody ever answers the set-up.
+    auto fd = tcp::listenOn({"127.0.0.1", 0});
+    ASSERT_TRUE(fd.ok());
+    int listenFd = *fd;
+    RealtimeLoop loop;
+    Rfc2217Port port("rfc2217://silent", {"127.0.0.1", tcp::localPort(listenFd)}, loop);
+    Recorder recorder(port);
+    port.setListener(&recorder);
+    ASSERT_TRUE(port.open().ok());
+    loop.runFor(50ms);
+    EXPECT_TRUE(port.connecting());
+    port.close(); // must not wait for the peer
+    EXPECT_FALSE(port.isOpen());
+    EXPECT_FALSE(port.connecting());
+    loop.runFor(10ms);
+    EXPECT_TRUE(recorder.failure.empty()) << recorder.failure; // a close is no failure
+    tcp::closeSocket(listenFd);
+}
+
+TEST(Rfc2217Port, SilentSetUpTimesOutWithAClearError) {
+    auto fd = tcp::listenOn({"127.0.0.1", 0});
+    ASSERT_TRUE(fd.ok());
+    int listenFd = *fd;
+    RealtimeLoop loop;
+    Rfc2217Port port("rfc2217://silent", {"127.0.0.1", tcp::localPort(listenFd)}, loop);
+    Recorder recorder(port);
+    port.setListener(&recorder);
+    port.setAnswerTimeout(100);
+    ASSERT_TRUE(port.open().ok());
+    ASSERT_TRUE(loop.runUntil([&] { return !recorder.failure.empty(); }, 5s));
+    EXPECT_NE(recorder.failure.find("did not answer the RFC 2217 set-up within 100 ms"), std::string::npos)
+        << recorder.failure;
+    tcp::closeSocket(listenFd);
 }
 
 } // namespace

@@ -232,5 +232,31 @@ TEST(Digi32ULayout, TruncatedFileNamesFileAndOffset) {
     EXPECT_EQ(p.name, "BEFORE");
 }
 
+// The offsets of the layout's table, byte by byte: each channel's 32 entries take 64
+// bytes, and every fourth channel closes a 264-byte block with 8 zero bytes; the lamp
+// bytes are channel, on, off in that order.
+TEST(Digi32ULayout, RangeTableBlocksAndLampBytesSitAtTheirOffsets) {
+    ProjectorProfile p(ProfileModel::Channels16);
+    setChannelCount(p, 16);
+    for (int ch = 1; ch <= 16; ++ch) setList(p, ch, {{static_cast<std::uint8_t>(ch), "L"}, {255, "H"}});
+    p.lampChannel = 3;
+    p.lampOn = 0x51;
+    p.lampOff = 0x52;
+    const auto b = exportBytes(p);
+    ASSERT_EQ(b.size(), 2432u);
+    for (int ch = 1; ch <= 16; ++ch) {
+        const std::size_t at = 584 + 64 * (ch - 1) + 8 * ((ch - 1) / 4);
+        const auto counter = static_cast<std::uint8_t>(2 * (ch - 1));
+        EXPECT_EQ(slice(b, at, 4), (std::vector<std::uint8_t>{static_cast<std::uint8_t>(0x80 + counter),
+                                                              static_cast<std::uint8_t>(ch),
+                                                              static_cast<std::uint8_t>(0x81 + counter), 255}))
+            << "channel " << ch;
+        EXPECT_EQ(slice(b, at + 4, 60), std::vector<std::uint8_t>(60, 0)) << "channel " << ch;
+    }
+    for (std::size_t block = 0; block < 8; ++block)
+        EXPECT_EQ(slice(b, 320 + 264 * block + 256, 8), std::vector<std::uint8_t>(8, 0)) << "block " << block;
+    EXPECT_EQ(slice(b, 477, 3), (std::vector<std::uint8_t>{0x82, 0x51, 0x52}));
+}
+
 } // namespace
 } // namespace ctl

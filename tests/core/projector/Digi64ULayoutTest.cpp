@@ -210,5 +210,36 @@ TEST(Digi64ULayout, TruncatedFileIsRefused) {
         << outcome.error().message;
 }
 
+// Name at 320 and manufacturer at 336 (16 bytes each), and a name table whose groups
+// of 32 slots are each followed by 8 zero bytes: slot 32 sits at 1112 + 256 + 8.
+TEST(Digi64ULayout, ManufacturerOffsetAndNameTablePadding) {
+    ProjectorProfile p(ProfileModel::Channels32);
+    p.name = "Wash";
+    p.manufacturer = "Vostrel";
+    setChannelCount(p, 3);
+    for (int ch = 1; ch <= 3; ++ch) {
+        std::vector<PresetEntry> list;
+        for (int e = 0; e < 20; ++e)
+            list.push_back({static_cast<std::uint8_t>(e == 19 ? 255 : e + 1), "N" + std::to_string((ch - 1) * 20 + e)});
+        setList(p, ch, list);
+    }
+    const auto b = exportBytes(p);
+    ASSERT_EQ(b.size(), 2168u);
+    EXPECT_EQ(slice(b, 320, 16), ascii("Wash            "));
+    EXPECT_EQ(slice(b, 336, 16), ascii("Vostrel         "));
+    EXPECT_EQ(slice(b, 352, 112), Bytes(112, 0));
+    EXPECT_EQ(slice(b, 1112 + 8 * 31, 8), ascii("N31     "));
+    EXPECT_EQ(slice(b, 1112 + 256, 8), Bytes(8, 0));
+    EXPECT_EQ(slice(b, 1112 + 8 * 32 + 8, 8), ascii("N32     "));
+    EXPECT_EQ(slice(b, 1112 + 8 * 59 + 8, 8), ascii("N59     "));
+    EXPECT_EQ(slice(b, 1112 + 8 * 60 + 8, 8), Bytes(8, 0)); // no name in slot 60
+    EXPECT_EQ(slice(b, 544, 4), (Bytes{0, 20, 40, 0xFF}));  // first-entry table
+    EXPECT_EQ(slice(b, 584 + 8 * 3, 8), Bytes(8, 0xFF));     // channel 4 is beyond the count
+    EXPECT_EQ(slice(b, 848 + 2 * 59, 4), (Bytes{59, 255, 0xFF, 0xFF}));
+    EXPECT_EQ(slice(b, 848 + 254, 2), (Bytes{0xFF, 0xFF}));
+    for (std::size_t block = 0; block < 7; ++block)
+        EXPECT_EQ(slice(b, 320 + 264 * block + 256, 8), Bytes(8, 0)) << "block " << block;
+}
+
 } // namespace
 } // namespace ctl

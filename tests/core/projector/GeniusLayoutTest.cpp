@@ -178,5 +178,26 @@ TEST(GeniusLayout, BadFilesGiveErrorsNamingTheOffset) {
     }
 }
 
+// Role bytes at their offsets, with values that tell every neighbour apart: lamp and
+// reset channels at 536 and 537, then blackout open and closed, lamp on, lamp off and
+// reset active at 538..542.
+TEST(GeniusLayout, LampResetAndBlackoutBytesSitAtTheirOffsets) {
+    ProjectorProfile p(ProfileModel::Channels20);
+    setChannelCount(p, 20);
+    setChannelRole(p, 2, SpecialRole::Blackout);
+    p.blackoutOpen = 0x31;
+    p.blackoutClosed = 0x32;
+    p.lampChannel = 19;
+    p.lampOn = 0x41;
+    p.lampOff = 0x42;
+    p.resetChannel = 18;
+    p.resetActive = 0x51;
+    const auto b = exportBytes(p);
+    EXPECT_EQ(b[529], 19);
+    EXPECT_EQ(slice(b, 535, 9), (std::vector<std::uint8_t>{1, 18, 17, 0x31, 0x32, 0x41, 0x42, 0x51, 0}));
+    EXPECT_EQ(b[531], 255); // no PAN channel
+    EXPECT_EQ(b[530], 0x10 | 0x20 | 0x40);
+}
+
 } // namespace
 } // namespace ctl

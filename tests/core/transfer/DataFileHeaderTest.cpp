@@ -91,6 +91,9 @@ TEST(DataFileHeader, DateTextFollowsTheLanguage) {
     EXPECT_EQ(dateText(15, 3, 7, Language::Hungarian), " 2015.03.07.");
     EXPECT_EQ(dateText(15, 3, 7, Language::English), " 07/03/2015");
     EXPECT_EQ(dateText(5, 12, 31, Language::Dutch), " 31/12/2005");
+    // Arbitrary bytes of a foreign file keep the two-digit form: above 99 shows as 99.
+    EXPECT_EQ(dateText(231, 227, 21, Language::English), " 21/99/2099");
+    EXPECT_EQ(dateText(231, 227, 100, Language::Hungarian), " 2099.99.99.");
     EXPECT_EQ(isoDateText(15, 3, 7), "2015-03-07");
 }
 

@@ -84,6 +84,48 @@ TEST(MemoryMap, AddressesOfPagedItems) {
               PayloadSource::InformationBlock);
 }
 
+// Whole part lists, address by address, typed from the families' payload tables (32U:
+// address = page x 100 hex; 64U: 512-byte address step).
+TEST(MemoryMap, PartListsOfTheTables) {
+    using F = ControllerFamily;
+    using K = DataKind;
+    constexpr auto mem = [](std::uint32_t address, std::uint32_t length) {
+        return PayloadPart{PayloadSource::Memory, address, length};
+    };
+    const struct {
+        F family;
+        K kind;
+        int n;
+        std::vector<PayloadPart> parts;
+    } cases[] = {
+        // Shape 16 ends the first shape-name page, shape 17 begins the second.
+        {F::Digi32U, K::OneShape, 16, {mem(0x4081E, 2), mem(0x41800, 264), mem(0x446F0, 16)}},
+        {F::Digi32U, K::OneShape, 17, {mem(0x40820, 2), mem(0x41900, 264), mem(0x44700, 16)}},
+        {F::Digi32U, K::AllShapes, 0, {mem(0x40700, 32), mem(0x40800, 64), mem(0x40900, 32 * 264), mem(0x44600, 528)}},
+        {F::Digi32U, K::OnePreset, 32,
+         {mem(0x408FE, 2), mem(0x43000 + 32 * 31, 32), mem(0x5C800, 264), mem(0x44DF0, 16)}},
+        {F::Digi32U, K::AllUnits, 0, {mem(0x5F100, 26136), mem(0x65400, 104544), mem(0x48000, 78408)}},
+        {F::Digi32U, K::OneUnit, 99, {mem(0x65300, 264), mem(0x7DC00, 1056), mem(0x5A600, 792)}},
+        {F::Digi32U, K::AllData, 0, {mem(0, 282216), mem(0x43000, 8448), mem(0x48000, 228096)}},
+        {F::Halcyra8, K::OnePreset, 1, {mem(0x9000, 8), mem(0x8020, 1)}},
+        {F::Halcyra8, K::OnePreset, 32, {mem(0x90F8, 8), mem(0x803F, 1)}},
+        {F::Halcyra8, K::AllPresets, 0, {mem(0x9000, 256), mem(0x8020, 32)}},
+        {F::Halcyra8, K::OneProgram, 3,
+         {mem(0x800, 1024), mem(0x8002, 1), mem(0x12002, 1), mem(0x12022, 1), mem(0x12042, 1)}},
+        {F::Halcyra8, K::OneRecord, 12, {mem(0x20000 + 8192 * 11, 8192), mem(0x3A016, 2)}},
+        {F::Digi64U, K::OneUnit, 1, {mem(0x150000, 528), mem(0x170000, 264), mem(0x180000, 1056)}},
+        {F::Digi64U, K::OneUnit, 2, {mem(0x150200, 528), mem(0x170100, 264), mem(0x180400, 1056)}},
+        {F::Digi64U, K::AllUnits, 0, {mem(0x150000, 473088)}},
+        {F::Digi64U, K::AllData, 0, {mem(0, 1892352)}},
+    };
+    for (const auto& c : cases) {
+        auto parts = payloadParts(c.family, c.kind, c.n);
+        ASSERT_TRUE(parts) << familyLayout(c.family).name << " kind " << int(kindCode(c.kind)) << " item " << c.n;
+        EXPECT_EQ(*parts, c.parts) << familyLayout(c.family).name << " kind " << int(kindCode(c.kind)) << " item "
+                                   << c.n;
+    }
+}
+
 TEST(MemoryMap, DeviceTypesBelongToOneFamily) {
     EXPECT_EQ(familyOfDeviceType(8), ControllerFamily::Digi32U);
     EXPECT_EQ(familyOfDeviceType(30), ControllerFamily::Digi64U);

@@ -1,0 +1,74 @@
+// The one way the tool saves a file. The bytes go to a new temporary file in the
+// target's folder (created exclusively, under an unpredictable name), are flushed to
+// the disk, and only then is the temporary file renamed over the target: a failed or
+// abandoned write leaves any earlier file exactly as it was, and concurrent writers
+// of one target never share a temporary file.
+//
+// The target is refused when it is read-only (with the reason), when it is a folder,
+// a block device or a socket, and when it is the same file as one of the command's
+// inputs. A symbolic link is written through to the file it names. A FIFO or a
+// character device (a pipe to another program, /dev/null) is written into directly,
+// never replaced by a regular file. A replaced file keeps its permissions.
+#pragma once
+
+#include "core/common/Result.h"
+#include "core/files/FileDescriptor.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ctl {
+
+// Refuses an output that is the same file as one of `inputs` (through any path, a
+// symbolic or a hard link), naming both. An output that does not exist yet passes.
+Result<void> checkOutputIsNotInput(const std::string& output, std::span<const std::string> inputs);
+
+// A file being saved, for payloads that arrive piece by piece (a backup that takes
+// minutes) as well as whole. append() buffers; commit() makes the file appear; an
+// object destroyed without a successful commit() removes its temporary file.
+class FileReplacer {
+public:
+    // Checks the target and creates the temporary file. `inputs` are the files the
+    // command reads; the target may be none of them.
+    static Result<FileReplacer> open(const std::string& path, std::span<const std::string> inputs = {});
+
+    FileReplacer(FileReplacer&& other) noexcept;
+    FileReplacer& operator=(FileReplacer&& other) noexcept;
+    FileReplacer(const FileReplacer&) = delete;
+    FileReplacer& operator=(const FileReplacer&) = delete;
+    ~FileReplacer();
+
+    const std::string& path() const { return path_; }
+
+    Result<void> append(std::span<const std::uint8_t> bytes);
+    Result<void> append(std::string_view text);
+    // Writes what is buffered, flushes it to the disk and renames the temporary file
+    // over the target. After a failure the earlier file is unchanged.
+    Result<void> commit();
+    // Gives the write up: the temporary file is removed, the target left as it was.
+    void discard();
+
+private:
+    FileReplacer() = default;
+    Result<void> flushBuffer();
+    Error failure(const std::string& why);
+
+    std::string path_;       // as the caller named it, for messages
+    std::string target_;     // the file that is replaced (symbolic links resolved)
+    std::string temporary_;  // empty when writing directly into a FIFO or device
+    FileDescriptor fd_;
+    std::vector<std::uint8_t> buffer_;
+    bool finished_ = false;
+};
+
+// Saves `bytes` as the file at `path` through a FileReplacer.
+Result<void> writeFileReplacing(const std::string& path, std::span<const std::uint8_t> bytes,
+                                std::span<const std::string> inputs = {});
+Result<void> writeFileReplacing(const std::string& path, std::string_view text,
+                                std::span<const std::string> inputs = {});
+
+} // namespace ctl

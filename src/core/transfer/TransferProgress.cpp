@@ -1,0 +1,34 @@
+#include "core/transfer/TransferProgress.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ctl {
+
+void TransferProgress::restart(std::uint64_t expectedTotal) {
+    state_ = TransferProgressState{expectedTotal, 0, std::nullopt};
+    elapsed_ = 0;
+}
+
+void TransferProgress::tick() {
+    if (state_.sent == 0) return;
+    ++elapsed_;
+    // The counts include command and address bytes, so `sent` may pass the total near
+    // the end: the estimate then stays at 0 instead of going negative.
+    const double elapsed = static_cast<double>(elapsed_);
+    const double share = static_cast<double>(state_.sent) / static_cast<double>(std::max<std::uint64_t>(1, state_.expectedTotal));
+    const double remaining = elapsed / share - elapsed;
+    state_.remainingSeconds = std::max<std::int64_t>(0, static_cast<std::int64_t>(std::llround(remaining)));
+}
+
+std::string progressText(const TransferProgressState& state) {
+    return std::to_string(state.expectedTotal) + " / " + std::to_string(state.sent);
+}
+
+std::string remainingTimeText(const TransferProgressState& state) {
+    if (!state.remainingSeconds) return "--:--:--";
+    const std::int64_t total = std::min(*state.remainingSeconds, kMaxEstimateHours * 3600 + 3599);
+    return std::to_string(total / 3600) + ":" + std::to_string(total / 60 % 60) + ":" + std::to_string(total % 60);
+}
+
+} // namespace ctl

@@ -1,0 +1,87 @@
+// One TCP connection at a time, served by the thread that calls run(): it waits on the
+// socket and on a waker pipe together, hands every batch of received bytes (one recv)
+// to a callback, and writes out what send() could not write at once.
+//
+// send() may be called from any thread and never blocks: it writes what the socket
+// takes straight away (the usual case costs one system call and no thread hop) and
+// queues the rest for the serving thread, up to kMaxQueuedBytes; beyond that it
+// refuses, so a peer that stops reading cannot grow the memory or stall the caller.
+// stop() wakes the serving thread whatever the peer does, so closing never hangs.
+//
+//   SocketPump pump;                                   // owner's thread
+//   ... serving thread:  pump.connect(endpoint, ms); pump.run(onReceived);
+//   ... any thread:      pump.send(bytes);
+//   ... owner:           pump.stop(); thread.join();
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "core/common/Result.h"
+#include "ports/TcpSocket.h"
+
+namespace ctl::tcp {
+
+class SocketPump {
+public:
+    // Far more than a handshake line ever has in flight; what a stalled peer may cost.
+    static constexpr std::size_t kMaxQueuedBytes = 64 * 1024;
+    // The kernel's send buffer for the socket (the kernel doubles it for its overhead).
+    static constexpr std::size_t kSocketSendBuffer = 32 * 1024;
+
+    SocketPump();
+    ~SocketPump();
+    SocketPump(const SocketPump&) = delete;
+    SocketPump& operator=(const SocketPump&) = delete;
+
+    // False when the waker pipe could not be made (no file descriptors left).
+    bool usable() const { return wake_[0] >= 0; }
+
+    // Serving thread: connects and makes the connection the current one. stop() ends
+    // the wait at once.
+    Result<void> connect(const Endpoint& endpoint, int timeoutMs);
+    // Serving thread: waits until `fd` (a listening socket) is readable; false once
+    // stop() was called.
+    bool waitReadable(int fd);
+    // Makes a connected socket the current one (the pump closes it when run() ends).
+    void attach(int fd);
+
+    enum class Sent : std::uint8_t { Ok, QueueFull, Closed };
+    // Any thread: writes `bytes` after everything sent before. QueueFull and Closed
+    // leave nothing of `bytes` queued.
+    Sent send(std::span<const std::uint8_t> bytes);
+    std::size_t queuedBytes() const;
+
+    enum class End : std::uint8_t { PeerClosed, Failed, Stopped };
+    // Serving thread: serves the current connection until the peer closes it, it
+    // fails, disconnect() or stop(); then closes it. `onReceived` runs on this thread.
+    End run(const std::function<void(std::span<const std::uint8_t>)>& onReceived);
+    // After run() returned Failed: the reason, for messages.
+    const std::string& failure() const { return failure_; }
+
+    // Any thread: ends the current connection (run() returns PeerClosed).
+    void disconnect();
+    // Any thread: ends connect(), waitReadable() and run(), now and from then on.
+    void stop();
+    bool stopped() const { return stopped_; }
+
+private:
+    bool flushLocked(); // with mutex_ held: false when the connection failed
+    void wake();
+    void drainWaker();
+
+    int wake_[2] = {-1, -1};
+    std::atomic<bool> stopped_{false};
+    mutable std::mutex mutex_; // guards fd_ and queue_
+    int fd_ = -1;
+    std::vector<std::uint8_t> queue_;
+    std::string failure_;
+};
+
+} // namespace ctl::tcp

@@ -1,0 +1,33 @@
+#include "sim/InformationBlock.h"
+
+namespace ctl::sim {
+namespace {
+
+class InformationRead final : public CommandSession {
+public:
+    std::optional<std::uint8_t> onDataByte(ControllerContext& context, std::uint8_t byte) override {
+        if (byte != kCmdInformation || index_ >= kInformationBlockBytes) return std::nullopt;
+        if (index_ == 0) block_ = buildInformationBlock(context.options());
+        return block_[index_++];
+    }
+
+private:
+    InformationBlock block_{};
+    std::size_t index_ = 0;
+};
+
+} // namespace
+
+InformationBlock buildInformationBlock(const ControllerOptions& options) {
+    InformationBlock block{};
+    for (std::size_t i = 0; i < block.size(); ++i) block[i] = static_cast<std::uint8_t>(i * 7 + 3);
+    block[0] = static_cast<std::uint8_t>(options.deviceType);
+    block[1] = options.versionMajor;
+    block[2] = options.versionMinor;
+    for (int i = 0; i < 4; ++i) block[3 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(options.serialNumber >> (8 * i));
+    return block;
+}
+
+std::unique_ptr<CommandSession> makeInformationRead() { return std::make_unique<InformationRead>(); }
+
+} // namespace ctl::sim

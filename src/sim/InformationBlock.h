@@ -1,0 +1,26 @@
+// The 254-byte information block a KV controller returns for command 09: the command
+// byte (mark parity) gets no answer, each 09 clock byte (space) after it the next byte
+// of the block. Its content here is the simulator's own: device type, software version
+// and serial number first, then a fixed pattern, so that a test can tell every byte.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "sim/ControllerCommands.h"
+#include "sim/ControllerModels.h"
+
+namespace ctl::sim {
+
+inline constexpr std::size_t kInformationBlockBytes = 254;
+inline constexpr std::uint8_t kCmdInformation = 0x09;
+
+using InformationBlock = std::array<std::uint8_t, kInformationBlockBytes>;
+
+InformationBlock buildInformationBlock(const ControllerOptions& options);
+
+// The session of command 09.
+std::unique_ptr<CommandSession> makeInformationRead();
+
+} // namespace ctl::sim

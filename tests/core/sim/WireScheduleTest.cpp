@@ -1,0 +1,108 @@
+// The simulated wire keeps its schedule when the loop runs tasks late, and wire=fast
+// drops the timing. All in virtual time.
+#include <gtest/gtest.h>
+
+#include "core/link/VirtualScheduler.h"
+#include "sim/ControllerSimulator.h"
+#include "sim/SimulatorName.h"
+
+namespace ctl::sim {
+namespace {
+
+// A loop that runs every delayed task `lateness` after its due time, as a busy
+// real-time loop does, on virtual time.
+class LateScheduler final : public Scheduler {
+public:
+    explicit LateScheduler(Micros lateness) : lateness_(lateness) {}
+    void post(Task task) override { inner.post(std::move(task)); }
+    void postDelayed(Micros delay, Task task) override { postAt(now() + delay, std::move(task)); }
+    void postAt(Micros time, Task task) override { inner.postAt(time + lateness_, std::move(task)); }
+    TimerId createTimer(Task onTick) override { return inner.createTimer(std::move(onTick)); }
+    void startTimer(TimerId id, Millis interval) override { inner.startTimer(id, interval); }
+    void stopTimer(TimerId id) override { inner.stopTimer(id); }
+    bool timerActive(TimerId id) const override { return inner.timerActive(id); }
+    void destroyTimer(TimerId id) override { inner.destroyTimer(id); }
+    Micros now() const override { return inner.now(); }
+
+    VirtualScheduler inner;
+
+private:
+    Micros lateness_;
+};
+
+// Runs identity-read cycles as the program does: each reaction made at once from
+// inside the simulator's callback (byte on CTS high, RTS down on the answer, RTS up
+// for the next cycle on CTS low).
+class ReactingHost final : public HostEndListener {
+public:
+    ReactingHost(ControllerSimulator& simulator, int cycles) : simulator_(simulator), left_(cycles) {
+        simulator_.setHostListener(this);
+        simulator_.hostOpen();
+        simulator_.hostSetRts(true);
+    }
+    bool finished() const { return left_ == 0 && !simulator_.cts(); }
+    int answers() const { return answers_; }
+
+private:
+    void onCtsChanged(bool level) override {
+        if (level) {
+            simulator_.hostSetParity(sent_ % 128 == 0 ? Parity::Mark : Parity::Space);
+            simulator_.hostWrite(0x02);
+            ++sent_;
+        } else if (left_ > 0) {
+            simulator_.hostSetRts(true);
+        }
+    }
+    void onByteFromController(std::uint8_t, Parity) override {
+        ++answers_;
+        --left_;
+        simulator_.hostSetRts(false);
+    }
+    void onLineDropped(const std::string&) override {}
+
+    ControllerSimulator& simulator_;
+    int left_;
+    int sent_ = 0;
+    int answers_ = 0;
+};
+
+SimulatorSetup setup(const char* name) {
+    auto parsed = parseSimulatorName(name);
+    EXPECT_TRUE(parsed.ok());
+    return *parsed;
+}
+
+// Virtual time the cycles take under a loop that is `lateness` late on every task.
+Micros timeOfCycles(const char* model, Micros lateness, int cycles) {
+    LateScheduler scheduler(lateness);
+    ControllerSimulator simulator(scheduler, setup(model));
+    ReactingHost host(simulator, cycles);
+    const Micros start = scheduler.now();
+    EXPECT_TRUE(scheduler.inner.runUntil([&] { return host.finished(); }, Micros{1} << 40));
+    EXPECT_EQ(host.answers(), cycles);
+    return scheduler.now() - start;
+}
+
+TEST(WireSchedule, LateTasksDelayTheLastEventOnlyNotEveryCycle) {
+    constexpr int kCycles = 50;
+    const Micros onTime = timeOfCycles("kv8", 0, kCycles);
+    // Every cycle takes the turnaround twice and two byte times at the contact baud.
+    EXPECT_EQ(onTime, kCycles * (2 * 50 + 2 * ControllerSimulator::byteTime(2400)));
+    // Late by more than a byte time on every task: the whole run ends one lateness later.
+    EXPECT_EQ(timeOfCycles("kv8", 6'000, kCycles), onTime + 6'000);
+}
+
+TEST(WireSchedule, FastWireTakesNoTime) {
+    EXPECT_EQ(timeOfCycles("kv8,wire=fast", 0, 300), 0);
+}
+
+TEST(WireSchedule, WireOptionIsModelledOrFast) {
+    EXPECT_EQ(setup("kv8,wire=modelled").controller.wire, WireTiming::Modelled);
+    EXPECT_EQ(setup("kv8").controller.wire, WireTiming::Modelled);
+    const auto wrong = parseSimulatorName("kv8,wire=slow");
+    ASSERT_FALSE(wrong.ok());
+    EXPECT_EQ(wrong.error().message, "Simulator option wire: use modelled or fast, not 'slow'");
+}
+
+} // namespace
+} // namespace ctl::sim

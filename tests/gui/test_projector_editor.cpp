@@ -1,0 +1,248 @@
+// The projector editors: each opens from the command line; a profile typed into the
+// window exports to the bytes of its model's layout and imports back; unexported
+// changes are asked about before they are lost.
+#include "ModalDriver.h"
+
+#include "core/projector/ProfileEditing.h"
+#include "core/projector/ProfileImport.h"
+#include "gui/projector/ProjectorEditors.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QSpinBox>
+#include <QTabBar>
+#include <QTableWidget>
+#include <QtTest>
+
+using namespace testing_gui;
+
+namespace {
+
+const QString kModels[] = {"16ch", "20ch", "32ch"};
+
+ctl::ProfileModel modelOf(const QString& id) { return *ctl::profileModelFromId(id.toStdString()); }
+
+// Chooses `path` in the editor's file dialog.
+ModalDriver::Step chooseFile(const QString& path) {
+    return [path](QDialog* d) {
+        auto* dialog = qobject_cast<QFileDialog*>(d);
+        QVERIFY2(dialog, qPrintable(d->objectName()));
+        dialog->selectFile(path);
+        QMetaObject::invokeMethod(dialog, "accept");
+    };
+}
+
+template <typename T>
+T* child(QWidget& window, const QString& name) {
+    T* widget = window.findChild<T*>(name);
+    if (!widget) qWarning("no widget %s", qPrintable(name));
+    return widget;
+}
+
+void choose(QComboBox* list, const QString& item) {
+    const int index = list->findText(item);
+    QVERIFY2(index >= 0, qPrintable(item));
+    list->setCurrentIndex(index);
+    emit list->activated(index);
+}
+
+void typeInto(QLineEdit* edit, const QString& text) {
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+    emit edit->editingFinished();
+}
+
+} // namespace
+
+class ProjectorEditorTest : public QObject {
+    Q_OBJECT
+private slots:
+    void opensFromTheCommandLine_data();
+    void opensFromTheCommandLine();
+    void typedProfileExportsTheLayoutBytesAndImportsBack_data();
+    void typedProfileExportsTheLayoutBytesAndImportsBack();
+    void unexportedChangesAreAskedAbout();
+    void fixtureDefinitionImportsWithNotes();
+};
+
+void ProjectorEditorTest::opensFromTheCommandLine_data() {
+    QTest::addColumn<QString>("model");
+    for (const QString& m : kModels) QTest::newRow(qPrintable(m)) << m;
+}
+
+void ProjectorEditorTest::opensFromTheCommandLine() {
+    QFETCH(QString, model);
+    WorkingFolder folder;
+    const QString profile = folder.filePath("p.bin");
+    {
+        ctl::ProjectorProfile p(modelOf(model));
+        p.name = "SPOT";
+        QVERIFY(ctl::exportProfileFile(p, profile.toStdString()).ok());
+    }
+    QProcess process;
+    process.setWorkingDirectory(folder.path());
+    const QString picture = folder.filePath("editor.png");
+    process.start(QCoreApplication::applicationDirPath() + "/controller",
+                  {"--projector-editor", model, profile, "--screenshot", picture});
+    QVERIFY(process.waitForFinished(20000));
+    QCOMPARE(process.exitCode(), 0);
+    QVERIFY(QFileInfo(picture).size() > 0);
+    // The folder of the imported file became the folder setting.
+    QVERIFY2(readFile(folder.filePath("Controller.ini")).contains("Patch=" + QFileInfo(profile).absolutePath()),
+             qPrintable(readFile(folder.filePath("Controller.ini"))));
+
+    process.start(QCoreApplication::applicationDirPath() + "/controller", {"--projector-editor", "24ch"});
+    QVERIFY(process.waitForFinished(20000));
+    QCOMPARE(process.exitCode(), 1);
+    QVERIFY(process.readAllStandardError().contains("16ch, 20ch or 32ch"));
+}
+
+void ProjectorEditorTest::typedProfileExportsTheLayoutBytesAndImportsBack_data() {
+    opensFromTheCommandLine_data();
+}
+
+void ProjectorEditorTest::typedProfileExportsTheLayoutBytesAndImportsBack() {
+    QFETCH(QString, model);
+    WorkingFolder folder;
+    auto editor = ctl::makeProjectorEditor(modelOf(model));
+    QWidget& w = *editor;
+    editor->show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+
+    // What the technician types.
+    typeInto(child<QLineEdit>(w, "eEgysegNev"), "SPOT");
+    auto* count = child<QSpinBox>(w, "seCsatSzam");
+    count->setValue(3);
+    emit count->editingFinished();
+    typeInto(child<QLineEdit>(w, "eCsatNev01"), "DIM");
+    typeInto(child<QLineEdit>(w, "eCsatNev02"), "GOBO");
+    choose(child<QComboBox>(w, "cbSpecial02"), "PAN");
+    choose(child<QComboBox>(w, "cbSpecial03"), "B.OUT");
+    child<QSpinBox>(w, "seBoNyitva")->setValue(200);
+    choose(child<QComboBox>(w, "cbLampOn"), " 1 - DIM");
+    child<QSpinBox>(w, "seLampBe")->setValue(5);
+    choose(child<QComboBox>(w, "cbPoti01"), "2-GOBO");
+    child<QTabBar>(w, "TabControl1")->setCurrentIndex(1);
+    auto* grid = child<QTableWidget>(w, "sgTipusok");
+    grid->item(0, 2)->setText("10");
+    grid->item(0, 3)->setText("OPEN");
+    QCOMPARE(grid->item(1, 1)->text(), QString(" 11"));
+    QCOMPARE(grid->item(1, 2)->text(), QString("255"));
+    grid->item(1, 3)->setText("STAR");
+    QCOMPARE(grid->item(2, 2)->text(), QString());
+
+    // The same profile built through the core gives the bytes to expect.
+    ctl::ProjectorProfile expected(modelOf(model));
+    expected.name = "SPOT";
+    ctl::setChannelCount(expected, 3);
+    expected.channelNames[0] = "DIM";
+    expected.channelNames[1] = "GOBO";
+    ctl::setChannelRole(expected, 2, ctl::SpecialRole::Pan);
+    ctl::setChannelRole(expected, 3, ctl::SpecialRole::Blackout);
+    expected.blackoutOpen = 200;
+    ctl::setFunctionChannel(expected, ctl::ChannelFunction::Lamp, 1);
+    expected.lampOn = 5;
+    expected.sliderChannels[0] = 2;
+    expected.presets[1][0] = {10, "OPEN"};
+    expected.presets[1][1] = {255, "STAR"};
+    QCOMPARE(editor->profile(), expected);
+    QVERIFY(editor->isModified());
+
+    ModalDriver driver;
+    const QString file = folder.filePath("spot");
+    driver.then(chooseFile(file));
+    QVERIFY(editor->exportProfile());
+    QVERIFY(driver.unexpected().isEmpty());
+    QFile written(file + ".bin");
+    QVERIFY2(written.open(QIODevice::ReadOnly), "\".bin\" is appended to a new name");
+    const auto bytes = ctl::exportProfile(expected);
+    QVERIFY(bytes.ok());
+    const QByteArray actual = written.readAll();
+    QCOMPARE(actual, QByteArray(reinterpret_cast<const char*>(bytes->bytes.data()), int(bytes->bytes.size())));
+    QVERIFY(!editor->isModified());
+    QCOMPARE(editor->patchFolder(), QFileInfo(file).absolutePath());
+
+    // New, then the file imported back shows what was typed.
+    QVERIFY(editor->newProfile());
+    QCOMPARE(child<QLineEdit>(w, "eCsatNev02")->text(), QString());
+    QCOMPARE(child<QTabBar>(w, "TabControl1")->tabText(0), QString(" 1 - "));
+    driver.then(chooseFile(file + ".bin"));
+    QVERIFY(editor->importProfile());
+    QCOMPARE(child<QLineEdit>(w, "eCsatNev02")->text().trimmed(), QString("GOBO"));
+    QCOMPARE(child<QComboBox>(w, "cbSpecial02")->currentText(), QString("PAN"));
+    QCOMPARE(child<QComboBox>(w, "cbPoti01")->currentText().trimmed(), QString("2-GOBO"));
+    QCOMPARE(child<QSpinBox>(w, "seBoNyitva")->value(), 200);
+    child<QTabBar>(w, "TabControl1")->setCurrentIndex(1);
+    QCOMPARE(grid->item(1, 3)->text().trimmed(), QString("STAR"));
+    QVERIFY(!editor->isModified());
+    QVERIFY(driver.unexpected().isEmpty());
+}
+
+void ProjectorEditorTest::unexportedChangesAreAskedAbout() {
+    WorkingFolder folder;
+    ctl::TfrmProjectorTamGen editor;
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    auto* manufacturer = child<QLineEdit>(editor, "eGyartoNev");
+    typeInto(manufacturer, "Vostrel");
+    typeInto(child<QLineEdit>(editor, "eEgysegNev"), "SCAN");
+
+    ModalDriver driver;
+    driver.then(clickButton("btnCancel"));
+    QVERIFY(!editor.newProfile());
+    QCOMPARE(editor.profile().name, std::string("SCAN"));
+
+    driver.then(clickButton("btnDiscard"));
+    QVERIFY(editor.newProfile());
+    QCOMPARE(editor.profile().name, std::string());
+    QCOMPARE(manufacturer->text(), QString("Vostrel"));  // New keeps the genius manufacturer
+
+    // Exit: Cancel keeps the window open; Export writes the file, then it closes.
+    typeInto(child<QLineEdit>(editor, "eEgysegNev"), "WASH");
+    driver.then(clickButton("btnCancel"));
+    editor.close();
+    QVERIFY(editor.isVisible());
+    driver.then(clickButton("btnExport")).then(chooseFile(folder.filePath("wash.bin")));
+    editor.close();
+    QTRY_VERIFY(!editor.isVisible());
+    QVERIFY(QFileInfo::exists(folder.filePath("wash.bin")));
+    QVERIFY(driver.done());
+    QVERIFY(driver.unexpected().isEmpty());
+}
+
+void ProjectorEditorTest::fixtureDefinitionImportsWithNotes() {
+    WorkingFolder folder;
+    ctl::TfrmProjectorTamDigi editor;
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    ModalDriver driver;
+    QString notes;
+    driver.then(chooseFile(QStringLiteral(CONTROLLER_TEST_DATA_DIR "/moving-head.qxf")))
+        .then([](QDialog* d) {
+            auto* mode = qobject_cast<QInputDialog*>(d);
+            QVERIFY(mode);
+            mode->setTextValue("Extended");
+            mode->accept();
+        })
+        .then([&notes](QDialog* d) {
+            notes = d->findChild<QLabel*>("qt_msgbox_label")->text();
+            d->accept();
+        });
+    QVERIFY(editor.importFixture());
+    QVERIFY2(driver.seen() == QStringList({"dlgProjectorFile", "dlgFixtureMode", "dlgImportNotes"}),
+             qPrintable(driver.seen().join(",")));
+    QVERIFY2(notes.contains("40 capabilities"), qPrintable(notes));
+    QCOMPARE(child<QComboBox>(editor, "cbSpecial01")->currentText(), QString("PAN"));
+    QCOMPARE(child<QSpinBox>(editor, "seCsatSzam")->value(), 10);
+    QCOMPARE(child<QTabBar>(editor, "TabControl1")->tabText(8), QString(" 9 - Gobo whe"));
+    QVERIFY(!editor.isModified());
+}
+
+QTEST_MAIN(ProjectorEditorTest)
+#include "test_projector_editor.moc"
