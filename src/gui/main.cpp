@@ -10,6 +10,7 @@
 #include "gui/app/Version.h"
 #include "gui/link/MainWindowLink.h"
 #include "gui/projector/ProjectorEditors.h"
+#include "gui/transfer/MainWindowTransfers.h"
 
 namespace {
 // Saves a picture of `window` once it has settled, then ends the program.
@@ -55,6 +56,7 @@ int main(int argc, char** argv) {
 
     ctl::TfrmMain frmMain;
     ctl::MainWindowLink link(frmMain, options->portName.toStdString());
+    ctl::MainWindowTransfers transfers(frmMain, link);
     ctl::MainLinkHooks hooks = frmMain.linkHooks();
     hooks.projectorEditor = [&frmMain](ctl::ProjectorEditor which) { ctl::openProjectorEditor(which, &frmMain); };
     frmMain.setLinkHooks(std::move(hooks));

@@ -197,7 +197,8 @@ private:
 };
 
 // KV family: 0x07 and one byte set the EEPROM address; 0x08 after its guards writes
-// the EEPROM from there on.
+// the EEPROM from there on. Command 09 answers the EEPROM's first 254 bytes, the
+// information block (sim/InformationBlock.h).
 class EepromAddress final : public CommandSession {
 public:
     std::optional<std::uint8_t> onDataByte(ControllerContext& context, std::uint8_t byte) override {

@@ -1,4 +1,6 @@
 #include "sim/ControllerSimulator.h"
+
+#include "sim/InformationBlock.h"
 #include "sim/MemorySeed.h"
 
 #include <algorithm>
@@ -350,7 +352,10 @@ struct ControllerSimulator::Core final : ControllerContext,
 };
 
 ControllerSimulator::ControllerSimulator(Scheduler& scheduler, SimulatorSetup setup)
-    : core_(std::make_shared<Core>(scheduler, std::move(setup))) {}
+    : core_(std::make_shared<Core>(scheduler, std::move(setup))) {
+    const InformationBlock block = buildInformationBlock(core_->setup.controller);
+    std::copy(block.begin(), block.end(), core_->eepromBytes.begin());
+}
 
 ControllerSimulator::~ControllerSimulator() = default;
 

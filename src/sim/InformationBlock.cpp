@@ -7,12 +7,10 @@ class InformationRead final : public CommandSession {
 public:
     std::optional<std::uint8_t> onDataByte(ControllerContext& context, std::uint8_t byte) override {
         if (byte != kCmdInformation || index_ >= kInformationBlockBytes) return std::nullopt;
-        if (index_ == 0) block_ = buildInformationBlock(context.options());
-        return block_[index_++];
+        return context.eeprom()[index_++];
     }
 
 private:
-    InformationBlock block_{};
     std::size_t index_ = 0;
 };
 

@@ -1,7 +1,9 @@
 // The 254-byte information block a KV controller returns for command 09: the command
 // byte (mark parity) gets no answer, each 09 clock byte (space) after it the next byte
-// of the block. Its content here is the simulator's own: device type, software version
-// and serial number first, then a fixed pattern, so that a test can tell every byte.
+// of the block. The block is the first 254 bytes of the controller's EEPROM, so what an
+// EEPROM write stores is what the next read returns. The EEPROM starts with the
+// simulator's own content: device type, software version and serial number first, then
+// a fixed pattern, so that a test can tell every byte.
 #pragma once
 
 #include <array>

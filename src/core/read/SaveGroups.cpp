@@ -6,6 +6,7 @@
 #include "core/app/Texts.h"
 #include "core/link/DeviceTypes.h"
 #include "core/read/ReadJob.h"
+#include "core/read/SaveTexts.h"
 
 namespace ctl {
 namespace {
@@ -109,11 +110,7 @@ int itemListGroupNumber(SaveGroup group) {
 }
 
 std::string noGroupReason(int deviceType) {
-    if (deviceType == 1 || deviceType == 2 || deviceType == 7) {
-        return "The " + OperationTypeName(deviceType) +
-               " keeps only its unit library, which cannot be read back from the controller: "
-               "there is nothing to save.";
-    }
+    if (deviceType == 1 || deviceType == 2 || deviceType == 7) return St(SaveText::NoReadForUnitLibrary);
     return "Data of the " + OperationTypeName(deviceType) + " cannot be saved to a file.";
 }
 

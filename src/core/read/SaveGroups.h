@@ -48,7 +48,7 @@ int numberedPlaces(SaveGroup group);
 // The group number of the item-list job: 1 shapes .. 5 records.
 int itemListGroupNumber(SaveGroup group);
 
-// The page-0 hint when a type offers no group at all: why (English, for a technician).
+// The page-0 hint when a type offers no group at all: why, in the current language.
 std::string noGroupReason(int deviceType);
 
 } // namespace ctl

@@ -1,0 +1,99 @@
+#include "cli/ControllerSession.h"
+
+#include <filesystem>
+
+#include "ports/PortFactory.h"
+
+namespace ctl::cli {
+namespace {
+
+// Time left for the disconnect; its own timers end it sooner.
+constexpr auto kDisconnectGrace = std::chrono::seconds(4);
+
+std::unique_ptr<Port> createNamedPort(const std::string& name, Scheduler& loop) {
+    auto created = createPort(name, loop, portPathsFromSettings(std::filesystem::current_path()));
+    if (!created) throw CommandFailed(created.error().message);
+    return std::move(*created);
+}
+
+} // namespace
+
+// The command line has no windows: it keeps the failure the views are told of.
+class ControllerSession::Views : public SilentMainLinkView, public ContactView {
+public:
+    std::optional<std::string> failure;
+
+    void reportLinkFailure(const std::string&, const std::string&, const std::string& detail) override {
+        if (!failure) failure = detail;
+    }
+    void showContactState(const ContactDialogState& state) override {
+        if (state.colour == LineColour::Red && !failure) failure = state.detail;
+    }
+    void closeContactDialog() override {}
+};
+
+void addSessionOptions(CLI::App& command, SessionOptions& options, const std::string& timeoutHelp) {
+    command.add_option("--port", options.port,
+                       "Port name: COM1, COM2, a device path such as /dev/ttyUSB0, "
+                       "rfc2217://host:port, or sim:<model> (e.g. sim:digi32u)")
+        ->required();
+    command.add_option("--baud", options.baud,
+                       "Configured rate the baud switch requests from a basic-layout controller")
+        ->check(CLI::PositiveNumber)
+        ->capture_default_str();
+    command.add_option("--timeout", options.timeoutSeconds, timeoutHelp)
+        ->check(CLI::PositiveNumber)
+        ->capture_default_str();
+}
+
+std::chrono::microseconds toMicros(double seconds) {
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::duration<double>(seconds));
+}
+
+ControllerSession::ControllerSession(const SessionOptions& options)
+    : options_(options), port_(createNamedPort(options.port, loop_)), link_(loop_, port_.get()),
+      views_(std::make_unique<Views>()), connection_(link_, *views_) {
+    link_.gBaudRate = options.baud;
+}
+
+ControllerSession::~ControllerSession() {
+    link_.LinkDropRts();
+    link_.LinkClose();
+}
+
+void ControllerSession::connect(int noAnswerExitCode) {
+    std::optional<Result<void>> identified;
+    connection_.setIdentifiedHandler([&](const Result<void>& result) { identified = result; });
+    if (auto started = connection_.startContact(*views_); !started) {
+        throw CommandFailed("Cannot open " + options_.port + ": " + started.error().message);
+    }
+    loop_.runUntil([&] { return identified.has_value() || views_->failure.has_value(); },
+                   toMicros(options_.timeoutSeconds));
+    connection_.setIdentifiedHandler({});
+    if (!identified) {
+        const bool polling = connection_.contactRunning();
+        connection_.abortContact(); // closes the port if the contact is still sought
+        link_.LinkDropRts();
+        link_.LinkClose();
+        if (views_->failure) throw CommandFailed(*views_->failure);
+        if (polling) {
+            throw CommandFailed("No answer from a controller on " + options_.port + " within " +
+                                    std::to_string(static_cast<int>(options_.timeoutSeconds + 0.5)) +
+                                    " s (polled at 2400 and 9600 baud). Check the cable and that "
+                                    "the controller is switched on.",
+                                noAnswerExitCode);
+        }
+        throw CommandFailed("The identification on " + options_.port + " did not finish within the time-out.",
+                            noAnswerExitCode);
+    }
+    if (!identified->ok()) throw CommandFailed(identified->error().message);
+}
+
+void ControllerSession::disconnect() {
+    bool closed = !connection_.canDisconnect();
+    if (!closed) connection_.disconnect([&] { closed = true; });
+    loop_.runUntil([&] { return closed; }, kDisconnectGrace);
+    link_.LinkClose();
+}
+
+} // namespace ctl::cli

@@ -1,0 +1,57 @@
+// A connected controller for the subcommands that talk to one (identify, read, ...):
+// the port named on the command line, the real-time loop, the link and the connection.
+// connect() makes contact and identifies as the contact dialog does; disconnect() ends
+// the contact. Failures throw CommandFailed with one line a technician can act on.
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "cli/CliCommand.h"
+#include "core/link/Connection.h"
+#include "core/link/RealtimeLoop.h"
+
+namespace ctl::cli {
+
+struct SessionOptions {
+    std::string port;
+    int baud = kDefaultConfiguredBaud;
+    double timeoutSeconds = 10.0;
+};
+
+// Adds --port, --baud and --timeout (with `timeoutHelp`) to a subcommand.
+void addSessionOptions(CLI::App& command, SessionOptions& options, const std::string& timeoutHelp);
+
+std::chrono::microseconds toMicros(double seconds);
+
+class ControllerSession {
+public:
+    // Creates the port; throws CommandFailed (code 1) when the name is unusable.
+    explicit ControllerSession(const SessionOptions& options);
+    ~ControllerSession();
+
+    // Contact and identification. No answer within the time-out throws with
+    // `noAnswerExitCode`; a port error, lost line or failed identification with 1.
+    void connect(int noAnswerExitCode);
+    // Ends the contact (the disconnect command) and closes the port.
+    void disconnect();
+
+    RealtimeLoop& loop() { return loop_; }
+    SerialLink& link() { return link_; }
+    const Identity& identity() const { return connection_.identity(); }
+    const std::string& portName() const { return options_.port; }
+
+private:
+    class Views;
+
+    SessionOptions options_;
+    RealtimeLoop loop_;
+    std::unique_ptr<Port> port_;
+    SerialLink link_;
+    std::unique_ptr<Views> views_;
+    Connection connection_;
+};
+
+} // namespace ctl::cli

@@ -1,0 +1,243 @@
+// controller-cli read --port P --group G [--item N] [--comment LINE]... -o FILE
+//                     [--force] [--json] [--timeout S] [--baud RATE]
+//
+// Copies data from the controller into a file, as the save wizard does: the group
+// (all-data, units, shapes, programs, sequences, presets, records) and --item (absent:
+// all items) decide the kind. The file is written only once every byte is in, so a
+// cancelled or failed read leaves no file and an existing FILE unchanged.
+//
+// Exit codes: 0 saved; 2 group or item not offered, or FILE exists without --force;
+// 3 lost contact, or the controller silent for --timeout seconds; 130 on Ctrl-C;
+// 1 any other error (port, file).
+#include "cli/CliCommand.h"
+#include "cli/ControllerSession.h"
+
+#include <nlohmann/json.hpp>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <csignal>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+
+#include "core/read/DeviceToFile.h"
+
+namespace ctl::cli {
+namespace {
+
+constexpr int kExitSaved = 0;
+constexpr int kExitFailure = 1;
+constexpr int kExitRefused = 2;
+constexpr int kExitLost = 3;
+constexpr int kExitInterrupted = 130;
+constexpr Millis kInterruptPollMs = 50;
+constexpr int kBarWidth = 30;
+constexpr double kContactSeconds = 10.0;
+
+struct ReadOptions {
+    SessionOptions session;
+    std::string group;
+    std::optional<int> item;
+    std::vector<std::string> comment;
+    std::string output;
+    bool force = false;
+    bool json = false;
+};
+
+std::atomic<bool> interrupted{false};
+extern "C" void onInterrupt(int) { interrupted = true; }
+
+// Ctrl-C cancels the read instead of killing the tool, while it runs.
+class InterruptGuard {
+public:
+    InterruptGuard() : previous_(std::signal(SIGINT, onInterrupt)) { interrupted = false; }
+    ~InterruptGuard() { std::signal(SIGINT, previous_); }
+
+private:
+    void (*previous_)(int);
+};
+
+// A progress bar with the remaining time on a terminal; nothing otherwise.
+class ProgressBar : public SilentTransferView {
+public:
+    explicit ProgressBar(bool enabled) : enabled_(enabled) {}
+    void showTransferProgress(const TransferProgressState& state) override {
+        if (!enabled_ || state.expectedTotal == 0) return;
+        const auto done = std::min<std::uint64_t>(state.sent, state.expectedTotal);
+        const int filled = static_cast<int>(done * kBarWidth / state.expectedTotal);
+        std::cerr << "\r[" << std::string(static_cast<std::size_t>(filled), '#')
+                  << std::string(static_cast<std::size_t>(kBarWidth - filled), '.') << "] " << progressText(state)
+                  << "  " << remainingTimeText(state) << "   " << std::flush;
+        shown_ = true;
+    }
+    void closeTransferWindow() override {
+        if (shown_) std::cerr << "\n";
+        shown_ = false;
+    }
+
+private:
+    bool enabled_;
+    bool shown_ = false;
+};
+
+struct Report {
+    std::string outcome = "refused";
+    std::optional<int> kind;
+    std::optional<int> deviceType;
+    std::optional<int> item;
+    std::size_t bytes = 0;
+};
+
+template <typename T>
+nlohmann::json orNull(const std::optional<T>& value) {
+    return value ? nlohmann::json(*value) : nlohmann::json(nullptr);
+}
+
+// Prints the --json object, then ends with `exitCode` (a failure also gets its line on stderr).
+void finish(const ReadOptions& options, const Report& report, int exitCode, const std::string& message = {}) {
+    if (options.json) {
+        nlohmann::json j;
+        j["outcome"] = report.outcome;
+        j["kind"] = orNull(report.kind);
+        j["deviceType"] = orNull(report.deviceType);
+        j["group"] = options.group;
+        j["item"] = orNull(report.item);
+        j["bytes"] = report.bytes;
+        j["file"] = options.output;
+        std::cout << j.dump(2) << "\n";
+    } else if (exitCode == kExitSaved) {
+        std::cout << "Saved " << report.bytes << " bytes to " << options.output << "\n";
+    }
+    if (exitCode != kExitSaved) throw CommandFailed(message, exitCode);
+}
+
+// Runs the loop until `done`, turning Ctrl-C into a cancel of the running read.
+void runCancellable(ControllerSession& session, DeviceToFile& saver, const std::function<bool()>& done) {
+    Timer poll(session.loop(), [&] {
+        if (interrupted && saver.running()) saver.cancel();
+    });
+    poll.start(kInterruptPollMs);
+    session.loop().runUntil(done, std::chrono::hours(1000));
+}
+
+void runRead(const ReadOptions& options) {
+    Report report;
+    const auto group = groupFromCliName(options.group);
+    if (!group) {
+        finish(options, report, kExitRefused,
+               "Unknown group \"" + options.group +
+                   "\"; the groups are all-data, units, shapes, programs, sequences, presets and records.");
+    }
+    report.item = options.item;
+    std::error_code ec;
+    if (std::filesystem::exists(options.output, ec) && !options.force) {
+        finish(options, report, kExitRefused, options.output + " exists; give --force to replace it.");
+    }
+
+    InterruptGuard guard;
+    // --timeout is the silence allowed during the read; finding the controller may take
+    // longer (polling at two rates), so the contact gets at least its usual 10 s.
+    SessionOptions contact = options.session;
+    contact.timeoutSeconds = std::max(contact.timeoutSeconds, kContactSeconds);
+    ControllerSession session(contact);
+    try {
+        session.connect(kExitLost);
+    } catch (const CommandFailed& failed) {
+        report.outcome = "lost";
+        finish(options, report, failed.exitCode(), failed.what());
+    }
+    const Identity& identity = session.identity();
+    const SaveDevice device{identity.gDeviceType, identity.gManufacturerCode};
+    report.deviceType = device.deviceType;
+
+    ReadOperation read(session.link());
+    read.setSilenceTimeout(static_cast<Millis>(options.session.timeoutSeconds * 1000));
+    DeviceToFile saver(read);
+    ProgressBar bar(!options.json && isatty(STDERR_FILENO));
+
+    SaveRequest request{device, *group, std::nullopt, options.comment, options.output};
+    if (options.item) request.item = ReadItem{*options.item, 0};
+    const auto kind = requestKind(request);
+    if (!kind) {
+        session.disconnect();
+        finish(options, report, kExitRefused, kind.error().message);
+    }
+    report.kind = kindCode(*kind);
+
+    // One item: it must be in the group's list, which also gives its step count.
+    if (options.item) {
+        std::optional<Result<GroupItemList>> list;
+        auto fetched = saver.fetchItemList(device, *group, bar, [&](const auto& r) { list = r; });
+        if (fetched) runCancellable(session, saver, [&] { return list.has_value(); });
+        const std::string failure = !fetched ? fetched.error().message : !list->ok() ? list->error().message : "";
+        if (!failure.empty()) {
+            if (interrupted) session.disconnect();
+            report.outcome = interrupted ? "cancelled" : "lost";
+            finish(options, report, interrupted ? kExitInterrupted : kExitLost, failure);
+        }
+        request.item = list->value().readItem(*options.item);
+        if (!request.item) {
+            session.disconnect();
+            finish(options, report, kExitRefused,
+                   "The controller has no " + std::string(groupCliName(*group)) + " item " +
+                       std::to_string(*options.item) + ".");
+        }
+    }
+
+    std::optional<SaveOutcome> outcome;
+    if (auto started = saver.save(request, bar, [&](const SaveOutcome& o) { outcome = o; }); !started) {
+        session.disconnect();
+        finish(options, report, kExitRefused, started.error().message);
+    }
+    runCancellable(session, saver, [&] { return outcome.has_value(); });
+    // A silent controller would not complete the disconnect: the port just closes.
+    if (outcome->kind != SaveOutcome::Kind::Lost) session.disconnect();
+
+    report.bytes = outcome->bytes;
+    switch (outcome->kind) {
+    case SaveOutcome::Kind::Saved:
+        report.outcome = "saved";
+        finish(options, report, kExitSaved);
+        if (outcome->commentCut) std::cerr << "controller-cli: the comment did not fit and was shortened\n";
+        return;
+    case SaveOutcome::Kind::Cancelled:
+        report.outcome = "cancelled";
+        finish(options, report, kExitInterrupted, "Interrupted; nothing was saved.");
+        return;
+    case SaveOutcome::Kind::Lost:
+        report.outcome = "lost";
+        finish(options, report, kExitLost, outcome->detail + " Nothing was saved.");
+        return;
+    case SaveOutcome::Kind::WriteFailed:
+        report.outcome = "lost";
+        finish(options, report, kExitFailure, outcome->detail);
+        return;
+    }
+}
+
+void setupRead(CLI::App& app) {
+    auto options = std::make_shared<ReadOptions>();
+    CLI::App* command = app.add_subcommand(
+        "read", "Copy data from a controller into a file. Exit code 0 saved, 2 group or item not offered "
+                "or FILE exists, 3 lost contact or silence, 130 interrupted, 1 other errors.");
+    addSessionOptions(*command, options->session,
+                      "Seconds of silence (no handshake) after which the controller counts as lost");
+    command->add_option("--group", options->group,
+                        "all-data, units, shapes, programs, sequences, presets or records")
+        ->required();
+    command->add_option("--item", options->item, "Item number; absent: all items of the group")
+        ->check(CLI::PositiveNumber);
+    command->add_option("--comment", options->comment, "A comment line for the file header (repeatable)")
+        ->allow_extra_args(false);
+    command->add_option("-o,--output", options->output, "The file to write")->required();
+    command->add_flag("--force", options->force, "Replace FILE if it exists");
+    command->add_flag("--json", options->json, "Print one JSON object");
+    command->callback([options] { runRead(*options); });
+}
+
+const bool registered = registerCommand({"read", &setupRead});
+
+} // namespace
+} // namespace ctl::cli

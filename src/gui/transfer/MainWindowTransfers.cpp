@@ -1,0 +1,28 @@
+#include "gui/transfer/MainWindowTransfers.h"
+
+#include <QDir>
+
+#include "gui/app/MainWindow.h"
+#include "gui/link/MainWindowLink.h"
+#include "gui/transfer/FajlOlvas.h"
+
+namespace ctl {
+
+MainWindowTransfers::MainWindowTransfers(TfrmMain& window, MainWindowLink& link) : window_(&window) {
+    // Created once, with the window, like every dialog of the program.
+    frmFajlOlvas = new TfrmFajlOlvas(link.connection().link(), &window);
+    MainLinkHooks hooks = window.linkHooks();
+    hooks.copyDeviceToFile = [this, &link] {
+        frmFajlOlvas->openFor(link.connection().identity(), QDir::currentPath());
+    };
+    window.setLinkHooks(std::move(hooks));
+}
+
+MainWindowTransfers::~MainWindowTransfers() {
+    if (!window_) return;
+    MainLinkHooks hooks = window_->linkHooks();
+    hooks.copyDeviceToFile = nullptr;
+    window_->setLinkHooks(std::move(hooks));
+}
+
+} // namespace ctl

@@ -1,0 +1,91 @@
+// controller-cli read against the simulator, in real time: the basic-layout Halcyra 8
+// and Dorvik 12 switch to 57600 baud, which keeps these runs short.
+#include "CliTestSupport.h"
+#include "core/transfer/DataFileHeader.h"
+#include "core/transfer/FileIo.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <csignal>
+#include <fstream>
+#include <thread>
+
+namespace ctl::cli {
+namespace {
+
+using ReadCommand = TempFolderTest;
+
+std::string contents(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+TEST_F(ReadCommand, SavesOnePresetWithItsHeader) {
+    const std::string file = path("preset.bin");
+    const CliRun r = run({"read", "--port", "sim:halcyra8,memory=pattern", "--group", "presets", "--item", "3",
+                          "--comment", "Stage left", "--comment", "Öt", "-o", file, "--json"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const auto j = nlohmann::json::parse(r.out);
+    EXPECT_EQ(j["outcome"], "saved");
+    EXPECT_EQ(j["kind"], 20);
+    EXPECT_EQ(j["deviceType"], 17);
+    EXPECT_EQ(j["item"], 3);
+    EXPECT_EQ(j["bytes"], 320 + 9);
+    const auto bytes = readFilePrefix(file, 1 << 20)->bytes;
+    ASSERT_EQ(bytes.size(), 329u);
+    const auto header = parseDataFileHeader(bytes, file);
+    ASSERT_TRUE(header.ok());
+    EXPECT_EQ(header->kind, 20);
+    EXPECT_EQ(header->comment, (std::vector<std::string>{"Stage left", "Öt"}));
+}
+
+TEST_F(ReadCommand, RefusalsLeaveTheFileAsItWas) {
+    const std::string file = path("kept.bin");
+    std::ofstream(file) << "earlier";
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"--group", "presets", "--item", "1", "-o", file}, "exists; give --force"},
+        {{"--group", "scenes", "-o", file, "--force"}, "Unknown group"},
+        {{"--group", "units", "-o", file, "--force"}, "not offered"},
+        {{"--group", "records", "--item", "13", "-o", file, "--force"}, "has no records item 13"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"read", "--port", "sim:dorvik12"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const CliRun r = run(args);
+        EXPECT_EQ(r.exitCode, 2) << c.message << ": " << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_EQ(contents(file), "earlier");
+    }
+}
+
+TEST_F(ReadCommand, SilentControllerExitsThreeWithNoFile) {
+    const std::string file = path("lost.bin");
+    // The Dorvik 12's contact, identification and baud switch take 170 handshake bytes.
+    const CliRun r = run({"read", "--port", "sim:dorvik12,silent-after=400", "--group", "records", "--item", "2",
+                          "--timeout", "0.5", "-o", file, "--json"});
+    EXPECT_EQ(r.exitCode, 3) << r.err;
+    EXPECT_EQ(nlohmann::json::parse(r.out)["outcome"], "lost");
+    EXPECT_NE(r.err.find("gave no handshake for 0.5 s"), std::string::npos) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+TEST_F(ReadCommand, CtrlCCancelsAndLeavesNoFile) {
+    const std::string file = path("all.bin");
+    std::thread interrupter([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+        std::raise(SIGINT);
+    });
+    const CliRun r = run({"read", "--port", "sim:halcyra8", "--group", "all-data", "-o", file});
+    interrupter.join();
+    EXPECT_EQ(r.exitCode, 130) << r.err;
+    EXPECT_NE(r.err.find("nothing was saved"), std::string::npos) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+} // namespace
+} // namespace ctl::cli

@@ -1,0 +1,246 @@
+// The save wizard TfrmFajlOlvas and the transfer window on a simulated controller in
+// virtual time: groups per device type, the item list read from the controller, the
+// proposed file name, the save with its outcome, cancel, and the overwrite question.
+//
+// With CONTROLLER_SCREENSHOTS=<folder> set, pictures of the item page, the transfer
+// window while reading and the outcome page are saved there.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+#include "ModalDriver.h"
+#include "core/app/Texts.h"
+#include "core/link/Connection.h"
+#include "core/link/VirtualScheduler.h"
+#include "gui/transfer/FajlOlvas.h"
+#include "gui/transfer/TransferWindow.h"
+#include "ports/SimulatedPort.h"
+#include "sim/SimulatorName.h"
+
+using namespace ctl;
+using namespace testing_gui;
+
+namespace {
+
+constexpr Micros kLimit = Micros{4} * 3600 * 1'000'000;
+
+QString tx(MainText id) { return QString::fromStdString(Tx(id)); }
+
+void saveScreenshot(QWidget& widget, const QString& name) {
+    const QString folder = qEnvironmentVariable("CONTROLLER_SCREENSHOTS");
+    if (folder.isEmpty()) return;
+    QTest::qWait(200);
+    QVERIFY(widget.grab().save(folder + "/" + name));
+}
+
+// A connected simulated controller and the wizard on its link.
+struct Rig {
+    VirtualScheduler scheduler;
+    SimulatedPort port;
+    SerialLink link;
+    SilentMainLinkView mainView;
+    struct : ContactView {
+        void showContactState(const ContactDialogState&) override {}
+        void closeContactDialog() override {}
+    } contactView;
+    Connection connection;
+    TfrmFajlOlvas wizard;
+    QTemporaryDir folder;
+
+    explicit Rig(const std::string& model)
+        : port("sim:" + model, scheduler, *sim::parseSimulatorName(model + ",memory=pattern")),
+          link(scheduler, &port), connection(link, mainView), wizard(link) {
+        std::optional<bool> identified;
+        connection.setIdentifiedHandler([&](const Result<void>& r) { identified = r.ok(); });
+        if (connection.startContact(contactView).ok()) {
+            scheduler.runUntil([&] { return identified.has_value(); }, 60'000'000);
+        }
+        connection.setIdentifiedHandler({});
+        wizard.openFor(connection.identity(), folder.path());
+    }
+    template <typename T>
+    T* child(const char* name) { return wizard.findChild<T*>(name); }
+    QPushButton* next() { return child<QPushButton>("btnTovabb"); }
+    QString hint() { return child<QPlainTextEdit>("mListaMagyarazat")->toPlainText(); }
+    QStringList groups() {
+        QStringList names;
+        auto* box = child<QComboBox>("cbFajlTipus");
+        for (int i = 0; i < box->count(); ++i) names << box->itemText(i);
+        return names;
+    }
+    void chooseGroup(const QString& name) {
+        auto* box = child<QComboBox>("cbFajlTipus");
+        box->setCurrentIndex(box->findText(name));
+        emit box->activated(box->currentIndex());
+    }
+    void chooseEntry(int row) {
+        auto* list = child<QListWidget>("lbEgyedek1");
+        list->setCurrentRow(row);
+        emit list->itemClicked(list->item(row));
+    }
+    // Next, then let a read the page starts run to its end.
+    void clickNext() {
+        next()->click();
+        scheduler.runUntil([&] { return !wizard.transferWindow()->isVisible(); }, kLimit);
+    }
+};
+
+} // namespace
+
+class SaveWizardTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { setCurrentLanguage(Language::English); }
+
+    void oneShapeIsSavedUnderItsName();
+    void groupsFollowTheDeviceTypeAndAllDataSkipsTheItemPage();
+    void programsOfThe32UAreSavedTogether();
+    void emptyShapeListKeepsNextDisabled();
+    void cancelWhileReadingLeavesNoFile();
+    void existingFileIsReplacedOnlyAfterAsking();
+};
+
+void SaveWizardTest::oneShapeIsSavedUnderItsName() {
+    Rig rig("digi32u");
+    rig.chooseGroup("Shape");
+    rig.clickNext();
+    QCOMPARE(rig.wizard.page(), 1);
+    auto* list = rig.child<QListWidget>("lbEgyedek1");
+    QCOMPARE(list->count(), 3); // the seeded shapes 1, 3 and 17
+    QCOMPARE(list->item(1)->text(), QString(" 3 - Shape 3           (-)"));
+    QVERIFY(!rig.next()->isEnabled());
+    QCOMPARE(rig.hint(), tx(txtNoElementSelected));
+    rig.chooseEntry(1);
+    QVERIFY(rig.next()->isEnabled());
+    QCOMPARE(rig.hint(), tx(txtSelectedShapeReadFromController));
+    saveScreenshot(rig.wizard, "save-wizard-items-en.png");
+
+    rig.clickNext();
+    QCOMPARE(rig.child<QLineEdit>("eFajlNev")->text(), QString("Shape-Shape 3.bin"));
+    rig.clickNext();
+    rig.child<QPlainTextEdit>("mMegjegyzes")->setPlainText("Spring tour");
+    rig.clickNext();
+    QCOMPARE(rig.wizard.page(), 4);
+    QCOMPARE(rig.next()->text(), tx(txtSave));
+    QCOMPARE(rig.child<QLabel>("lOsszEsemenyAdat")->text(), list->item(1)->text());
+
+    QSignalSpy finished(&rig.wizard, &TfrmFajlOlvas::saveFinished);
+    rig.next()->click();
+    QVERIFY(rig.wizard.transferWindow()->isVisible());
+    rig.scheduler.runUntil([&] { return rig.link.gStepCount > 100; }, kLimit);
+    saveScreenshot(*rig.wizard.transferWindow(), "transfer-window-en.png");
+    rig.scheduler.runUntil([&] { return finished.count() > 0; }, kLimit);
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(finished.at(0).at(0).toBool(), true);
+    QCOMPARE(rig.wizard.page(), 5);
+    QCOMPARE(rig.child<QLabel>("lErtesito1")->text(), tx(txtDataHadSaved));
+    QCOMPARE(rig.next()->text(), tx(txtAgain));
+    saveScreenshot(rig.wizard, "save-wizard-outcome-en.png");
+    QCOMPARE(QFileInfo(rig.folder.filePath("Shape-Shape 3.bin")).size(), qint64(320 + 282));
+
+    rig.clickNext(); // Again
+    QCOMPARE(rig.wizard.page(), 0);
+}
+
+void SaveWizardTest::groupsFollowTheDeviceTypeAndAllDataSkipsTheItemPage() {
+    Rig rig("digi32u");
+    const QStringList all = {tx(txtAllData), tx(txtProjectorLibrary), "Shape", "Program", "Sequence", "Preset", "Record"};
+    QCOMPARE(rig.groups(), all);
+    rig.wizard.openFor(rig.connection.identity(), rig.folder.path());
+    QCOMPARE(rig.groups(), all); // opened twice: listed once
+    QVERIFY(!rig.next()->isEnabled());
+    QCOMPARE(rig.hint(), tx(txtNoGroupSelected));
+
+    rig.chooseGroup(tx(txtAllData));
+    rig.clickNext();
+    QCOMPARE(rig.wizard.page(), 2);
+    QCOMPARE(rig.child<QLineEdit>("eFajlNev")->text(), tx(txtAllData) + ".bin");
+    rig.child<QPushButton>("btnVissza")->click();
+    QCOMPARE(rig.wizard.page(), 0);
+
+    Rig halcyra("halcyra8");
+    QCOMPARE(halcyra.groups(), QStringList({tx(txtAllData), "Program", "Record", "Preset"}));
+    halcyra.chooseGroup("Record");
+    halcyra.clickNext();
+    QCOMPARE(halcyra.child<QListWidget>("lbEgyedek1")->count(), 12);
+    halcyra.chooseEntry(4);
+    halcyra.clickNext();
+    QCOMPARE(halcyra.child<QLineEdit>("eFajlNev")->text(), QString("Record-Record (5).bin"));
+
+    Rig genius("genius");
+    QVERIFY(genius.groups().isEmpty());
+    QVERIFY(genius.hint().contains("unit library"));
+}
+
+void SaveWizardTest::programsOfThe32UAreSavedTogether() {
+    Rig rig("digi32u");
+    rig.chooseGroup("Program");
+    rig.clickNext();
+    auto* all = rig.child<QCheckBox>("lOsszesMasolas");
+    QVERIFY(all->isChecked());
+    QVERIFY(!all->isEnabled());
+    QVERIFY(rig.next()->isEnabled());
+    rig.chooseEntry(0);
+    QVERIFY(all->isChecked());
+    QVERIFY(rig.child<QListWidget>("lbEgyedek1")->selectedItems().isEmpty());
+}
+
+void SaveWizardTest::emptyShapeListKeepsNextDisabled() {
+    Rig rig("digi32u");
+    for (std::uint32_t n = 0; n < 32; ++n) rig.port.simulator().memory().at(0x40700 + n).write(0);
+    rig.chooseGroup("Shape");
+    rig.clickNext();
+    QCOMPARE(rig.child<QListWidget>("lbEgyedek1")->count(), 0);
+    QVERIFY(!rig.next()->isEnabled());
+    QCOMPARE(rig.hint(), tx(txtNoShapeInController));
+}
+
+void SaveWizardTest::cancelWhileReadingLeavesNoFile() {
+    Rig rig("digi32u");
+    rig.chooseGroup("Record");
+    rig.clickNext();
+    rig.child<QCheckBox>("lOsszesMasolas")->click();
+    for (int page = 1; page < 4; ++page) rig.clickNext();
+    rig.next()->click(); // Save
+    rig.scheduler.runUntil([&] { return rig.link.gStepCount > 50; }, kLimit);
+    rig.wizard.transferWindow()->findChild<QPushButton*>("btnMegsem")->click();
+    QVERIFY(!rig.wizard.transferWindow()->isVisible());
+    QCOMPARE(rig.child<QLabel>("lErtesito1")->text(), tx(txtDataSavingInterrupted));
+    QCOMPARE(QDir(rig.folder.path()).entryList(QDir::Files), QStringList());
+}
+
+void SaveWizardTest::existingFileIsReplacedOnlyAfterAsking() {
+    Rig rig("halcyra8");
+    writeFile(rig.folder.filePath("Preset-Preset (2).bin"), "earlier");
+    rig.chooseGroup("Preset");
+    rig.clickNext();
+    rig.chooseEntry(1);
+    for (int page = 1; page < 4; ++page) rig.clickNext();
+    ModalDriver driver;
+    driver.then([](QDialog* d) { d->done(0); }); // the question: "No"
+    rig.next()->click();
+    QCOMPARE(driver.seen(), QStringList({"overwriteQuestion"}));
+    QCOMPARE(rig.wizard.page(), 4);
+    QCOMPARE(readFile(rig.folder.filePath("Preset-Preset (2).bin")), QString("earlier"));
+
+    driver.then([](QDialog* d) {
+        for (auto* b : d->findChildren<QAbstractButton*>()) {
+            if (b->text() == QString::fromStdString(Tx(txtYes))) b->click();
+        }
+    });
+    rig.next()->click();
+    rig.scheduler.runUntil([&] { return !rig.wizard.transferWindow()->isVisible(); }, kLimit);
+    QCOMPARE(rig.child<QLabel>("lErtesito1")->text(), tx(txtDataHadSaved));
+    QCOMPARE(QFileInfo(rig.folder.filePath("Preset-Preset (2).bin")).size(), qint64(320 + 9));
+}
+
+QTEST_MAIN(SaveWizardTest)
+#include "test_save_wizard.moc"
