@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "core/common/LinkConstants.h"
-#include "core/upgrade/RemainingTime.h"
+#include "core/app/Texts.h"
 
 namespace ctl {
 
@@ -31,7 +31,8 @@ TransferEngine::~TransferEngine() {
 }
 
 void TransferEngine::run(TransferPlan plan, std::vector<std::uint8_t> file, TransferTimeouts timeouts,
-                         TransferView* view, std::function<void(const TransferResult&)> done) {
+                         TransferView* view, std::function<void(const TransferResult&)> done,
+                         const std::string& title) {
     plan_ = std::move(plan);
     file_ = std::move(file);
     timeouts_ = timeouts;
@@ -39,8 +40,7 @@ void TransferEngine::run(TransferPlan plan, std::vector<std::uint8_t> file, Tran
     done_ = std::move(done);
     buffer_.fill(0);
     stepIndex_ = 0;
-    sent_ = 0;
-    elapsedSeconds_ = 0;
+    progress_.restart(static_cast<std::uint64_t>(std::max<std::int64_t>(0, plan_.total)), EstimateRounding::HalfToEven);
     reentry_ = false;
     running_ = true;
     link_.beginOperation({[this](const Error& e) { finish(TransferOutcome::Lost, e.message); }, {},
@@ -52,8 +52,11 @@ void TransferEngine::run(TransferPlan plan, std::vector<std::uint8_t> file, Tran
                           }});
     link_.gOpSucceeded = false;
     if (view_) {
-        view_->showRemainingTime(kRemainingTimeUnknown);
-        view_->showProgress(plan_.total, 0);
+        view_->showTransferTexts(title, Tx(plan_.jobName.empty() ? txtDataCopyToDeviceInProgress : txtAskingForInfoInProgress),
+                                 Tx(txtPleaseWait));
+        view_->setCancelVisible(false);
+        view_->setBusy(true);
+        view_->showTransferProgress(progress_.state());
     }
     estimate_.start(kEstimateTickMs);
     nextStep();
@@ -64,6 +67,7 @@ void TransferEngine::runReentry(std::function<void(const TransferResult&)> done)
     plan_ = {};
     step_.reset();
     view_ = nullptr;
+    progress_.restart(0, EstimateRounding::HalfToEven);
     reentry_ = true;
     running_ = true;
     link_.beginOperation({[this](const Error& e) { finish(TransferOutcome::Lost, e.message); },
@@ -103,7 +107,7 @@ void TransferEngine::nextStep() {
 
 bool TransferEngine::startStep(TransferStep step) {
     if (!applyPatches(step)) return false;
-    sent_ += step.extraSent;
+    progress_.addSent(static_cast<std::uint64_t>(step.extraSent));
     const OpFlag flag = step.phase == 0 ? window_.dataFlag : window_.phaseFlags[static_cast<std::size_t>(step.phase - 1)];
     clearWindowFlags();
     step_ = std::move(step);
@@ -197,7 +201,7 @@ void TransferEngine::onSend() {
     link_.LinkSendByte(link_.gOutByte);
     inCycle_ = true;
     ++link_.gStepCount;
-    if (step_->counted) ++sent_;
+    if (step_->counted) progress_.addSent();
     restartWatchdog();
     if (cycle->answerIndex) {
         awaiting_ = cycle->answerIndex;
@@ -218,7 +222,7 @@ void TransferEngine::onAfter() {
     if (!running_ || !step_ || !inCycle_ || awaiting_) return; // the answer is still due
     inCycle_ = false;
     ++cycleIndex_;
-    if (view_) view_->showProgress(plan_.total, sent_);
+    if (view_) view_->showTransferProgress(progress_.state());
     if (cycleIndex_ < step_->cycleCount()) {
         link_.LinkRaiseRts();
         return;
@@ -241,9 +245,9 @@ Millis TransferEngine::stepTimeout() const {
 void TransferEngine::restartWatchdog() { watchdog_.start(stepTimeout()); }
 
 void TransferEngine::tickEstimate() {
-    if (!running_ || sent_ == 0 || plan_.total <= 0) return;
-    ++elapsedSeconds_;
-    if (view_) view_->showRemainingTime(remainingTimeText(remainingSeconds(sent_, plan_.total, elapsedSeconds_)));
+    if (!running_) return;
+    progress_.tick();
+    if (view_) view_->showTransferProgress(progress_.state());
 }
 
 void TransferEngine::clearWindowFlags() {
@@ -267,7 +271,11 @@ void TransferEngine::finish(TransferOutcome outcome, std::string detail) {
                           : "The controller stopped answering.";
     }
     link_.endOperation();
-    TransferResult result{outcome, std::move(detail), sent_};
+    if (view_) {
+        view_->setBusy(false);
+        view_->closeTransferWindow();
+    }
+    TransferResult result{outcome, std::move(detail), sent()};
     if (auto done = std::exchange(done_, nullptr)) done(result);
 }
 

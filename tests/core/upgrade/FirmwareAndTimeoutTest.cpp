@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/upgrade/FileAcceptance.h"
-#include "core/upgrade/RemainingTime.h"
+#include "core/transfer/TransferProgress.h"
 #include "core/upgrade/UpgradeRig.h"
 
 namespace ctl::test {
@@ -139,11 +139,18 @@ TEST(FileAcceptance, SkipTableSendsOneItemKindsThroughThePlacePage) {
     EXPECT_FALSE(skipsPlacePage(0, 1));
 }
 
-TEST(RemainingTime, RoundsHalfToEven) {
-    EXPECT_EQ(remainingSeconds(1, 2, 1), 1);  // exactly 1
-    EXPECT_EQ(remainingSeconds(4, 5, 2), 0);  // 0.5 -> 0
-    EXPECT_EQ(remainingSeconds(4, 5, 6), 2);  // 1.5 -> 2
-    EXPECT_EQ(remainingTimeText(247), "0:4:7");
+TEST(RemainingTime, TheCopyWindowsRoundHalfToEven) {
+    // elapsed x total / sent - elapsed: 2 x 5/4 - 2 = 0.5 and 6 x 5/4 - 6 = 1.5.
+    const auto estimateAfter = [](int seconds) {
+        TransferProgress p;
+        p.restart(5, EstimateRounding::HalfToEven);
+        p.addSent(4);
+        for (int i = 0; i < seconds; ++i) p.tick();
+        return p.state().remainingSeconds.value_or(-1);
+    };
+    EXPECT_EQ(estimateAfter(2), 0);
+    EXPECT_EQ(estimateAfter(6), 2);
+    EXPECT_EQ(estimateAfter(10), 2); // 2.5
 }
 
 } // namespace
