@@ -69,9 +69,8 @@ TransferPlan unitNamesPlan(ControllerFamily family) {
                 step = byteRead(page + 2, 13, 17 * u + 3);
                 break;
             }
-            ++*k; // free slot: on to the next one
-            if (*k >= 768) return std::nullopt;
-            step = byteRead(page + 512, 1, 17 * (u + 1) + 1);
+            ++*k; // free slot: on to the next one, its 18 bytes counted as sent
+            step = *k >= 768 ? TransferStep{} : byteRead(page + 512, 1, 17 * (u + 1) + 1);
             step->extraSent = 18;
             break;
         }
