@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -24,7 +25,9 @@
 #include "core/transfer/FileIo.h"
 #include "core/upgrade/CopyPlan.h"
 #include "core/upgrade/InformationReads.h"
+#include "core/read/ReadOperation.h"
 #include "core/upgrade/TransferEngine.h"
+#include "core/upgrade/WriteVerify.h"
 
 namespace ctl::cli {
 namespace {
@@ -33,6 +36,7 @@ constexpr int kExitOther = 1;
 constexpr int kExitRefused = 2;
 constexpr int kExitLost = 3;
 constexpr int kExitRecontact = 4;
+constexpr int kExitMismatch = 5;
 constexpr std::size_t kLargestFile = 8u << 20; // the largest image or data file is under 2 MB
 
 struct WriteOptions {
@@ -68,7 +72,6 @@ public:
         if (o_.place && (*o_.place < 1 || *o_.place > 0xFFFF)) refuse("--place must be 1 to 65535.");
         if (o_.element && (*o_.element < 1 || *o_.element > 32)) refuse("--element must be 1 to 32.");
         if (!IsLinkBaudRate(o_.session.baud)) refuse("--baud must be one of 2400, 9600, 19200, 38400, 57600, 115200.");
-        if (o_.verify) throw CommandFailed("--verify is not available in this build of the copy.", kExitOther);
 
         session_.connect(kExitLost);
         auto accepted = acceptFile(session_.identity().gDeviceType, name, file_);
@@ -81,7 +84,10 @@ public:
         target_ = chooseTarget();
         auto planned = planCopy(accepted_, file_, session_.identity(), target_, o_.session.baud);
         if (!planned) refuseConnected(planned.error().message);
-        const TransferResult result = runJob(std::move(planned->plan), planned->reentry, true);
+        verifying_ = o_.verify && !isFirmwareKind(accepted_.kind) &&
+                     readFamilyOfDeviceType(session_.identity().gDeviceType) != nullptr;
+        const TransferResult result = runJob(std::move(planned->plan), planned->reentry, true, verifying_);
+        if (result.outcome == TransferOutcome::Ready && verifying_) verify();
         finish(result, planned->reentry);
     }
 
@@ -94,9 +100,10 @@ private:
 
     void closeConnected() { session_.disconnect(); }
 
-    TransferResult runJob(TransferPlan plan, bool reentry, bool showProgress) {
+    TransferResult runJob(TransferPlan plan, bool reentry, bool showProgress, bool recordWrites = false) {
         engine_.reset(); // its destructor clears the handlers of the same flags
         engine_ = std::make_unique<TransferEngine>(session_.link(), *accepted_.window);
+        engine_->setRecordWrites(recordWrites);
         std::optional<TransferResult> result;
         ProgressBar bar(showProgress && !o_.json && isatty(STDERR_FILENO) == 1);
         const TransferTimeouts timeouts{static_cast<Millis>(o_.session.timeoutSeconds * 1000.0), true};
@@ -156,16 +163,47 @@ private:
         return decodeUnitList(engine_->buffer(), w.family);
     }
 
+    // Reads back what the copy wrote and compares; a difference fails the copy.
+    void verify() {
+        const ReadFamily& family = *readFamilyOfDeviceType(session_.identity().gDeviceType);
+        const auto& ranges = engine_->writtenRanges();
+        if (ranges.empty()) { // a sort may have moved everything written: nothing to compare
+            verifying_ = false;
+            std::cerr << "controller-cli: nothing to verify: the unit library sorts itself after the copy.\n";
+            return;
+        }
+        ReadOperation read(session_.link());
+        read.setSilenceTimeout(static_cast<Millis>(o_.session.timeoutSeconds * 1000.0));
+        ProgressBar bar(!o_.json && isatty(STDERR_FILENO) == 1);
+        std::optional<ReadOutcome> outcome;
+        read.start(family, verifyReadJob(family, ranges), "Verify", bar, [&](const ReadOutcome& r) { outcome = r; });
+        while (!outcome) session_.loop().runUntil([&] { return outcome.has_value(); }, std::chrono::seconds(60));
+        if (!outcome->completed()) {
+            verifyLost_ = outcome->detail.empty() ? "the read-back did not complete" : outcome->detail;
+            return;
+        }
+        difference_ = firstDifference(family.family, ranges, read.fileBytes());
+    }
+
     void finish(const TransferResult& r, bool reentry) {
         std::string outcome;
         int code = 0;
         switch (r.outcome) {
-        case TransferOutcome::Ready: outcome = "ready"; break;
+        case TransferOutcome::Ready:
+            outcome = "ready";
+            if (verifyLost_) {
+                outcome = "lost";
+                code = kExitLost;
+            } else if (difference_) {
+                outcome = "mismatch";
+                code = kExitMismatch;
+            }
+            break;
         case TransferOutcome::Recontact: outcome = "recontact"; code = kExitRecontact; break;
         case TransferOutcome::Lost: outcome = "lost"; code = kExitLost; break;
         case TransferOutcome::Failed: outcome = "lost"; code = kExitOther; break;
         }
-        if (r.outcome == TransferOutcome::Ready) {
+        if (r.outcome == TransferOutcome::Ready && !verifyLost_) {
             // A controller upgraded from its loader now runs its new firmware.
             if (isFirmwareKind(accepted_.kind)) session_.markFirmwareUsable();
             closeConnected();
@@ -181,13 +219,21 @@ private:
             j["place"] = target_.place ? nlohmann::json(target_.place) : nlohmann::json(nullptr);
             j["element"] = target_.element ? nlohmann::json(target_.element) : nlohmann::json(nullptr);
             j["bytesSent"] = r.sent;
-            j["verified"] = nullptr;
+            j["verified"] = verifying_ && r.outcome == TransferOutcome::Ready && !verifyLost_
+                                ? nlohmann::json(!difference_.has_value())
+                                : nlohmann::json(nullptr);
             std::cout << j.dump(2) << "\n";
-        } else if (r.outcome == TransferOutcome::Ready) {
+        } else if (code == 0 && r.outcome == TransferOutcome::Ready) {
             std::cout << "Data copy ready!\n";
         } else if (r.outcome == TransferOutcome::Recontact) {
             std::cout << "To update the device it is required to establish the contact again!\n";
         }
+        if (code == kExitMismatch) {
+            char values[64];
+            std::snprintf(values, sizeof values, " (written 0x%02X, read back 0x%02X)", difference_->written, difference_->found);
+            throw CommandFailed("Verify found a difference at " + difference_->where + values + ".", code);
+        }
+        if (verifyLost_) throw CommandFailed("Contact lost during the verify: " + *verifyLost_, code);
         if (code == kExitLost) throw CommandFailed("Contact lost! " + r.detail, code);
         if (code == kExitOther) throw CommandFailed(r.detail, code);
         if (code != 0) throw CommandFailed("The controller restarted into its loader; contact it again to run the upgrade.", code);
@@ -199,6 +245,9 @@ private:
     std::vector<std::uint8_t> file_;
     AcceptedFile accepted_;
     CopyTarget target_;
+    bool verifying_ = false;
+    std::optional<std::string> verifyLost_;
+    std::optional<VerifyDifference> difference_;
 };
 
 void setupWrite(CLI::App& app) {

@@ -134,7 +134,7 @@ class SectorWrite final : public CommandSession {
 public:
     std::optional<std::uint8_t> onDataByte(ControllerContext& context, std::uint8_t byte) override {
         if (!cursor_) cursor_ = context.memory().at(context.addressRegister());
-        cursor_->write(byte);
+        cursor_->write(context.storedByte(byte));
         return std::nullopt;
     }
 

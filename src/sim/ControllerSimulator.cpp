@@ -340,6 +340,12 @@ struct ControllerSimulator::Core final : ControllerContext,
         rebuildBlocks();
     }
     void unitSortRequested() override { ++unitSorts; }
+    std::uint8_t storedByte(std::uint8_t byte) override {
+        ++sectorBytes;
+        const auto& fault = setup.faults.corruptWriteAtByte;
+        return fault && *fault == sectorBytes ? static_cast<std::uint8_t>(~byte) : byte;
+    }
+    std::uint64_t sectorBytes = 0;
 
     std::array<std::uint8_t, 256> eepromBytes = [] {
         std::array<std::uint8_t, 256> e{};

@@ -39,6 +39,7 @@ void TransferEngine::run(TransferPlan plan, std::vector<std::uint8_t> file, Tran
     view_ = view;
     done_ = std::move(done);
     buffer_.fill(0);
+    written_.clear();
     stepIndex_ = 0;
     progress_.restart(static_cast<std::uint64_t>(std::max<std::int64_t>(0, plan_.total)), EstimateRounding::HalfToEven);
     reentry_ = false;
@@ -111,6 +112,11 @@ bool TransferEngine::startStep(TransferStep step) {
     const OpFlag flag = step.phase == 0 ? window_.dataFlag : window_.phaseFlags[static_cast<std::size_t>(step.phase - 1)];
     clearWindowFlags();
     step_ = std::move(step);
+    if (recordWrites_ && step_->mode == StepMode::SzektorIr && step_->phase == 0) {
+        written_.push_back({step_->address, {}});
+        written_.back().bytes.reserve(step_->body.length);
+    }
+    if (step_->mode == StepMode::AbcRendezes) written_.clear();
     cycleIndex_ = 0;
     inCycle_ = false;
     awaiting_.reset();
@@ -199,6 +205,9 @@ void TransferEngine::onSend() {
     link_.LinkSetParity(cycle->parity);
     link_.gOutByte = cycle->byte;
     link_.LinkSendByte(link_.gOutByte);
+    if (recordWrites_ && step_->mode == StepMode::SzektorIr && step_->phase == 0 && cycleIndex_ >= step_->head.size()) {
+        written_.back().bytes.push_back(cycle->byte);
+    }
     inCycle_ = true;
     ++link_.gStepCount;
     if (step_->counted) progress_.addSent();

@@ -45,6 +45,12 @@ struct TransferResult {
     std::int64_t sent = 0;
 };
 
+// The data one sector write sent, for a read-back after the copy.
+struct WrittenRange {
+    std::uint32_t address = 0;
+    std::vector<std::uint8_t> bytes;
+};
+
 struct TransferTimeouts {
     Millis silenceMs = 10000;
     // Set: the silence limit is also the least any phase waits (the command line's
@@ -74,6 +80,10 @@ public:
     bool running() const { return running_; }
 
     std::span<const std::uint8_t> buffer() const { return buffer_; }
+    // Set before run(): keep the data of every sector write. A sort of the unit library
+    // may move what was written before it, so those ranges are dropped at a sort.
+    void setRecordWrites(bool on) { recordWrites_ = on; }
+    const std::vector<WrittenRange>& writtenRanges() const { return written_; }
     std::int64_t sent() const { return static_cast<std::int64_t>(progress_.state().sent); }
     const TransferProgressState& progress() const { return progress_.state(); }
 
@@ -116,6 +126,8 @@ private:
     bool inCycle_ = false;
     std::optional<std::uint32_t> awaiting_;
     TransferProgress progress_;
+    bool recordWrites_ = false;
+    std::vector<WrittenRange> written_;
 };
 
 } // namespace ctl

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/link/Port.h"
+#include "core/read/ReadJob.h" // kTransferBufferSize
 
 namespace ctl {
 
@@ -27,8 +28,6 @@ enum class StepMode : std::uint8_t {
     BaudSwitch,  // the upgrade's baud switch (0x0B, guarded)
 };
 std::string_view stepModeName(StepMode mode);
-
-inline constexpr std::size_t kTransferBufferSize = 8192;
 
 inline constexpr std::uint8_t kCmdSetAddress = 0x0F;
 inline constexpr std::uint8_t kCmdSectorWrite = 0x10;
