@@ -155,3 +155,95 @@ TEST(RemainingTime, TheCopyWindowsRoundHalfToEven) {
 
 } // namespace
 } // namespace ctl::test
+
+namespace ctl::test {
+namespace {
+
+TEST(TransferEngineLine, TakesOnlyTheAnswersItAskedForAndEndsIdleAfterATimeout) {
+    VirtualScheduler scheduler;
+    FakePort port(scheduler);
+    SerialLink link(scheduler, &port);
+    ASSERT_TRUE(link.LinkOpen().ok());
+    link.LinkRegisterCtsTrigger();
+    link.LinkDropRts();
+    port.controller = [](std::uint8_t b, Parity) -> std::vector<std::uint8_t> {
+        return b == 0x12 ? std::vector<std::uint8_t>{0xAB} : std::vector<std::uint8_t>{};
+    };
+    TransferEngine engine(link, digi32uWindow());
+    TransferPlan plan;
+    plan.steps.push_back(sectorWriteFromFile(0x040700, 4, 0));
+    plan.steps.push_back(byteRead(0x040700, 2, 10));
+    std::optional<TransferResult> result;
+    scheduler.postDelayed(3000, [&] { port.inject(0x77); }); // unasked, during the write
+    engine.run(plan, {1, 2, 3, 4}, {}, nullptr, [&](const TransferResult& r) { result = r; });
+    ASSERT_TRUE(scheduler.runUntil([&] { return result.has_value(); }, 60 * kSecond));
+    ASSERT_EQ(result->outcome, TransferOutcome::Ready);
+    const auto b = engine.buffer();
+    EXPECT_EQ(std::vector<std::uint8_t>(b.begin() + 9, b.begin() + 14), (std::vector<std::uint8_t>{0, 0xAB, 0xAB, 0xAB, 0}));
+
+    // Silent from now on: the watchdog ends the next job, the link is left idle.
+    port.ctsFollowsRts = false;
+    result.reset();
+    const Micros start = scheduler.now();
+    engine.run(plan, {1, 2, 3, 4}, {}, nullptr, [&](const TransferResult& r) { result = r; });
+    ASSERT_TRUE(scheduler.runUntil([&] { return result.has_value(); }, 60 * kSecond));
+    EXPECT_EQ(result->outcome, TransferOutcome::Lost);
+    EXPECT_EQ(scheduler.now() - start, 10 * kSecond);
+    EXPECT_FALSE(link.anyOp());
+    EXPECT_FALSE(port.rts());
+}
+
+TEST(TransferEngineLine, AStepPastTheEndOfTheFileFailsTheCopy) {
+    UpgradeRig rig("digi32u");
+    ASSERT_TRUE(rig.identify());
+    TransferEngine engine(rig.link, digi32uWindow());
+    TransferPlan plan;
+    plan.steps.push_back(sectorWriteFromFile(0x000000, 100, 320));
+    std::optional<TransferResult> result;
+    engine.run(plan, std::vector<std::uint8_t>(350, 0), {}, nullptr, [&](const TransferResult& r) { result = r; });
+    ASSERT_TRUE(rig.scheduler.runUntil([&] { return result.has_value(); }, 60 * kSecond));
+    EXPECT_EQ(result->outcome, TransferOutcome::Failed);
+    EXPECT_FALSE(rig.link.gOpSucceeded);
+}
+
+TEST(Upgrade32U, PhasesOneToThreeGiveUpAfterTheWindowsOwnFourSeconds) {
+    UpgradeRig rig("digi32u,firmware=missing,silent-after=40");
+    ASSERT_TRUE(rig.identify());
+    const Micros start = rig.scheduler.now();
+    const TransferResult r = rig.copy(firmwareImage(39, 5, 1, randomBytes(100, 1), {1}, {2}));
+    EXPECT_EQ(r.outcome, TransferOutcome::Lost);
+    EXPECT_LT(rig.scheduler.now() - start, 5 * kSecond);
+    EXPECT_FALSE(rig.link.gOpSucceeded);
+}
+
+} // namespace
+} // namespace ctl::test
+
+namespace ctl::test {
+namespace {
+
+// A classic profile: `channels` channels, each preset list ended by a 255 record.
+std::vector<std::uint8_t> classicProfile(int channelIndex, int channelsWithLists) {
+    std::vector<std::uint8_t> payload(778 - 320, 0);
+    payload[529 - 320] = static_cast<std::uint8_t>(channelIndex);
+    for (int c = 0; c < channelsWithLists; ++c) {
+        std::vector<std::uint8_t> record(46, 0);
+        payload.insert(payload.end(), record.begin(), record.end());
+        record[0] = 255;
+        payload.insert(payload.end(), record.begin(), record.end());
+    }
+    return dataFile(1, 0, payload);
+}
+
+TEST(FileAcceptance, AProfileIsCheckedBeforeTheFirstByte) {
+    EXPECT_TRUE(acceptFile(2, "p.bin", classicProfile(3, 4)).ok());
+    const auto tooMany = acceptFile(2, "p.bin", classicProfile(20, 21));
+    ASSERT_FALSE(tooMany.ok());
+    EXPECT_NE(tooMany.error().message.find("529"), std::string::npos);
+    const auto shortLists = acceptFile(2, "p.bin", classicProfile(3, 3)); // the fourth list is missing
+    ASSERT_FALSE(shortLists.ok());
+    EXPECT_NE(shortLists.error().message.find("channel 4"), std::string::npos);
+}
+
+} // namespace
+} // namespace ctl::test
