@@ -224,6 +224,58 @@ private:
     std::uint32_t written_ = 0;
 };
 
+// The unit-library firmware download. 0x05 after its guards: section 1, whose check
+// (the sum of its bytes, modulo 256) the controller keeps; 0x04 answers that check once
+// a section 1 arrived (the boot block before); 0x06 after its guards prepares the
+// flash; 0x0E after its guards: the rest of the image, which installs the firmware.
+class UnitSection1 final : public CommandSession {
+public:
+    std::optional<std::uint8_t> onCommandByte(ControllerContext& context) override {
+        context.unitFirmwareCheck() = std::uint8_t{0};
+        return std::nullopt;
+    }
+    std::optional<std::uint8_t> onDataByte(ControllerContext& context, std::uint8_t byte) override {
+        context.unitFirmwareCheck() = static_cast<std::uint8_t>(*context.unitFirmwareCheck() + byte);
+        return std::nullopt;
+    }
+};
+
+class UnitCheckOrBootBlock final : public CommandSession {
+public:
+    std::optional<std::uint8_t> onCommandByte(ControllerContext& context) override {
+        if (context.unitFirmwareCheck()) return *context.unitFirmwareCheck();
+        return next(context);
+    }
+    std::optional<std::uint8_t> onDataByte(ControllerContext& context, std::uint8_t) override {
+        if (context.unitFirmwareCheck()) return std::nullopt;
+        return next(context);
+    }
+
+private:
+    std::optional<std::uint8_t> next(ControllerContext& context) {
+        if (index_ >= context.bootBlock().size()) return std::nullopt;
+        return context.bootBlock()[index_++];
+    }
+    std::size_t index_ = 0;
+};
+
+class IgnoreData final : public CommandSession {
+public:
+    std::optional<std::uint8_t> onDataByte(ControllerContext&, std::uint8_t) override { return std::nullopt; }
+};
+
+class UnitFirmwareRest final : public CommandSession {
+public:
+    std::optional<std::uint8_t> onDataByte(ControllerContext& context, std::uint8_t) override {
+        if (!installed_ && context.unitFirmwareCheck()) context.firmwareStreamReceived();
+        installed_ = true;
+        return std::nullopt;
+    }
+
+private:
+    bool installed_ = false;
+};
+
 // The commands every family shares for its memory, and the family's own. A family
 // that differs redefines a code here.
 void addFamilyCommands(Family family, bool inLoader, CommandTable& table) {
@@ -235,6 +287,12 @@ void addFamilyCommands(Family family, bool inLoader, CommandTable& table) {
     table.define({0x05, std::nullopt, make<UpgradeStream>(inLoader)});
     if (family == Family::Digi32U || family == Family::Digi64U) {
         table.define({0x15, lc::kSeedAlphabeticalSort, make<UnitSort>()});
+    }
+    if (family == Family::UnitLibrary) {
+        table.define({0x05, lc::kSeedStream05, make<UnitSection1>()});
+        table.define({0x04, std::nullopt, make<UnitCheckOrBootBlock>()});
+        table.define({0x06, lc::kSeedUnitFirmwareStep3, make<IgnoreData>()});
+        table.define({0x0E, lc::kSeedUnitFirmwareSection2, make<UnitFirmwareRest>()});
     }
     if (family == Family::Kv) {
         table.define({0x07, std::nullopt, make<EepromAddress>()});

@@ -64,6 +64,9 @@ public:
     virtual void firmwareStreamReceived() = 0;
     // The unit library was asked to sort itself (the simulator counts the requests).
     virtual void unitSortRequested() = 0;
+    // The unit-library controllers' check of the firmware section 1 received in this
+    // contact (nothing before one arrived).
+    virtual std::optional<std::uint8_t>& unitFirmwareCheck() = 0;
     // The byte a sector write stores for `byte` (a memory fault may change it).
     virtual std::uint8_t storedByte(std::uint8_t byte) = 0;
 };

@@ -323,6 +323,7 @@ struct ControllerSimulator::Core final : ControllerContext,
     void switchBaud(int rate) override { controllerBaud = rate; }
     void endContact() override {
         engine.reset();
+        unitCheck.reset();
         isContacted = false;
         controllerBaud = setup.controller.contactBaud;
     }
@@ -346,6 +347,8 @@ struct ControllerSimulator::Core final : ControllerContext,
         return fault && *fault == sectorBytes ? static_cast<std::uint8_t>(~byte) : byte;
     }
     std::uint64_t sectorBytes = 0;
+    std::optional<std::uint8_t>& unitFirmwareCheck() override { return unitCheck; }
+    std::optional<std::uint8_t> unitCheck;
 
     std::array<std::uint8_t, 256> eepromBytes = [] {
         std::array<std::uint8_t, 256> e{};

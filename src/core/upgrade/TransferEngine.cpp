@@ -13,11 +13,15 @@ constexpr Millis kEstimateTickMs = 1000;
 } // namespace
 
 TransferEngine::TransferEngine(SerialLink& link, const UpgradeWindow& window)
-    : link_(link), window_(window), watchdog_(link.scheduler(), [this] { finish(TransferOutcome::Lost, {}); }),
+    : TransferEngine(link, TransferFlags{window.dataFlag, {window.phaseFlags.begin(), window.phaseFlags.end()},
+                                         window.phaseTimeoutMs}) {}
+
+TransferEngine::TransferEngine(SerialLink& link, TransferFlags flags)
+    : link_(link), flags_(std::move(flags)), watchdog_(link.scheduler(), [this] { finish(TransferOutcome::Lost, {}); }),
       estimate_(link.scheduler(), [this] { tickEstimate(); }) {
     const OpHandlers handlers{[this](std::uint8_t b) { onByte(b); }, [this] { onSend(); }, [this] { onAfter(); }};
-    link_.setHandlers(window_.dataFlag, handlers);
-    for (OpFlag flag : window_.phaseFlags) link_.setHandlers(flag, handlers);
+    link_.setHandlers(flags_.dataFlag, handlers);
+    for (OpFlag flag : flags_.phaseFlags) link_.setHandlers(flag, handlers);
 }
 
 TransferEngine::~TransferEngine() {
@@ -26,8 +30,8 @@ TransferEngine::~TransferEngine() {
         clearWindowFlags();
         link_.endOperation();
     }
-    link_.clearHandlers(window_.dataFlag);
-    for (OpFlag flag : window_.phaseFlags) link_.clearHandlers(flag);
+    link_.clearHandlers(flags_.dataFlag);
+    for (OpFlag flag : flags_.phaseFlags) link_.clearHandlers(flag);
 }
 
 void TransferEngine::run(TransferPlan plan, std::vector<std::uint8_t> file, TransferTimeouts timeouts,
@@ -107,9 +111,13 @@ void TransferEngine::nextStep() {
 }
 
 bool TransferEngine::startStep(TransferStep step) {
+    if (step.failure) {
+        finish(TransferOutcome::Lost, *step.failure);
+        return false;
+    }
     if (!applyPatches(step)) return false;
     progress_.addSent(static_cast<std::uint64_t>(step.extraSent));
-    const OpFlag flag = step.phase == 0 ? window_.dataFlag : window_.phaseFlags[static_cast<std::size_t>(step.phase - 1)];
+    const OpFlag flag = step.phase == 0 ? flags_.dataFlag : flags_.phaseFlags[static_cast<std::size_t>(step.phase - 1)];
     clearWindowFlags();
     step_ = std::move(step);
     if (recordWrites_ && step_->mode == StepMode::SzektorIr && step_->phase == 0) {
@@ -160,7 +168,7 @@ bool TransferEngine::applyPatches(const TransferStep& step) {
 
 std::optional<TransferEngine::Cycle> TransferEngine::cycleAt(std::size_t index, std::string& error) const {
     const TransferStep& step = *step_;
-    if (index < step.head.size()) return Cycle{step.head[index].byte, step.head[index].parity, {}};
+    if (index < step.head.size()) return Cycle{step.head[index].byte, step.head[index].parity, step.head[index].answerIndex};
     const std::size_t k = index - step.head.size();
     const StepBody& body = step.body;
     switch (body.source) {
@@ -245,10 +253,10 @@ void TransferEngine::onAfter() {
 }
 
 Millis TransferEngine::stepTimeout() const {
-    const bool phaseOwnTimeout = step_ && step_->phase != 0 && window_.phaseTimeoutMs > 0;
+    const bool phaseOwnTimeout = step_ && step_->phase != 0 && !step_->silenceLimit && flags_.phaseTimeoutMs > 0;
     if (!phaseOwnTimeout) return timeouts_.silenceMs;
-    return timeouts_.silenceIsFloor ? std::max(window_.phaseTimeoutMs, timeouts_.silenceMs)
-                                    : window_.phaseTimeoutMs;
+    return timeouts_.silenceIsFloor ? std::max(flags_.phaseTimeoutMs, timeouts_.silenceMs)
+                                    : flags_.phaseTimeoutMs;
 }
 
 void TransferEngine::restartWatchdog() { watchdog_.start(stepTimeout()); }
@@ -260,8 +268,8 @@ void TransferEngine::tickEstimate() {
 }
 
 void TransferEngine::clearWindowFlags() {
-    link_.setOp(window_.dataFlag, false);
-    for (OpFlag flag : window_.phaseFlags) link_.setOp(flag, false);
+    link_.setOp(flags_.dataFlag, false);
+    for (OpFlag flag : flags_.phaseFlags) link_.setOp(flag, false);
 }
 
 void TransferEngine::finish(TransferOutcome outcome, std::string detail) {

@@ -58,9 +58,18 @@ struct TransferTimeouts {
     bool silenceIsFloor = false;
 };
 
+// The operation flags an engine runs under: the data flag (step phase 0) and the flags
+// of phases 1..n, with the per-byte time-out those phases keep.
+struct TransferFlags {
+    OpFlag dataFlag;
+    std::vector<OpFlag> phaseFlags;
+    Millis phaseTimeoutMs = 0; // 0: the phases run under the silence limit
+};
+
 class TransferEngine {
 public:
     TransferEngine(SerialLink& link, const UpgradeWindow& window);
+    TransferEngine(SerialLink& link, TransferFlags flags);
     ~TransferEngine();
     TransferEngine(const TransferEngine&) = delete;
     TransferEngine& operator=(const TransferEngine&) = delete;
@@ -108,7 +117,7 @@ private:
     void clearWindowFlags();
 
     SerialLink& link_;
-    const UpgradeWindow& window_;
+    TransferFlags flags_;
     Timer watchdog_;
     Timer estimate_;
     bool running_ = false;

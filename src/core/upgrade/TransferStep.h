@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -40,6 +41,7 @@ inline constexpr std::uint8_t kCmdEepromWrite = 0x08;
 struct HeadByte {
     std::uint8_t byte = 0;
     Parity parity = Parity::Space;
+    std::optional<std::uint32_t> answerIndex; // set: one answer byte, into the buffer there
 };
 
 enum class BodySource : std::uint8_t {
@@ -80,7 +82,11 @@ struct TransferStep {
     int phase = 0;          // 0: data mode; 1..4: firmware upgrade phase
     bool counted = true;    // the baud switch's bytes are not counted as sent
     bool switchBaudAfter = false;
-    std::int64_t extraSent = 0; // added to the sent counter when the step ends
+    std::int64_t extraSent = 0; // added to the sent counter when the step begins
+    bool silenceLimit = false;  // a phase step with no time-out of its own: the silence limit
+    // Set by a generator that found an answer it cannot go on with: the job ends as
+    // lost contact with this reason, and nothing of the step is sent.
+    std::optional<std::string> failure;
 
     std::size_t cycleCount() const {
         return head.size() + std::size_t{body.length} * static_cast<std::size_t>(body.passes);
