@@ -27,6 +27,7 @@
 #include "core/upgrade/InformationReads.h"
 #include "core/read/ReadOperation.h"
 #include "core/upgrade/TransferEngine.h"
+#include "core/upgrade/UnitLibraryDownload.h"
 #include "core/upgrade/WriteVerify.h"
 
 namespace ctl::cli {
@@ -77,12 +78,20 @@ public:
         auto accepted = acceptFile(session_.identity().gDeviceType, name, file_);
         if (!accepted) refuseConnected(accepted.error().message);
         accepted_ = *accepted;
-        if (accepted_.window == nullptr) {
-            closeConnected();
-            throw CommandFailed("Copies to the unit-library controllers (device types 1, 2, 7) are not available in this build.", kExitOther);
+        Result<CopyPlan> planned = makeError("");
+        if (accepted_.window == nullptr) { // the unit-library download window
+            if (accepted_.kind != kindCode(DataKind::Firmware)) {
+                closeConnected();
+                throw CommandFailed("The projector-profile download to the unit-library controllers is not available in this build.",
+                                    kExitOther);
+            }
+            auto image = readUnitFirmwareImage(file_);
+            if (!image) refuseConnected(image.error().message);
+            planned = CopyPlan{unitFirmwarePlan(*image), false};
+        } else {
+            target_ = chooseTarget();
+            planned = planCopy(accepted_, file_, session_.identity(), target_, o_.session.baud);
         }
-        target_ = chooseTarget();
-        auto planned = planCopy(accepted_, file_, session_.identity(), target_, o_.session.baud);
         if (!planned) refuseConnected(planned.error().message);
         verifying_ = o_.verify && !isFirmwareKind(accepted_.kind) &&
                      readFamilyOfDeviceType(session_.identity().gDeviceType) != nullptr;
@@ -102,7 +111,8 @@ private:
 
     TransferResult runJob(TransferPlan plan, bool reentry, bool showProgress, bool recordWrites = false) {
         engine_.reset(); // its destructor clears the handlers of the same flags
-        engine_ = std::make_unique<TransferEngine>(session_.link(), *accepted_.window);
+        engine_ = accepted_.window ? std::make_unique<TransferEngine>(session_.link(), *accepted_.window)
+                                   : std::make_unique<TransferEngine>(session_.link(), unitLibraryFlags());
         engine_->setRecordWrites(recordWrites);
         std::optional<TransferResult> result;
         ProgressBar bar(showProgress && !o_.json && isatty(STDERR_FILENO) == 1);
