@@ -181,8 +181,15 @@ std::optional<TransferEngine::Cycle> TransferEngine::cycleAt(std::size_t index, 
                     std::to_string(at) + " that the copy needs.";
             return std::nullopt;
         }
-        const std::uint8_t b = file_[at];
-        return Cycle{body.unscramble ? link_constants::unscrambleImageByte(b) : b, Parity::Space, {}};
+        std::uint8_t b = file_[at];
+        if (body.unscramble) b = link_constants::unscrambleImageByte(b);
+        b ^= body.xorMask;
+        std::optional<std::uint32_t> answer;
+        if (body.fileAnswersTo) {
+            answer = *body.fileAnswersTo;
+            if (*answer >= buffer_.size()) break;
+        }
+        return Cycle{b, Parity::Space, answer};
     }
     case BodySource::Buffer: {
         const std::size_t at = body.offset + k;

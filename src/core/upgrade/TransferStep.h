@@ -61,6 +61,12 @@ struct StepBody {
     std::uint8_t value = 0;
     // The first clock byte of a read goes with mark parity (it is the command byte).
     bool firstClockIsCommand = false;
+    // File bytes: combined with this mask before they are sent (the comment code's
+    // mask, which the unit-library download removes from profile texts).
+    std::uint8_t xorMask = 0;
+    // File bytes that the controller answers one by one: every answer lands at this
+    // buffer index (the last one is what the next step looks at).
+    std::optional<std::uint32_t> fileAnswersTo;
 };
 
 // Bytes put into the transfer buffer before the step starts.

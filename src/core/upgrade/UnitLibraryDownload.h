@@ -12,11 +12,16 @@
 //   opLetoltes6  section 4 twice
 // Exactly one of the flags is set at a time. The steps keep the window's 4000 ms
 // time-out, but for step 3, which has none of its own and runs under the silence limit.
+//
+// The free-place and name check ("EgysegSzabadHelyLetezes", opLetoltes7 and 8) and the
+// classic profile download (opLetoltes9 to 13) run under the silence limit; every byte
+// of them is answered. Profile texts go with the comment code's mask removed.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string>
 
 #include "core/common/Result.h"
 #include "core/upgrade/TransferEngine.h"
@@ -35,5 +40,23 @@ TransferFlags unitLibraryFlags();
 // the field.
 Result<UnitFirmwareImage> readUnitFirmwareImage(std::span<const std::uint8_t> file);
 TransferPlan unitFirmwarePlan(const UnitFirmwareImage& image);
+
+inline constexpr const char* kJobFreePlaceCheck = "EgysegSzabadHelyLetezes";
+
+// What the free-place and name check found.
+struct FreePlaceAnswer {
+    std::uint8_t freeBits = 0; // bit 0: a free effect name, bit 1: a free place
+    int nameSlot = 0;          // 0..4: which of the five preset name slots the controller shows
+    bool nameExists = false;   // a profile of the same name is stored
+    // "NincsSzabadHely", "NincsSzabadEffekt", "MarLetezikIlyenNevu", or the job name.
+    std::string jobName;
+};
+
+// The check for the profile `file` (its name at offsets 576..585).
+TransferPlan freePlaceCheckPlan();
+FreePlaceAnswer decodeFreePlaceAnswer(std::span<const std::uint8_t> buffer);
+// The profile download (the file was checked by checkClassicProfile), showing the
+// presets' names of `nameSlot`.
+TransferPlan profileDownloadPlan(std::span<const std::uint8_t> file, int nameSlot);
 
 } // namespace ctl

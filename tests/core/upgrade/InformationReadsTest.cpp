@@ -14,6 +14,7 @@ void writeAt(UpgradeRig& rig, std::uint32_t address, const std::string& bytes) {
 }
 
 TransferResult runPlan(UpgradeRig& rig, const UpgradeWindow& window, TransferPlan plan) {
+    rig.engine.reset(); // its destructor clears the handlers of the same flags
     rig.engine = std::make_unique<TransferEngine>(rig.link, window);
     std::optional<TransferResult> result;
     rig.engine->run(std::move(plan), {}, {}, nullptr, [&](const TransferResult& r) { result = r; });

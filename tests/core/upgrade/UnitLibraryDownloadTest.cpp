@@ -79,3 +79,86 @@ TEST(UnitLibraryFirmware, SectionLengthsAreCheckedAgainstTheFile) {
 
 } // namespace
 } // namespace ctl::test
+
+namespace ctl::test {
+namespace {
+
+// A classic profile named `name` with `channels` channels; preset lists of two records
+// each (an even value byte, which the simulator answers with all five slots, then the
+// 255 terminator, odd, answered as done).
+std::vector<std::uint8_t> profileFile(const std::string& name, int channels) {
+    std::vector<std::uint8_t> payload(778 - 320, 0);
+    payload[529 - 320] = static_cast<std::uint8_t>(channels - 1);
+    for (std::size_t i = 0; i < 10; ++i) {
+        payload[576 - 320 + i] = static_cast<std::uint8_t>((i < name.size() ? name[i] : ' ') ^ link_constants::kCommentMask);
+    }
+    for (int c = 0; c < channels; ++c) {
+        std::vector<std::uint8_t> record(46, 0x6B);
+        record[0] = 10;
+        payload.insert(payload.end(), record.begin(), record.end());
+        record[0] = 255;
+        payload.insert(payload.end(), record.begin(), record.end());
+    }
+    return dataFile(1, 0, payload);
+}
+
+TransferResult runUnitJob(UpgradeRig& rig, TransferPlan plan, const std::vector<std::uint8_t>& file) {
+    rig.engine.reset(); // its destructor clears the handlers of the same flags
+    rig.engine = std::make_unique<TransferEngine>(rig.link, unitLibraryFlags());
+    std::optional<TransferResult> result;
+    rig.engine->run(std::move(plan), file, {}, nullptr, [&](const TransferResult& r) { result = r; });
+    EXPECT_TRUE(rig.scheduler.runUntil([&] { return result.has_value(); }, 600 * kSecond));
+    return result.value_or(TransferResult{});
+}
+
+TEST(UnitLibraryProfile, CheckThenDownloadThenTheNameIsKnown) {
+    UpgradeRig rig("rx528");
+    ASSERT_TRUE(rig.identify());
+    const auto file = profileFile("Spot 575", 4);
+    ASSERT_TRUE(acceptFile(2, "spot.bin", file).ok());
+
+    ASSERT_EQ(runUnitJob(rig, freePlaceCheckPlan(), file).outcome, TransferOutcome::Ready);
+    FreePlaceAnswer answer = decodeFreePlaceAnswer(rig.engine->buffer());
+    EXPECT_EQ(answer.freeBits, 3);
+    EXPECT_EQ(answer.nameSlot, 1);
+    EXPECT_EQ(answer.jobName, kJobFreePlaceCheck);
+
+    rig.sim().clearTrace();
+    rig.sim().setTraceEnabled(true);
+    const TransferResult download = runUnitJob(rig, profileDownloadPlan(file, answer.nameSlot), file);
+    ASSERT_EQ(download.outcome, TransferOutcome::Ready) << download.detail;
+    ASSERT_EQ(rig.sim().unitProfiles().size(), 1u);
+    EXPECT_EQ(rig.sim().unitProfiles()[0], "Spot 575  ");
+    // 4 channels: 36 channel-name bytes between the 09 and the 0C.
+    std::vector<std::uint8_t> toController;
+    std::vector<bool> command;
+    for (const auto& r : rig.sim().trace()) {
+        if (!r.toController) continue;
+        toController.push_back(r.byte);
+        command.push_back(r.parity == Parity::Mark);
+    }
+    std::size_t start = 0, end = 0;
+    for (std::size_t i = 0; i < toController.size(); ++i) {
+        if (command[i] && toController[i] == 0x09) start = i;
+        if (command[i] && toController[i] == 0x0C) end = i;
+    }
+    EXPECT_EQ(end - start - 1, 36u);
+
+    ASSERT_EQ(runUnitJob(rig, freePlaceCheckPlan(), file).outcome, TransferOutcome::Ready);
+    answer = decodeFreePlaceAnswer(rig.engine->buffer());
+    EXPECT_TRUE(answer.nameExists);
+    EXPECT_EQ(answer.jobName, "MarLetezikIlyenNevu");
+}
+
+TEST(UnitLibraryProfile, AFullLibraryAnswersNoFreePlace) {
+    UpgradeRig rig("rx528");
+    ASSERT_TRUE(rig.identify());
+    rig.sim().unitProfiles().assign(sim::kUnitLibraryCapacity, "x");
+    ASSERT_EQ(runUnitJob(rig, freePlaceCheckPlan(), profileFile("A", 1)).outcome, TransferOutcome::Ready);
+    EXPECT_EQ(decodeFreePlaceAnswer(rig.engine->buffer()).jobName, "NincsSzabadHely");
+    const std::uint8_t onlyNameFree[1] = {0x31};
+    EXPECT_EQ(decodeFreePlaceAnswer(onlyNameFree).jobName, "NincsSzabadEffekt");
+}
+
+} // namespace
+} // namespace ctl::test
