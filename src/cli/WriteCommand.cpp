@@ -80,14 +80,13 @@ public:
         accepted_ = *accepted;
         Result<CopyPlan> planned = makeError("");
         if (accepted_.window == nullptr) { // the unit-library download window
-            if (accepted_.kind != kindCode(DataKind::Firmware)) {
-                closeConnected();
-                throw CommandFailed("The projector-profile download to the unit-library controllers is not available in this build.",
-                                    kExitOther);
+            if (accepted_.kind == kindCode(DataKind::ClassicProjector)) {
+                planned = CopyPlan{profileDownloadPlan(file_, checkFreePlace()), false};
+            } else {
+                auto image = readUnitFirmwareImage(file_);
+                if (!image) refuseConnected(image.error().message);
+                planned = CopyPlan{unitFirmwarePlan(*image), false};
             }
-            auto image = readUnitFirmwareImage(file_);
-            if (!image) refuseConnected(image.error().message);
-            planned = CopyPlan{unitFirmwarePlan(*image), false};
         } else {
             target_ = chooseTarget();
             planned = planCopy(accepted_, file_, session_.identity(), target_, o_.session.baud);
@@ -162,6 +161,26 @@ private:
             target.place = *o_.place;
         }
         return target;
+    }
+
+    // The unit-library controllers' free-place and name check; returns the name slot the
+    // presets show. No free place refuses the file; a profile of the same name is
+    // overwritten only with --force.
+    int checkFreePlace() {
+        const TransferResult r = runJob(freePlaceCheckPlan(), false, false);
+        if (r.outcome != TransferOutcome::Ready) {
+            session_.link().LinkClose();
+            throw CommandFailed("Contact lost while asking for a free place: " + r.detail, kExitLost);
+        }
+        const FreePlaceAnswer answer = decodeFreePlaceAnswer(engine_->buffer());
+        if (answer.freeBits != 3) {
+            refuseConnected((answer.freeBits & 1) ? "The controller has no free place for another projector."
+                                                  : "The controller has no free place; delete a projector first.");
+        }
+        if (answer.nameExists && !o_.force) {
+            refuseConnected("The controller already holds a projector of this name; --force overwrites it.");
+        }
+        return answer.nameSlot;
     }
 
     std::vector<UnitSlotEntry> readUnitList(const UpgradeWindow& w) {
