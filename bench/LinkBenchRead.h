@@ -31,10 +31,13 @@ inline double wallSeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-// Reads identity blocks over and over with minimal handlers on opIdentRead.
+// Reads with minimal handlers on opIdentRead: by default identity blocks over and
+// over (the command byte again every 128 bytes); with blockLength 0 one command and
+// then clock bytes only, as a long memory read (0x12) runs.
 class RepeatedRead {
 public:
-    explicit RepeatedRead(SerialLink& link) : link_(link) {
+    explicit RepeatedRead(SerialLink& link, std::uint8_t command = 0x02, int blockLength = 128)
+        : link_(link), command_(command), blockLength_(blockLength) {
         link_.setHandlers(OpFlag::opIdentRead, {[this](std::uint8_t) { byte(); }, [this] { send(); },
                                                 [this] { after(); }});
     }
@@ -54,7 +57,7 @@ public:
 private:
     void send() {
         link_.LinkSetParity(index_ == 0 ? Parity::Mark : Parity::Space);
-        link_.LinkSendByte(0x02);
+        link_.LinkSendByte(command_);
     }
     void byte() {
         ++index_;
@@ -67,11 +70,13 @@ private:
             finished_ = true;
             return;
         }
-        if (index_ >= 128) index_ = 0; // next block: command byte again
+        if (blockLength_ > 0 && index_ >= blockLength_) index_ = 0; // next block: command byte again
         link_.LinkRaiseRts();
     }
 
     SerialLink& link_;
+    const std::uint8_t command_;
+    const int blockLength_;
     std::uint64_t target_ = 0;
     std::uint64_t cycles_ = 0;
     int index_ = 0;

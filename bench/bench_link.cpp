@@ -64,10 +64,19 @@ void virtualTime(std::uint64_t cycles) {
                 times.cpuPerCycleMicros() * 1e3, static_cast<double>(scheduler.eventsRun() - eventsStart) * perCycle);
     std::printf("  modelled line time %.1f us per cycle\n",
                 static_cast<double>(scheduler.now() - virtualStart) * perCycle);
-    std::printf("  heap allocations per cycle, warm: %.4f (%llu in all; the simulator starts one command\n"
-                "  session per 128-byte block)\n",
+    std::printf("  heap allocations per cycle, warm: %.4f (%llu in all: the simulator's session for the\n"
+                "  command byte of each 128-byte block)\n",
                 static_cast<double>(allocationCount() - allocationsStart) * perCycle,
                 static_cast<unsigned long long>(allocationCount() - allocationsStart));
+
+    // A long memory read: one command byte, then clock bytes only.
+    RepeatedRead memoryRead(link, 0x12, 0);
+    timeCycles(memoryRead, 10'000, run);
+    const std::uint64_t memoryStart = allocationCount();
+    const CycleTimes memoryTimes = timeCycles(memoryRead, cycles, run);
+    std::printf("  long memory read (0x12 and clock bytes): %llu heap allocations in %llu cycles\n",
+                static_cast<unsigned long long>(allocationCount() - memoryStart),
+                static_cast<unsigned long long>(memoryTimes.cycles));
 }
 
 void idleLoop() {

@@ -6,17 +6,24 @@
 //      simulator's own cost per cycle);
 //   2. real-time loop, simulated port at 115200 baud: microseconds per cycle against
 //      the line's own time per cycle;
-//   3. RFC 2217 on loopback to the simulator's server (its own loop on a second
-//      thread): microseconds per cycle, and CPU per byte of the program's side (the
-//      loop thread) and of the whole process, server included.
+//   3. RFC 2217 on loopback to the simulator's server (in a child process, so that
+//      the figures are the program's alone): microseconds per cycle, and per cycle the
+//      program's CPU (all its threads) and context switches. System calls per cycle:
+//      run the two halves apart under strace, see main().
 //
 // Under the real-time loop, waits shorter than 150 us are spent yielding (see
 // RealtimeLoop.cpp), so a loop with the simulator on it shows near 100 % CPU.
 #include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <functional>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 #include "core/common/LinkConstants.h"
 #include "core/link/RealtimeLoop.h"
@@ -140,36 +147,94 @@ void simulatedRealTime(std::uint64_t cycles) {
     timed("real-time loop, simulated port at 115200 baud", loop, port, cycles, [] {});
 }
 
-void rfc2217Loopback(std::uint64_t cycles) {
+// The program's side of RFC 2217, as the kernel counts it for this process: CPU time
+// of all its threads and context switches. (System calls have no counter a process can
+// read; count them by hand with the two halves, see main().)
+struct ProcessCounters {
+    double cpu = 0;
+    long contextSwitches = 0;
+
+    static ProcessCounters now() {
+        ProcessCounters c;
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        c.cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+        c.contextSwitches = usage.ru_nvcsw + usage.ru_nivcsw;
+        return c;
+    }
+};
+
+// Serves the benchmark's controller on `port` until killed (its own process, so that
+// the client's figures are the program's alone).
+[[noreturn]] void serveRfc2217(int port, bool announce) {
     RealtimeLoop serverLoop;
     Rfc2217Server server(serverLoop, fastController());
-    if (!server.listen({"127.0.0.1", 0})) return;
-    double serverCpu = 0;
-    std::thread serverThread([&] {
-        const double start = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
-        serverLoop.run();
-        serverCpu = cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - start;
-    });
-
-    RealtimeLoop loop;
-    Rfc2217Port port("rfc2217://127.0.0.1", {"127.0.0.1", server.port()}, loop);
-    if (auto opened = port.open(); !opened) {
-        std::fprintf(stderr, "bench_ports: %s\n", opened.error().message.c_str());
-    } else {
-        port.setRts(false);
-        loop.runFor(std::chrono::milliseconds(50));
-        timed("real-time loop, RFC 2217 on loopback at 115200 baud", loop, port, cycles, [] {});
-        port.close();
+    if (auto listening = server.listen({"127.0.0.1", port}); !listening) {
+        std::fprintf(stderr, "bench_ports: %s\n", listening.error().message.c_str());
+        std::_Exit(1);
     }
-    serverLoop.post([&] { server.stop(); serverLoop.quit(); });
-    serverThread.join();
-    std::printf("  CPU per byte of the server's loop thread (the simulated controller): %.2f us\n",
-                serverCpu * 1e6 / static_cast<double>(cycles));
+    if (announce) std::printf("serving on 127.0.0.1:%d\n", server.port());
+    std::fflush(stdout);
+    serverLoop.run(); // until killed
+    std::_Exit(0);
+}
+
+void rfc2217Client(int serverPort, std::uint64_t cycles) {
+    RealtimeLoop loop;
+    Rfc2217Port port("rfc2217://127.0.0.1", {"127.0.0.1", serverPort}, loop);
+    if (!port.open() || !loop.runUntil([&] { return !port.connecting(); }, std::chrono::seconds(5)) ||
+        !port.isOpen()) {
+        std::fprintf(stderr, "bench_ports: no RFC 2217 server on port %d\n", serverPort);
+        return;
+    }
+    port.setRts(false);
+    loop.runFor(std::chrono::milliseconds(50));
+    CycleDriver driver(port, cycles);
+    const ProcessCounters before = ProcessCounters::now();
+    const auto wallStart = std::chrono::steady_clock::now();
+    driver.start();
+    loop.runUntil([&] { return driver.done(); }, std::chrono::seconds(120));
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    const ProcessCounters after = ProcessCounters::now();
+    port.close();
+    const double n = static_cast<double>(driver.cycles());
+    std::printf("RFC 2217 on loopback at %d baud, the program's side (server in another process):\n", kBaud);
+    std::printf("  %.0f cycles in %.3f s: %.1f us per cycle\n", n, wall, wall * 1e6 / n);
+    std::printf("  per cycle: %.1f us CPU (all the program's threads), %.2f context switches\n",
+                (after.cpu - before.cpu) * 1e6 / n,
+                static_cast<double>(after.contextSwitches - before.contextSwitches) / n);
+}
+
+void rfc2217Loopback(std::uint64_t cycles) {
+    int freePort = 0;
+    if (auto probe = tcp::listenOn({"127.0.0.1", 0})) {
+        int fd = *probe;
+        freePort = tcp::localPort(fd);
+        tcp::closeSocket(fd);
+    }
+    std::fflush(stdout);
+    const pid_t server = fork();
+    if (server == 0) {
+        serveRfc2217(freePort, false);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    rfc2217Client(freePort, cycles);
+    kill(server, SIGTERM);
+    waitpid(server, nullptr, 0);
 }
 
 } // namespace
 
-int main() {
+// Without arguments: every figure. For counting system calls by hand, the RFC 2217
+// halves run apart:
+//   bench_ports rfc2217-server PORT &   strace -c -f bench_ports rfc2217-client PORT
+int main(int argc, char** argv) {
+    if (argc == 3 && std::strcmp(argv[1], "rfc2217-server") == 0) serveRfc2217(std::atoi(argv[2]), true);
+    if (argc == 3 && std::strcmp(argv[1], "rfc2217-client") == 0) {
+        rfc2217Client(std::atoi(argv[2]), 5000);
+        return 0;
+    }
     virtualTime(3'000'000);
     simulatedRealTime(5000);
     rfc2217Loopback(5000);

@@ -6,26 +6,19 @@
 #include "core/projector/ProfileListing.h"
 #include "core/projector/ProfileSummary.h"
 
-#include <cstdio>
-#include <cstdlib>
+#include "ProfileFuzzSupport.h"
+
 #include <string>
 
 namespace {
 
-constexpr ctl::ProfileModel kModels[] = {ctl::ProfileModel::Channels16, ctl::ProfileModel::Channels20,
-                                         ctl::ProfileModel::Channels32, ctl::ProfileModel::Channels16};
 constexpr ctl::FileDate kDate{2015, 3, 7};
-
-[[noreturn]] void fault(const char* what, const std::string& detail = {}) {
-    std::fprintf(stderr, "%s %s\n", what, detail.c_str());
-    std::abort();
-}
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 1) return 0;
-    const ctl::ProfileModel model = kModels[data[0] & 3];
+    const ctl::ProfileModel model = fuzz::modelFromByte(data[0]);
     const auto language = static_cast<ctl::Language>(1 + ((data[0] >> 2) & 7) % 5);
     const std::span<const std::uint8_t> file(data + 1, size - 1);
 
@@ -35,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const ctl::ProjectorProfile before = profile;
     auto outcome = ctl::importProfile(profile, file, {"fuzz.bin", language});
     if (!outcome || outcome->status != ctl::ImportStatus::Imported) {
-        if (!(profile == before)) fault("a failed or unrecognised import changed the profile");
+        if (!(profile == before)) fuzz::fault("a failed or unrecognised import changed the profile");
         return 0;
     }
     (void)ctl::exportListing(profile);
@@ -46,12 +39,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<std::uint8_t> previous;
     for (int round = 0; round < 3; ++round) {
         auto written = ctl::exportProfile(profile, kDate);
-        if (!written) fault("a profile read from a file does not write in its model's layout:", written.error().message);
-        if (round == 2 && written->bytes != previous) fault("write, read, write is not stable");
+        if (!written) fuzz::fault("a profile read from a file does not write in its model's layout:", written.error().message);
+        if (round == 2 && written->bytes != previous) fuzz::fault("write, read, write is not stable");
         previous = written->bytes;
         profile = ctl::ProjectorProfile(model);
         auto reread = ctl::importProfile(profile, previous, {"fuzz.bin", language});
-        if (!reread || reread->status != ctl::ImportStatus::Imported) fault("a written file does not read back");
+        if (!reread || reread->status != ctl::ImportStatus::Imported) fuzz::fault("a written file does not read back");
     }
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "ports/SimulatedPort.h"
 
+#include "core/app/MessageTexts.h"
+
 namespace ctl {
 
 SimulatedPort::SimulatedPort(std::string name, Scheduler& scheduler, sim::SimulatorSetup setup)
@@ -24,11 +26,12 @@ void SimulatedPort::close() {
     open_ = false;
     rts_ = false;
     received_.clear();
+    readPosition_ = 0;
     simulator_.hostClose();
 }
 
 Result<void> SimulatedPort::setBaud(int rate) {
-    if (rate <= 0) return makeError("Baud rate " + std::to_string(rate) + " is not valid");
+    if (rate <= 0) return makeError(Tx(msgBaudNotValid, {std::to_string(rate)}));
     baud_ = rate;
     simulator_.hostSetBaud(rate);
     return {};
@@ -52,9 +55,12 @@ void SimulatedPort::writeByte(std::uint8_t byte) {
 }
 
 std::optional<std::uint8_t> SimulatedPort::readByte() {
-    if (received_.empty()) return std::nullopt;
-    const std::uint8_t byte = received_.front();
-    received_.pop_front();
+    if (readPosition_ == received_.size()) return std::nullopt;
+    const std::uint8_t byte = received_[readPosition_++];
+    if (readPosition_ == received_.size()) {
+        received_.clear();
+        readPosition_ = 0;
+    }
     return byte;
 }
 
@@ -73,8 +79,9 @@ void SimulatedPort::onLineDropped(const std::string& reason) {
     open_ = false;
     rts_ = false;
     received_.clear();
+    readPosition_ = 0;
     if (wasOpen && listener_) {
-        listener_->onPortFailed(Error{"Lost the line on " + name_ + ": " + reason + "."});
+        listener_->onPortFailed(Error{Tx(msgLineLost, {name_, reason})});
     }
 }
 

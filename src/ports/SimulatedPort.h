@@ -4,9 +4,9 @@
 // Every event comes from a task on the scheduler, never from inside a call to the port.
 #pragma once
 
-#include <deque>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/link/Port.h"
 #include "core/link/Scheduler.h"
@@ -34,7 +34,7 @@ public:
     bool rts() const override { return rts_; }
     bool cts() const override { return open_ && simulator_.cts(); }
     void writeByte(std::uint8_t byte) override;
-    std::size_t bytesWaiting() const override { return received_.size(); }
+    std::size_t bytesWaiting() const override { return received_.size() - readPosition_; }
     std::optional<std::uint8_t> readByte() override;
     void setListener(PortListener* listener) override { listener_ = listener; }
 
@@ -50,7 +50,10 @@ private:
     int baud_ = 2400;
     Parity parity_ = Parity::Space;
     bool rts_ = false;
-    std::deque<std::uint8_t> received_;
+    // Received bytes from readPosition_ on. A vector emptied when read to the end
+    // keeps its storage; a deque would allocate a block every 512 bytes of a transfer.
+    std::vector<std::uint8_t> received_;
+    std::size_t readPosition_ = 0;
 };
 
 } // namespace ctl

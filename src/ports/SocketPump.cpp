@@ -7,6 +7,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "core/app/MessageTexts.h"
+
 namespace ctl::tcp {
 
 SocketPump::SocketPump() {
@@ -21,7 +23,7 @@ SocketPump::~SocketPump() {
 }
 
 Result<void> SocketPump::connect(const Endpoint& endpoint, int timeoutMs) {
-    if (stopped_) return makeError("The connection to " + endpoint.text() + " was cancelled");
+    if (stopped_) return makeError(Tx(msgConnectionCancelled, {endpoint.text()}));
     auto connected = connectTo(endpoint, timeoutMs, wake_[0]);
     if (!connected) return connected.error();
     attach(*connected);
@@ -51,6 +53,7 @@ void SocketPump::attach(int fd) {
     closeSocket(fd_);
     fd_ = fd;
     queue_.clear();
+    queued_ = false;
     failure_.clear();
 }
 
@@ -74,6 +77,7 @@ SocketPump::Sent SocketPump::send(std::span<const std::uint8_t> bytes) {
     if (bytes.empty()) return Sent::Ok;
     if (bytes.size() > kMaxQueuedBytes) return Sent::QueueFull;
     queue_.assign(bytes.begin(), bytes.end());
+    queued_ = true;
     wake(); // the serving thread now waits for room to write as well
     return Sent::Ok;
 }
@@ -96,6 +100,7 @@ bool SocketPump::flushLocked() {
         sent += static_cast<std::size_t>(n);
     }
     queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(sent));
+    queued_ = !queue_.empty();
     return true;
 }
 
@@ -108,11 +113,7 @@ SocketPump::End SocketPump::run(const std::function<void(std::span<const std::ui
     End end = End::Stopped;
     std::uint8_t buffer[16384];
     while (fd >= 0 && !stopped_) {
-        bool wantWrite;
-        {
-            std::lock_guard lock(mutex_);
-            wantWrite = !queue_.empty();
-        }
+        const bool wantWrite = queued_;
         pollfd fds[2] = {{wake_[0], POLLIN, 0},
                          {fd, static_cast<short>(POLLIN | (wantWrite ? POLLOUT : 0)), 0}};
         if (poll(fds, 2, -1) < 0) {
@@ -148,6 +149,7 @@ SocketPump::End SocketPump::run(const std::function<void(std::span<const std::ui
     std::lock_guard lock(mutex_);
     closeSocket(fd_);
     queue_.clear();
+    queued_ = false;
     return end;
 }
 

@@ -81,6 +81,9 @@ private:
     mutable std::mutex mutex_; // guards fd_ and queue_
     int fd_ = -1;
     std::vector<std::uint8_t> queue_;
+    // Set while queue_ holds bytes: read by the serving thread before each wait without
+    // the mutex, which the sender may hold at that moment.
+    std::atomic<bool> queued_{false};
     std::string failure_;
 };
 

@@ -7,6 +7,7 @@
 #include <functional>
 #include <utility>
 
+#include "core/app/MessageTexts.h"
 #include "core/common/LinkConstants.h"
 #include "sim/SimRandom.h"
 
@@ -188,7 +189,7 @@ struct ControllerSimulator::Core final : ControllerContext,
         ++hostGeneration;
         onRtsChanged(false);
         resetLink();
-        if (listener) listener->onLineDropped("the line to the controller was dropped");
+        if (listener) listener->onLineDropped(Tx(msgSimulatedLineDropped));
     }
 
     // ---------------------------------------------------------------- controller

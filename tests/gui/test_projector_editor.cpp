@@ -7,12 +7,13 @@
 #include "core/projector/ProfileImport.h"
 #include "gui/projector/ProjectorEditors.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QProcess>
 #include <QSpinBox>
 #include <QTabBar>
@@ -27,15 +28,18 @@ const QString kModels[] = {"16ch", "20ch", "32ch"};
 
 ctl::ProfileModel modelOf(const QString& id) { return *ctl::profileModelFromId(id.toStdString()); }
 
-// Chooses `path` in the editor's file dialog.
-ModalDriver::Step chooseFile(const QString& path) {
-    return [path](QDialog* d) {
-        auto* dialog = qobject_cast<QFileDialog*>(d);
-        QVERIFY2(dialog, qPrintable(d->objectName()));
-        dialog->selectFile(path);
-        QMetaObject::invokeMethod(dialog, "accept");
-    };
-}
+// Answers the editor's file questions from a list, in order, and records them.
+struct FileAnswers {
+    QStringList paths;
+    QList<ctl::ProjectorEditorWindow::FileQuestion> asked;
+
+    void attach(ctl::ProjectorEditorWindow& editor) {
+        editor.setFileChooser([this](const ctl::ProjectorEditorWindow::FileQuestion& question) {
+            asked << question;
+            return paths.isEmpty() ? QString() : paths.takeFirst();
+        });
+    }
+};
 
 template <typename T>
 T* child(QWidget& window, const QString& name) {
@@ -69,6 +73,8 @@ private slots:
     void typedProfileExportsTheLayoutBytesAndImportsBack();
     void unexportedChangesAreAskedAbout();
     void fixtureDefinitionImportsWithNotes();
+    void rolesBlackoutAndRowsShowTheRules();
+    void copyPasteMenuFollowsTheClipboard();
 };
 
 void ProjectorEditorTest::opensFromTheCommandLine_data() {
@@ -155,9 +161,14 @@ void ProjectorEditorTest::typedProfileExportsTheLayoutBytesAndImportsBack() {
     QVERIFY(editor->isModified());
 
     ModalDriver driver;
+    FileAnswers files;
+    files.attach(*editor);
     const QString file = folder.filePath("spot");
-    driver.then(chooseFile(file));
+    files.paths << file;
     QVERIFY(editor->exportProfile());
+    QCOMPARE(files.asked.back().title, QString("Save Projector to file"));
+    QCOMPARE(files.asked.back().suggested, QString("SPOT"));
+    QCOMPARE(files.asked.back().filters.first(), QString("Projector (*.bin)"));
     QVERIFY(driver.unexpected().isEmpty());
     QFile written(file + ".bin");
     QVERIFY2(written.open(QIODevice::ReadOnly), "\".bin\" is appended to a new name");
@@ -167,13 +178,19 @@ void ProjectorEditorTest::typedProfileExportsTheLayoutBytesAndImportsBack() {
     QCOMPARE(actual, QByteArray(reinterpret_cast<const char*>(bytes->bytes.data()), int(bytes->bytes.size())));
     QVERIFY(!editor->isModified());
     QCOMPARE(editor->patchFolder(), QFileInfo(file).absolutePath());
+    if (model == "16ch") {
+        QVERIFY(editor->exportListingTo(folder.filePath("spot.txt")));
+        QVERIFY(readFile(folder.filePath("spot.txt")).contains("(3ch)\r\n"));
+    }
+    QCOMPARE(w.findChild<QAction*>("XTbe1") != nullptr, model == "16ch");  // the listing is the 16-channel one
 
     // New, then the file imported back shows what was typed.
     QVERIFY(editor->newProfile());
     QCOMPARE(child<QLineEdit>(w, "eCsatNev02")->text(), QString());
     QCOMPARE(child<QTabBar>(w, "TabControl1")->tabText(0), QString(" 1 - "));
-    driver.then(chooseFile(file + ".bin"));
+    files.paths << file + ".bin";
     QVERIFY(editor->importProfile());
+    QCOMPARE(files.asked.back().title, QString("Open projector from file"));
     QCOMPARE(child<QLineEdit>(w, "eCsatNev02")->text().trimmed(), QString("GOBO"));
     QCOMPARE(child<QComboBox>(w, "cbSpecial02")->currentText(), QString("PAN"));
     QCOMPARE(child<QComboBox>(w, "cbPoti01")->currentText().trimmed(), QString("2-GOBO"));
@@ -194,6 +211,8 @@ void ProjectorEditorTest::unexportedChangesAreAskedAbout() {
     typeInto(child<QLineEdit>(editor, "eEgysegNev"), "SCAN");
 
     ModalDriver driver;
+    FileAnswers files;
+    files.attach(editor);
     driver.then(clickButton("btnCancel"));
     QVERIFY(!editor.newProfile());
     QCOMPARE(editor.profile().name, std::string("SCAN"));
@@ -205,13 +224,27 @@ void ProjectorEditorTest::unexportedChangesAreAskedAbout() {
 
     // Exit: Cancel keeps the window open; Export writes the file, then it closes.
     typeInto(child<QLineEdit>(editor, "eEgysegNev"), "WASH");
+    // A count typed but not left yet is taken before the question.
+    child<QSpinBox>(editor, "seCsatSzam")->setValue(4);
+    // So is a preset name still being typed in the grid.
+    auto* grid = child<QTableWidget>(editor, "sgTipusok");
+    grid->setCurrentCell(0, 3);
+    grid->editItem(grid->item(0, 3));
+    auto* cellEditor = qobject_cast<QLineEdit*>(grid->indexWidget(grid->currentIndex()));
+    QVERIFY(cellEditor);
+    QTest::keyClicks(cellEditor, "OPEN");
     driver.then(clickButton("btnCancel"));
     editor.close();
     QVERIFY(editor.isVisible());
-    driver.then(clickButton("btnExport")).then(chooseFile(folder.filePath("wash.bin")));
+    driver.then(clickButton("btnExport"));
+    files.paths << folder.filePath("wash.bin");
     editor.close();
     QTRY_VERIFY(!editor.isVisible());
-    QVERIFY(QFileInfo::exists(folder.filePath("wash.bin")));
+    ctl::ProjectorProfile wash(ctl::ProfileModel::Channels20);
+    const auto read = ctl::importProfileFile(wash, folder.filePath("wash.bin").toStdString(), ctl::Language::English);
+    QVERIFY2(read.ok(), read.ok() ? "" : read.error().message.c_str());
+    QCOMPARE(wash.channelCount, 4);
+    QCOMPARE(QString::fromStdString(wash.presets[0][0].name), QString("OPEN     "));
     QVERIFY(driver.done());
     QVERIFY(driver.unexpected().isEmpty());
 }
@@ -222,26 +255,119 @@ void ProjectorEditorTest::fixtureDefinitionImportsWithNotes() {
     editor.show();
     QVERIFY(QTest::qWaitForWindowExposed(&editor));
     ModalDriver driver;
+    FileAnswers files;
+    files.attach(editor);
+    files.paths << QStringLiteral(CONTROLLER_TEST_DATA_DIR "/moving-head.qxf");
     QString notes;
-    driver.then(chooseFile(QStringLiteral(CONTROLLER_TEST_DATA_DIR "/moving-head.qxf")))
-        .then([](QDialog* d) {
+    driver.then([](QDialog* d) {
             auto* mode = qobject_cast<QInputDialog*>(d);
             QVERIFY(mode);
             mode->setTextValue("Extended");
             mode->accept();
         })
         .then([&notes](QDialog* d) {
-            notes = d->findChild<QLabel*>("qt_msgbox_label")->text();
+            auto* text = d->findChild<QLabel*>("qt_msgbox_label");
+            QVERIFY(text);
+            notes = text->text();
             d->accept();
         });
     QVERIFY(editor.importFixture());
-    QVERIFY2(driver.seen() == QStringList({"dlgProjectorFile", "dlgFixtureMode", "dlgImportNotes"}),
+    QVERIFY2(driver.seen() == QStringList({"dlgFixtureMode", "dlgImportNotes"}),
              qPrintable(driver.seen().join(",")));
     QVERIFY2(notes.contains("40 capabilities"), qPrintable(notes));
     QCOMPARE(child<QComboBox>(editor, "cbSpecial01")->currentText(), QString("PAN"));
     QCOMPARE(child<QSpinBox>(editor, "seCsatSzam")->value(), 10);
     QCOMPARE(child<QTabBar>(editor, "TabControl1")->tabText(8), QString(" 9 - Gobo whe"));
     QVERIFY(!editor.isModified());
+}
+
+void ProjectorEditorTest::rolesBlackoutAndRowsShowTheRules() {
+    WorkingFolder folder;
+    ctl::TfrmProjectorTamDigi64 editor;
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    auto* count = child<QSpinBox>(editor, "seCsatSzam");
+    count->setValue(10);
+    emit count->editingFinished();
+    typeInto(child<QLineEdit>(editor, "eCsatNev06"), "SHUT");
+    choose(child<QComboBox>(editor, "cbSpecial02"), "SOFT");
+    choose(child<QComboBox>(editor, "cbSpecial09"), "SOFT");
+    choose(child<QComboBox>(editor, "cbSpecial09"), "PAN");
+    QCOMPARE(child<QComboBox>(editor, "cbSpecial02")->currentText(), QString("SOFT"));
+    QCOMPARE(child<QComboBox>(editor, "cbSpecial09")->currentText(), QString("PAN"));
+
+    auto* all = child<QCheckBox>(editor, "cbBoOsszes");
+    all->click();
+    QCOMPARE(child<QLabel>(editor, "lBoCsatNev")->text(), QString("For all Channels"));
+    QVERIFY(child<QSpinBox>(editor, "seBoZarva")->isEnabled());
+    choose(child<QComboBox>(editor, "cbSpecial06"), "B.OUT");
+    QVERIFY(!all->isChecked());
+    QCOMPARE(child<QLabel>(editor, "lBoCsatNev")->text(), QString("SHUT"));
+    QCOMPARE(editor.profile().blackoutChannel, 6);
+
+    // Lowering the count: the names beyond it are disabled; the 32-channel role lists
+    // stay usable, and the lamp left above the count shows as none.
+    choose(child<QComboBox>(editor, "cbLampOn"), " 9 - ");
+    count->setValue(5);
+    emit count->editingFinished();
+    QVERIFY(!child<QLineEdit>(editor, "eCsatNev06")->isEnabled());
+    QVERIFY(child<QComboBox>(editor, "cbSpecial06")->isEnabled());
+    QCOMPARE(child<QComboBox>(editor, "cbLampOn")->currentText(), QString("-"));
+    QVERIFY(!child<QSpinBox>(editor, "seLampBe")->isEnabled());
+    QCOMPARE(child<QLabel>(editor, "lBoCsatNev")->text(), QString("-"));
+
+    // The genius keeps the role lists of unused channels at "-" and disabled.
+    ctl::TfrmProjectorTamGen genius;
+    QVERIFY(!child<QComboBox>(genius, "cbSpecial02")->isEnabled());
+    QVERIFY(!genius.findChild<QCheckBox*>("cbSzazalek"));
+    QVERIFY(!genius.findChild<QComboBox*>("cbStrobo"));
+}
+
+void ProjectorEditorTest::copyPasteMenuFollowsTheClipboard() {
+    WorkingFolder folder;
+    ctl::TfrmProjectorTamGen editor;
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    auto* tabs = child<QTabBar>(editor, "TabControl1");
+    auto* menu = child<QMenu>(editor, "pmCsatMasol");
+    auto* copy = editor.findChild<QAction*>("mMasol");
+    auto* paste = editor.findChild<QAction*>("mBeilleszt");
+    auto* move = editor.findChild<QAction*>("mAthelyez");
+    QVERIFY(copy && paste && move);
+    auto openMenu = [&] {
+        emit tabs->customContextMenuRequested(QPoint(5, 5));
+        QTRY_VERIFY(menu->isVisible());
+        menu->hide();
+    };
+    openMenu();
+    QVERIFY(!copy->isEnabled());
+    QVERIFY(!paste->isEnabled());
+    QCOMPARE(paste->text(), QString("Paste"));
+
+    auto* count = child<QSpinBox>(editor, "seCsatSzam");
+    count->setValue(7);
+    emit count->editingFinished();
+    typeInto(child<QLineEdit>(editor, "eCsatNev03"), "A");
+    choose(child<QComboBox>(editor, "cbSpecial03"), "PAN");
+    tabs->setCurrentIndex(2);
+    openMenu();  // the items are enabled as the menu opens
+    copy->trigger();
+    tabs->setCurrentIndex(6);
+    openMenu();
+    QCOMPARE(copy->text(), QString("Copy: 7-"));
+    QCOMPARE(paste->text(), QString("Paste: 3-A"));
+    QCOMPARE(move->text(), QString("Move: 3-A"));
+    QVERIFY(paste->isEnabled() && move->isEnabled());
+
+    paste->trigger();  // the genius copies
+    QCOMPARE(child<QLineEdit>(editor, "eCsatNev07")->text(), QString("A"));
+    QCOMPARE(child<QLineEdit>(editor, "eCsatNev03")->text(), QString("A"));
+    QCOMPARE(child<QComboBox>(editor, "cbSpecial03")->currentText(), QString("PAN"));
+    tabs->setCurrentIndex(5);
+    move->trigger();
+    QCOMPARE(child<QLineEdit>(editor, "eCsatNev03")->text(), QString());
+    QCOMPARE(child<QComboBox>(editor, "cbSpecial06")->currentText(), QString("PAN"));
+    QCOMPARE(tabs->tabText(5), QString(" 6 - A"));
 }
 
 QTEST_MAIN(ProjectorEditorTest)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/app/MessageTexts.h"
 #include "core/link/DeviceTypes.h"
 #include "core/transfer/DataFileHeader.h"
 #include "core/transfer/FileIo.h"
@@ -10,7 +11,7 @@ namespace ctl {
 namespace {
 
 std::string lostDetail(const ReadOutcome& outcome) {
-    return outcome.detail.empty() ? std::string("The read from the controller did not finish.") : outcome.detail;
+    return outcome.detail.empty() ? Tx(msgReadDidNotFinish) : outcome.detail;
 }
 
 SaveOutcome::Kind outcomeKind(const ReadOutcome& outcome) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/app/MessageTexts.h"
 #include "core/common/LinkConstants.h"
 #include "core/app/Texts.h"
 
@@ -291,8 +292,7 @@ void TransferEngine::finish(TransferOutcome outcome, std::string detail) {
     link_.LinkDiscardInput();
     step_.reset();
     if (outcome == TransferOutcome::Lost && detail.empty()) {
-        detail = reentry_ ? "The controller did not complete the restart into its loader."
-                          : "The controller stopped answering.";
+        detail = Tx(reentry_ ? msgNoRestartIntoLoader : msgControllerStoppedAnswering);
     }
     link_.endOperation();
     if (view_) {

@@ -6,6 +6,8 @@
 #include "core/app/ProjectorTexts.h"
 #include "core/projector/PatchFolder.h"
 
+#include <QSpinBox>
+#include <QTableWidget>
 #include <QDir>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -33,17 +35,33 @@ bool ProjectorEditorWindow::newProfile() {
     return true;
 }
 
+void ProjectorEditorWindow::takePendingEdits() {
+    // A menu does not take the focus from the box being edited: take what it holds. The
+    // grid cell goes first, as showing the profile again would close its editor.
+    if (sgTipusok->indexWidget(sgTipusok->currentIndex())) {
+        // Moving the current cell commits the cell being edited.
+        const int row = sgTipusok->currentRow(), column = sgTipusok->currentColumn();
+        sgTipusok->setCurrentCell(-1, -1);
+        sgTipusok->setCurrentCell(row, column);
+    }
+    if (auto* edit = qobject_cast<QLineEdit*>(focusWidget()); edit && !sgTipusok->isAncestorOf(edit))
+        emit edit->editingFinished();
+    if (seCsatSzam->value() != session_.profile().channelCount) emit seCsatSzam->editingFinished();
+}
+
 bool ProjectorEditorWindow::exportProfile() {
+    takePendingEdits();
     QStringList filters{kProjectorFilter};
     if (traits_.offersTextFilter) filters << QStringLiteral("Szöveg (*.txt)");
-    const QString chosen = chooseFile(true, ptx(ptxSaveProjectorToFile), filters, q(profile().name).trimmed());
+    const QString chosen = chooseFile({true, ptx(ptxSaveProjectorToFile), filters, q(profile().name).trimmed()});
     if (chosen.isEmpty()) return false;
     return exportProfileTo(q(savePathFor(chosen.toStdString(), ".bin")));
 }
 
 bool ProjectorEditorWindow::exportListing() {
-    const QString chosen = chooseFile(true, ptx(ptxSaveProjectorToFile), {QStringLiteral("Szöveg (*.txt)")},
-                                      q(profile().name).trimmed());
+    takePendingEdits();
+    const QString chosen = chooseFile({true, ptx(ptxSaveProjectorToFile), {QStringLiteral("Szöveg (*.txt)")},
+                                       q(profile().name).trimmed()});
     if (chosen.isEmpty()) return false;
     return exportListingTo(q(savePathFor(chosen.toStdString(), ".txt")));
 }
@@ -52,14 +70,14 @@ bool ProjectorEditorWindow::importProfile() {
     if (!mayDiscardChanges()) return false;
     QStringList filters{kProjectorFilter};
     if (traits_.offersTextFilter) filters << QStringLiteral("Text (*.txt)");
-    const QString chosen = chooseFile(false, ptx(ptxOpenProjectorFromFile), filters, {});
+    const QString chosen = chooseFile({false, ptx(ptxOpenProjectorFromFile), filters, {}});
     return !chosen.isEmpty() && importProfileFrom(chosen);
 }
 
 bool ProjectorEditorWindow::importFixture() {
     if (!mayDiscardChanges()) return false;
-    const QString chosen = chooseFile(false, ptx(ptxImportFixture),
-                                      {QStringLiteral("Fixture definition (*.qxf)"), QStringLiteral("All files (*)")}, {});
+    const QString chosen = chooseFile(
+        {false, ptx(ptxImportFixture), {QStringLiteral("Fixture definition (*.qxf)"), QStringLiteral("All files (*)")}, {}});
     if (chosen.isEmpty()) return false;
     auto info = readQxfInfoFile(chosen.toStdString());
     if (!info) {
@@ -134,8 +152,7 @@ void ProjectorEditorWindow::reject() {
 }
 
 bool ProjectorEditorWindow::mayDiscardChanges() {
-    // Take a name or count still being typed before deciding.
-    if (auto* edit = qobject_cast<QLineEdit*>(focusWidget())) emit edit->editingFinished();
+    takePendingEdits();
     if (!session_.isModified()) return true;
     QMessageBox ask(QMessageBox::Question, windowTitle(), ptx(ptxProfileChanged), QMessageBox::NoButton, this);
     ask.setObjectName(QStringLiteral("dlgUnexportedChanges"));
@@ -153,8 +170,9 @@ bool ProjectorEditorWindow::mayDiscardChanges() {
     return false;
 }
 
-QString ProjectorEditorWindow::chooseFile(bool save, const QString& title, const QStringList& filters,
-                                          const QString& suggested) {
+QString ProjectorEditorWindow::chooseFile(const FileQuestion& question) {
+    if (fileChooser_) return fileChooser_(question);
+    const auto& [save, title, filters, suggested] = question;
     // The stored folder may come from another system ("C:\"): start in the working
     // folder when it does not exist here.
     const QString folder = QDir(patchFolder_).exists() ? patchFolder_ : QDir::currentPath();

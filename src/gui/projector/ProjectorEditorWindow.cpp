@@ -9,7 +9,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QContextMenuEvent>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -69,6 +69,12 @@ ProjectorEditorWindow::ProjectorEditorWindow(ProfileModel model, QWidget* parent
 
     session_.newProfile();
     showProfile();
+}
+
+ProjectorEditorWindow::~ProjectorEditorWindow() {
+    // The controls outlive the session while QWidget deletes them, and a name box that
+    // loses the focus then still reports its editing finished: stop listening first.
+    for (QObject* control : findChildren<QObject*>()) control->disconnect(this);
 }
 
 void ProjectorEditorWindow::showEvent(QShowEvent* event) {
@@ -415,7 +421,10 @@ void ProjectorEditorWindow::setCaptions() {
 int ProjectorEditorWindow::currentChannel() const { return std::max(TabControl1->currentIndex(), 0) + 1; }
 
 bool ProjectorEditorWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusIn) {
+    const auto reason = event->type() == QEvent::FocusIn ? static_cast<QFocusEvent*>(event)->reason() : Qt::NoFocusReason;
+    // The focus coming back after a menu or a dialog is no entering of the box: the
+    // pop-up menu's Paste must go to the tab it was opened on.
+    if (event->type() == QEvent::FocusIn && reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
         // Entering a channel's name box shows that channel's presets.
         for (std::size_t i = 0; i < eCsatNev.size(); ++i)
             if (watched == eCsatNev[i] && int(i) < TabControl1->count()) TabControl1->setCurrentIndex(int(i));

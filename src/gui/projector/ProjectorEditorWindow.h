@@ -8,6 +8,8 @@
 
 #include <QDialog>
 #include <QString>
+#include <QStringList>
+#include <functional>
 #include <vector>
 
 class QAction;
@@ -29,6 +31,7 @@ class ProjectorEditorWindow : public QDialog {
     Q_OBJECT
 public:
     explicit ProjectorEditorWindow(ProfileModel model, QWidget* parent = nullptr);
+    ~ProjectorEditorWindow() override;
 
     const ProjectorProfile& profile() const { return session_.profile(); }
     bool isModified() const { return session_.isModified(); }
@@ -41,6 +44,17 @@ public:
     bool importProfileFrom(const QString& path);
     bool exportListingTo(const QString& path);
     bool importFixtureFrom(const QString& path, const QString& mode);
+
+    // What the file dialogs ask: open or save, title, filters, suggested name. Replaced
+    // by tests; the answer is a path, empty for Cancel.
+    struct FileQuestion {
+        bool save;
+        QString title;
+        QStringList filters;
+        QString suggested;
+    };
+    using FileChooser = std::function<QString(const FileQuestion&)>;
+    void setFileChooser(FileChooser chooser) { fileChooser_ = std::move(chooser); }
 
     // The menu items, as the user chooses them (dialogs included).
     bool newProfile();
@@ -79,10 +93,12 @@ private:
     void openChannelMenu(const QPoint& position);
     void paste(PasteKind kind);
 
+    // Takes the channel count or a name still being typed.
+    void takePendingEdits();
     // Export / Discard / Cancel when the profile has unexported changes; true when the
     // caller may go on.
     bool mayDiscardChanges();
-    QString chooseFile(bool save, const QString& title, const QStringList& filters, const QString& suggested);
+    QString chooseFile(const FileQuestion& question);
     void showError(const QString& message);
     void rememberFolder(const QString& path);
 
@@ -90,6 +106,7 @@ private:
     const EditorTraits& traits_;
     const ModelLimits& limits_;
     QString patchFolder_;
+    FileChooser fileChooser_;
     bool showing_ = false;  // true while the window is filled from the profile
 
     QMenu* mFajl;

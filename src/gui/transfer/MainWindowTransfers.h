@@ -1,5 +1,6 @@
 // The main window's copy commands connected to their wizards: "Copy from device to
-// file" opens the save wizard TfrmFajlOlvas on the link of the connected controller.
+// file" opens the save wizard TfrmFajlOlvas on the link of the connected controller,
+// "Copy from file to device" the copy wizard TfrmFajl.
 // The window enables the command by its look (identified, with copy support).
 //
 //   TfrmMain frmMain;
@@ -13,6 +14,7 @@
 namespace ctl {
 
 class MainWindowLink;
+class TfrmFajl;
 class TfrmFajlOlvas;
 class TfrmMain;
 
@@ -23,10 +25,12 @@ public:
     ~MainWindowTransfers() override;
 
     TfrmFajlOlvas* saveWizard() const { return frmFajlOlvas; }
+    TfrmFajl* copyWizard() const { return frmFajl; }
 
 private:
     QPointer<TfrmMain> window_;
     TfrmFajlOlvas* frmFajlOlvas;
+    TfrmFajl* frmFajl;
 };
 
 } // namespace ctl
