@@ -150,6 +150,7 @@ Result<void> applySimulatorOption(SimulatorSetup& setup, std::string_view key,
     if (key == "silent-after") return countInto(f.silentAfterBytes);
     if (key == "drop-at") return countInto(f.dropLineAtByte);
     if (key == "wrong-at") return countInto(f.wrongAnswerAtByte);
+    if (key == "corrupt-write") return countInto(f.corruptWriteAtByte);
     if (key == "wrong-probability") {
         char* end = nullptr;
         const std::string text(value);

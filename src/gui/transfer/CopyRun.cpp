@@ -1,21 +1,10 @@
 #include "gui/transfer/CopyRun.h"
 
-#include <sstream>
-
 #include "core/link/SerialLink.h"
 #include "core/upgrade/TransferEngine.h"
 
 namespace ctl {
 namespace {
-
-// "1:2:3" back to seconds; nothing for "--:--:--" before the first estimate.
-std::optional<std::int64_t> secondsOf(const std::string& text) {
-    std::istringstream in(text);
-    std::int64_t h = 0, m = 0, s = 0;
-    char c1 = 0, c2 = 0;
-    if (!(in >> h >> c1 >> m >> c2 >> s) || c1 != ':' || c2 != ':') return std::nullopt;
-    return h * 3600 + m * 60 + s;
-}
 
 CopyRun::Outcome outcomeOf(TransferOutcome outcome) {
     switch (outcome) {
@@ -29,20 +18,18 @@ CopyRun::Outcome outcomeOf(TransferOutcome outcome) {
 
 } // namespace
 
-struct CopyRun::Job final : TransferView {
+struct CopyRun::Job final : SilentTransferView {
     Job(SerialLink& link, const UpgradeWindow& window, Progress progress)
         : clock(link.scheduler()), engine(link, window), progress(std::move(progress)) {}
 
-    void showProgress(std::int64_t total, std::int64_t sent) override {
-        total_ = total;
-        sent_ = sent;
+    void showTransferProgress(const TransferProgressState& state) override {
+        const bool estimateChanged = state.remainingSeconds != remaining_;
+        total_ = static_cast<std::int64_t>(state.expectedTotal);
+        sent_ = static_cast<std::int64_t>(state.sent);
+        remaining_ = state.remainingSeconds;
         const Micros now = clock.now();
-        if (now - lastRepaint_ < kRepaintIntervalMicros && sent < total) return;
+        if (!estimateChanged && now - lastRepaint_ < kRepaintIntervalMicros && sent_ < total_) return;
         lastRepaint_ = now;
-        repaint();
-    }
-    void showRemainingTime(const std::string& text) override {
-        remaining_ = secondsOf(text);
         repaint();
     }
     void repaint() {

@@ -22,6 +22,7 @@
 #include "core/transfer/DataKind.h"
 #include "core/upgrade/CopyPlan.h"
 #include "core/upgrade/FileAcceptance.h"
+#include "core/read/ItemLists.h"
 #include "core/upgrade/InformationReads.h"
 #include "core/upgrade/WizardPlaces.h"
 #include "gui/app/UiText.h"
@@ -383,7 +384,7 @@ void TfrmFajl::placeListRead(bool ok) {
         return;
     }
     const std::string freeText = Tx(txtFree);
-    for (const ItemListEntry& item : decodeItemList(run_->buffer(), chosen_->accepted->kind)) {
+    for (const ItemListEntry& item : decodeItemList(run_->buffer(), *groupOfOneItemKind(chosen_->accepted->kind))) {
         lbFelsorolas->addItem(q(itemPlaceLine(item, chosen_->accepted->kind, freeText)));
         entryNumbers_.push_back(item.number);
     }
