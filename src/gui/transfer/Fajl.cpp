@@ -28,6 +28,7 @@
 #include "gui/app/UiText.h"
 #include "gui/transfer/CopyRun.h"
 #include "gui/transfer/TransferWindow.h"
+#include "gui/transfer/WizardFrame.h"
 
 namespace ctl {
 namespace {
@@ -39,20 +40,6 @@ constexpr std::size_t kLargestFile = 8u << 20; // every image and data file is u
 
 enum Page { kFilePage, kPlacePage, kSummaryPage, kOutcomePage };
 
-QLabel* namedLabel(QWidget* parent, const char* name) {
-    auto* label = new QLabel(parent);
-    label->setObjectName(name);
-    return label;
-}
-
-QPushButton* namedButton(QWidget* parent, const char* name) {
-    auto* button = new QPushButton(parent);
-    button->setObjectName(name);
-    return button;
-}
-
-QString nextText() { return qtx(txtNext) + " >>"; }
-QString previousText() { return "<< " + qtx(txtPrevious); }
 QString q(const std::string& text) { return QString::fromStdString(text); }
 
 } // namespace
@@ -69,9 +56,7 @@ struct TfrmFajl::Chosen {
 TfrmFajl::TfrmFajl(Connection& connection, QWidget* parent)
     : QDialog(parent), connection_(connection), run_(std::make_unique<CopyRun>(connection.link())),
       chosen_(std::make_unique<Chosen>()) {
-    setObjectName("frmFajl");
-    setWindowModality(Qt::ApplicationModal);
-    setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setUpWizardDialog(*this, "frmFajl");
     transferWindow_ = new TransferWindow(this);
     buildPages();
     setFixedSize(kWidth, kHeight);
@@ -80,27 +65,15 @@ TfrmFajl::TfrmFajl(Connection& connection, QWidget* parent)
 TfrmFajl::~TfrmFajl() = default;
 
 void TfrmFajl::buildPages() {
-    lVezerSzov = namedLabel(this, "lVezerSzov");
-    QFont bold = lVezerSzov->font();
-    bold.setBold(true);
-    lVezerSzov->setFont(bold);
-    mListaMagyarazat = new QPlainTextEdit(this);
-    mListaMagyarazat->setObjectName("mListaMagyarazat");
-    mListaMagyarazat->setReadOnly(true);
-    mListaMagyarazat->setFixedHeight(56);
-    Notebook1 = new QStackedWidget(this);
-    Notebook1->setObjectName("Notebook1");
+    WizardFrame frame = createWizardFrame(*this);
+    lVezerSzov = frame.heading;
+    mListaMagyarazat = frame.hint;
+    Notebook1 = frame.pages;
 
     // 0: the PC's folders and files.
     auto* filePage = new QWidget;
-    files_ = new QFileSystemModel(this);
-    files_->setFilter(QDir::AllDirs | QDir::Files | QDir::NoDotAndDotDot | QDir::Drives);
-    files_->setRootPath(QString());
-    ShellTreeView1 = new QTreeView(filePage);
-    ShellTreeView1->setObjectName("ShellTreeView1");
-    ShellTreeView1->setModel(files_);
-    ShellTreeView1->setHeaderHidden(true);
-    for (int column = 1; column < files_->columnCount(); ++column) ShellTreeView1->hideColumn(column);
+    files_ = newFileSystemModel(this, QDir::AllDirs | QDir::Files | QDir::NoDotAndDotDot | QDir::Drives);
+    ShellTreeView1 = newFolderTree(filePage, files_);
     connect(ShellTreeView1, &QTreeView::clicked, this,
             [this](const QModelIndex& index) { chooseFile(files_->filePath(index)); });
     lFajl = namedLabel(filePage, "lFajl");
@@ -170,26 +143,13 @@ void TfrmFajl::buildPages() {
     outcomeLayout->setContentsMargins(0, 0, 0, 0);
     outcomeLayout->addWidget(mErtesito);
 
-    for (QWidget* page : {filePage, placePage, summaryPage, outcomePage}) Notebook1->addWidget(page);
-
-    btnVissza = namedButton(this, "btnVissza");
-    btnTovabb = namedButton(this, "btnTovabb");
-    btnMegsem = namedButton(this, "btnMegsem");
+    layOutWizardFrame(*this, frame, {filePage, placePage, summaryPage, outcomePage})->setContentsMargins(8, 8, 8, 8);
+    btnVissza = frame.back;
+    btnTovabb = frame.next;
+    btnMegsem = frame.cancel;
     connect(btnVissza, &QPushButton::clicked, this, [this] { btnVisszaClick(); });
     connect(btnTovabb, &QPushButton::clicked, this, [this] { btnTovabbClick(); });
     connect(btnMegsem, &QPushButton::clicked, this, [this] { btnMegsemClick(); });
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(btnVissza);
-    buttons->addStretch();
-    buttons->addWidget(btnTovabb);
-    buttons->addWidget(btnMegsem);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(8, 8, 8, 8);
-    layout->addWidget(lVezerSzov);
-    layout->addWidget(Notebook1, 1);
-    layout->addWidget(mListaMagyarazat);
-    layout->addLayout(buttons);
 }
 
 void TfrmFajl::openFor(const QString& startFolder) {

@@ -26,6 +26,7 @@
 #include "core/read/SaveTexts.h"
 #include "gui/app/UiText.h"
 #include "gui/transfer/TransferWindow.h"
+#include "gui/transfer/WizardFrame.h"
 
 namespace ctl {
 namespace {
@@ -55,27 +56,11 @@ constexpr std::array<MainText, 7> kEmptyListHint = {
 
 std::size_t at(SaveGroup group) { return static_cast<std::size_t>(group); }
 
-QLabel* namedLabel(QWidget* parent, const char* name) {
-    auto* label = new QLabel(parent);
-    label->setObjectName(name);
-    return label;
-}
-
-QPushButton* namedButton(QWidget* parent, const char* name) {
-    auto* button = new QPushButton(parent);
-    button->setObjectName(name);
-    return button;
-}
-
-QString nextText() { return qtx(txtNext) + " >>"; }
-
 } // namespace
 
 TfrmFajlOlvas::TfrmFajlOlvas(SerialLink& link, QWidget* parent)
     : QDialog(parent), read_(link), saver_(read_) {
-    setObjectName("frmFajlOlvas");
-    setWindowModality(Qt::ApplicationModal);
-    setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setUpWizardDialog(*this, "frmFajlOlvas");
     transferWindow_ = new TransferWindow(this);
     buildPages();
     setFixedSize(kWidth, kHeight);
@@ -84,16 +69,10 @@ TfrmFajlOlvas::TfrmFajlOlvas(SerialLink& link, QWidget* parent)
 TfrmFajlOlvas::~TfrmFajlOlvas() = default;
 
 void TfrmFajlOlvas::buildPages() {
-    lVezerSzov = namedLabel(this, "lVezerSzov");
-    QFont bold = lVezerSzov->font();
-    bold.setBold(true);
-    lVezerSzov->setFont(bold);
-    mListaMagyarazat = new QPlainTextEdit(this);
-    mListaMagyarazat->setObjectName("mListaMagyarazat");
-    mListaMagyarazat->setReadOnly(true);
-    mListaMagyarazat->setFixedHeight(56);
-    Notebook1 = new QStackedWidget(this);
-    Notebook1->setObjectName("Notebook1");
+    WizardFrame frame = createWizardFrame(*this);
+    lVezerSzov = frame.heading;
+    mListaMagyarazat = frame.hint;
+    Notebook1 = frame.pages;
 
     // 0: the groups.
     auto* groupPage = new QWidget;
@@ -127,14 +106,8 @@ void TfrmFajlOlvas::buildPages() {
 
     // 2: folder and file name.
     auto* filePage = new QWidget;
-    folders_ = new QFileSystemModel(this);
-    folders_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
-    folders_->setRootPath(QString());
-    ShellTreeView1 = new QTreeView(filePage);
-    ShellTreeView1->setObjectName("ShellTreeView1");
-    ShellTreeView1->setModel(folders_);
-    ShellTreeView1->setHeaderHidden(true);
-    for (int column = 1; column < folders_->columnCount(); ++column) ShellTreeView1->hideColumn(column);
+    folders_ = newFileSystemModel(this, QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
+    ShellTreeView1 = newFolderTree(filePage, folders_);
     lFajl = namedLabel(filePage, "lFajl");
     eFajlNev = new QLineEdit(filePage);
     eFajlNev->setObjectName("eFajlNev");
@@ -182,7 +155,7 @@ void TfrmFajlOlvas::buildPages() {
     // 5: the outcome.
     auto* outcomePage = new QWidget;
     lErtesito1 = namedLabel(outcomePage, "lErtesito1");
-    lErtesito1->setFont(bold);
+    lErtesito1->setFont(lVezerSzov->font()); // bold, as the heading
     lErtesito1->setAlignment(Qt::AlignCenter);
     lErtesito2 = namedLabel(outcomePage, "lErtesito2");
     lErtesito2->setAlignment(Qt::AlignCenter);
@@ -194,25 +167,13 @@ void TfrmFajlOlvas::buildPages() {
     outcomeLayout->addWidget(lErtesito2);
     outcomeLayout->addStretch();
 
-    for (QWidget* page : {groupPage, itemPage, filePage, commentPage, summaryPage, outcomePage}) Notebook1->addWidget(page);
-
-    btnVissza = namedButton(this, "btnVissza");
-    btnTovabb = namedButton(this, "btnTovabb");
-    btnMegsem = namedButton(this, "btnMegsem");
+    layOutWizardFrame(*this, frame, {groupPage, itemPage, filePage, commentPage, summaryPage, outcomePage});
+    btnVissza = frame.back;
+    btnTovabb = frame.next;
+    btnMegsem = frame.cancel;
     connect(btnVissza, &QPushButton::clicked, this, &TfrmFajlOlvas::btnVisszaClick);
     connect(btnTovabb, &QPushButton::clicked, this, &TfrmFajlOlvas::btnTovabbClick);
     connect(btnMegsem, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(btnVissza);
-    buttons->addStretch();
-    buttons->addWidget(btnTovabb);
-    buttons->addWidget(btnMegsem);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(lVezerSzov);
-    layout->addWidget(Notebook1, 1);
-    layout->addWidget(mListaMagyarazat);
-    layout->addLayout(buttons);
 }
 
 void TfrmFajlOlvas::openFor(const Identity& identity, const QString& startFolder) {
