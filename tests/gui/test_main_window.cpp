@@ -427,6 +427,7 @@ void MainWindowTest::unwritableSettingsFileIsReportedAndProgramGoesOn() {
 }
 
 void MainWindowTest::settingsFileThatIsAFolderIsReportedAndDefaultsUsed() {
+    setCurrentLanguage(Language::English); // as at program start, before any file is read
     QVERIFY(QDir(folder_->path()).mkdir("Controller.ini"));
     QString message;
     ModalDriver driver;
@@ -460,8 +461,9 @@ void MainWindowTest::firstRunThatCannotWriteKeepsTheChosenValues() {
     startWindow(w);
     QCOMPARE(driver.seen(), QStringList({"frmNyelv", "frmKommunikacio", "settingsError"}));
     QVERIFY2(message.contains("Controller.ini") && message.contains("No such file or directory"), qPrintable(message));
-    // The warning in the language just chosen.
-    QVERIFY2(message.contains("Das Programm arbeitet"), qPrintable(message));
+    // The file writer's message and the warning in the language just chosen.
+    QVERIFY2(message.contains("kann nicht gespeichert werden") && message.contains("Das Programm arbeitet"),
+             qPrintable(message));
     // Not the defaults of an empty file (COM2 would hide it, Magyar would not): the choices stay.
     QCOMPARE(menu(w, "mBeallitas")->title(), "Einstellung");
     QCOMPARE(panel(w, 0), " COM2");

@@ -4,7 +4,7 @@
 // shown (Tx falls back), so that no menu, label or button is left without a caption.
 #pragma once
 
-#include "core/app/Language.h"
+#include "core/common/TextEntry.h"
 
 #include <array>
 #include <cstdint>
@@ -12,11 +12,6 @@
 #include <string_view>
 
 namespace ctl {
-
-// One text in the five languages, indexed by languageColumn(Language).
-struct TextEntry {
-    std::array<std::string_view, kLanguageCount> text;
-};
 
 // One enumerator per table entry, in table order (value = entry number - 1).
 enum MainText : std::uint16_t {
@@ -238,20 +233,5 @@ const TextEntry& textEntry(MainText id);
 std::string Tx(MainText id);
 // The entry's string in the given language, English where empty.
 std::string Tx(MainText id, Language lang);
-
-// Picks one language's string of an entry as the table holds it (empty stays empty).
-// A language value outside 1..5 (a cast from a bad number) gives an empty string.
-inline std::string_view entryText(const TextEntry& entry, Language lang) {
-    const int column = languageColumn(lang);
-    if (column < 0 || column >= kLanguageCount) return {};
-    return entry.text[static_cast<std::size_t>(column)];
-}
-
-// The string a window shows for an entry: the language's own, or the English one where
-// the table leaves it empty. Shared by every table's Tx.
-inline std::string_view shownText(const TextEntry& entry, Language lang) {
-    const std::string_view own = entryText(entry, lang);
-    return own.empty() ? entryText(entry, Language::English) : own;
-}
 
 } // namespace ctl

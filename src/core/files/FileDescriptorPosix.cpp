@@ -1,5 +1,7 @@
 #include "core/files/FileDescriptor.h"
 
+#include "core/files/FileMessages.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,12 +16,12 @@ int FileDescriptor::reset() {
 }
 
 std::string describeFileType(mode_t mode) {
-    if (S_ISDIR(mode)) return "it is a folder, not a file";
-    if (S_ISFIFO(mode)) return "it is a FIFO (named pipe), not a regular file";
-    if (S_ISCHR(mode)) return "it is a character device, not a regular file";
-    if (S_ISBLK(mode)) return "it is a block device, not a regular file";
-    if (S_ISSOCK(mode)) return "it is a socket, not a regular file";
-    return "it is not a regular file";
+    if (S_ISDIR(mode)) return notARegularFileReason(FileNodeKind::Folder);
+    if (S_ISFIFO(mode)) return notARegularFileReason(FileNodeKind::Fifo);
+    if (S_ISCHR(mode)) return notARegularFileReason(FileNodeKind::CharacterDevice);
+    if (S_ISBLK(mode)) return notARegularFileReason(FileNodeKind::BlockDevice);
+    if (S_ISSOCK(mode)) return notARegularFileReason(FileNodeKind::Socket);
+    return notARegularFileReason(FileNodeKind::Other);
 }
 
 } // namespace ctl

@@ -1,6 +1,7 @@
 #include "core/files/FileReader.h"
 
 #include "core/files/FileDescriptor.h"
+#include "core/files/FileMessages.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -15,10 +16,6 @@ namespace {
 
 constexpr std::size_t kChunk = std::size_t{1} << 20;
 
-Error readError(const std::string& path, const std::string& why) {
-    return makeError("Cannot read \"" + path + "\": " + why + ".");
-}
-
 } // namespace
 
 Result<FilePrefix> readFilePrefix(const std::string& path, std::size_t maxBytes, MissingFile missing) {
@@ -32,11 +29,11 @@ Result<FilePrefix> readFilePrefix(const std::string& path, std::size_t maxBytes,
             none.missing = true;
             return none;
         }
-        return makeError("Cannot open \"" + path + "\": " + std::strerror(code) + ".");
+        return cannotOpenFileError(path, std::strerror(code));
     }
     struct stat info {};
-    if (::fstat(fd.get(), &info) != 0) return readError(path, std::strerror(errno));
-    if (!S_ISREG(info.st_mode)) return readError(path, describeFileType(info.st_mode));
+    if (::fstat(fd.get(), &info) != 0) return cannotReadFileError(path, std::strerror(errno));
+    if (!S_ISREG(info.st_mode)) return cannotReadFileError(path, describeFileType(info.st_mode));
     const int flags = ::fcntl(fd.get(), F_GETFL);
     if (flags >= 0) ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK);
 
@@ -57,7 +54,7 @@ Result<FilePrefix> readFilePrefix(const std::string& path, std::size_t maxBytes,
                 prefix.bytes.resize(before);
                 continue;
             }
-            return readError(path, std::strerror(errno));
+            return cannotReadFileError(path, std::strerror(errno));
         }
         prefix.bytes.resize(before + static_cast<std::size_t>(got));
         if (got == 0) break;

@@ -1,5 +1,7 @@
 #include "core/files/FileReplacer.h"
 
+#include "core/files/FileMessages.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,21 +21,15 @@ constexpr std::size_t kBufferSize = std::size_t{64} << 10;
 constexpr int kMaxLinkHops = 40;     // as the kernel's own limit for a path
 constexpr int kMaxNameAttempts = 100; // names are random: a clash is already rare
 
-std::string quoted(const std::string& path) { return "\"" + path + "\""; }
-
-Error saveError(const std::string& path, const std::string& why) {
-    return makeError("Cannot save " + quoted(path) + ": " + why + ".");
-}
-
 // The file a symbolic link finally names, so that saving through a link replaces the
 // file and keeps the link (a settings file linked from elsewhere stays linked).
 Result<std::string> resolveLinks(const std::string& requested) {
     fs::path path = requested;
     std::error_code ec;
     for (int hops = 0; fs::is_symlink(path, ec); ++hops) {
-        if (hops == kMaxLinkHops) return saveError(requested, std::strerror(ELOOP));
+        if (hops == kMaxLinkHops) return cannotSaveFileError(requested, std::strerror(ELOOP));
         const fs::path target = fs::read_symlink(path, ec);
-        if (ec) return saveError(requested, ec.message());
+        if (ec) return cannotSaveFileError(requested, ec.message());
         path = target.is_absolute() ? target : path.parent_path() / target;
     }
     return path.string();
@@ -81,8 +77,7 @@ Result<void> checkOutputIsNotInput(const std::string& output, std::span<const st
     for (const auto& input : inputs) {
         struct stat in {};
         if (::stat(input.c_str(), &in) == 0 && in.st_dev == out.st_dev && in.st_ino == out.st_ino) {
-            return saveError(output, "it is the same file as the input " + quoted(input) +
-                                         "; choose another output file");
+            return cannotSaveFileError(output, sameFileAsInputReason(input));
         }
     }
     return {};
@@ -98,27 +93,27 @@ Result<FileReplacer> FileReplacer::open(const std::string& path, std::span<const
     // path itself, so that /dev/stdout (a link to a pipe) is written into as a pipe.
     struct stat info {};
     const bool exists = ::stat(path.c_str(), &info) == 0;
-    if (!exists && errno != ENOENT) return saveError(path, std::strerror(errno));
+    if (!exists && errno != ENOENT) return cannotSaveFileError(path, std::strerror(errno));
     if (exists && (S_ISFIFO(info.st_mode) || S_ISCHR(info.st_mode))) {
         // A pipe to another program or a device such as /dev/null: write into it.
         // O_NONBLOCK, so that a FIFO nobody reads is refused instead of waited on.
         file.fd_ = FileDescriptor(::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
         if (!file.fd_) {
-            if (errno == ENXIO) return saveError(path, "it is a FIFO (named pipe) that no program reads from");
-            return saveError(path, std::strerror(errno));
+            if (errno == ENXIO) return cannotSaveFileError(path, fifoWithoutReaderReason());
+            return cannotSaveFileError(path, std::strerror(errno));
         }
         const int flags = ::fcntl(file.fd_.get(), F_GETFL);
         if (flags >= 0) ::fcntl(file.fd_.get(), F_SETFL, flags & ~O_NONBLOCK);
         return file;
     }
-    if (exists && !S_ISREG(info.st_mode)) return saveError(path, describeFileType(info.st_mode));
+    if (exists && !S_ISREG(info.st_mode)) return cannotSaveFileError(path, describeFileType(info.st_mode));
 
     auto target = resolveLinks(path);
     if (!target) return target.error();
     file.target_ = *target;
     // Replacing by rename would bypass a read-only mode that the user set on purpose.
     if (exists && isReadOnly(file.target_, info)) {
-        return saveError(path, std::string(std::strerror(EACCES)) + ": the file is read-only");
+        return cannotSaveFileError(path, readOnlyReason(std::strerror(EACCES)));
     }
 
     const fs::path targetPath(file.target_);
@@ -136,8 +131,7 @@ Result<FileReplacer> FileReplacer::open(const std::string& path, std::span<const
         }
     }
     if (!file.fd_) {
-        return saveError(path, "cannot create a temporary file in the folder " + quoted(folder.string()) + ": " +
-                                   std::strerror(lastError));
+        return cannotSaveFileError(path, cannotCreateTemporaryReason(folder.string(), std::strerror(lastError)));
     }
     if (exists) {
         // The replaced file's permissions (and, where allowed, its owner) stay.
@@ -183,7 +177,7 @@ void FileReplacer::discard() {
 Error FileReplacer::failure(const std::string& why) {
     const bool replacing = !temporary_.empty();
     discard();
-    return saveError(path_, why + (replacing ? "; any earlier file is unchanged" : ""));
+    return cannotSaveFileError(path_, replacing ? earlierFileUnchangedReason(why) : why);
 }
 
 Result<void> FileReplacer::flushBuffer() {
@@ -195,7 +189,7 @@ Result<void> FileReplacer::flushBuffer() {
 }
 
 Result<void> FileReplacer::append(std::span<const std::uint8_t> bytes) {
-    if (finished_ || !fd_) return saveError(path_, "the file is already closed");
+    if (finished_ || !fd_) return cannotSaveFileError(path_, fileAlreadyClosedReason());
     if (buffer_.size() + bytes.size() <= kBufferSize) {
         buffer_.insert(buffer_.end(), bytes.begin(), bytes.end());
         return {};
@@ -216,12 +210,12 @@ Result<void> FileReplacer::append(std::string_view text) {
 }
 
 Result<void> FileReplacer::commit() {
-    if (finished_ || !fd_) return saveError(path_, "the file is already closed");
+    if (finished_ || !fd_) return cannotSaveFileError(path_, fileAlreadyClosedReason());
     if (auto flushed = flushBuffer(); !flushed) return flushed;
     if (temporary_.empty()) { // written directly into a FIFO or a device
         const int error = fd_.reset();
         finished_ = true;
-        if (error != 0) return saveError(path_, std::strerror(error));
+        if (error != 0) return cannotSaveFileError(path_, std::strerror(error));
         return {};
     }
     if (::fsync(fd_.get()) != 0) return failure(std::strerror(errno));

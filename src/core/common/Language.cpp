@@ -1,4 +1,4 @@
-#include "core/app/Language.h"
+#include "core/common/Language.h"
 
 #include <array>
 #include <atomic>

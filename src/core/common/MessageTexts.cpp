@@ -1,7 +1,7 @@
 // The strings of the tool's own messages, one row per MessageText entry in enum order.
 // Each row is written Hungarian, English, German, Dutch; the French column holds the
 // English string (no French translation exists for these messages).
-#include "core/app/MessageTexts.h"
+#include "core/common/MessageTexts.h"
 
 #include <iterator>
 
@@ -164,6 +164,44 @@ constexpr TextEntry kEntries[] = {
     row("hosszabb %1 MiB-nál, túl hosszú egy beállításfájlhoz", "it is longer than %1 MiB, too long for a settings file",
         "sie ist länger als %1 MiB, zu lang für eine Einstellungsdatei",
         "het is langer dan %1 MiB, te lang voor een instellingenbestand"),
+
+    // The file reader and writer
+    row("A(z) \"%1\" nem nyitható meg: %2.", "Cannot open \"%1\": %2.", "\"%1\" kann nicht geöffnet werden: %2.",
+        "\"%1\" kan niet geopend worden: %2."),
+    row("A(z) \"%1\" nem olvasható: %2.", "Cannot read \"%1\": %2.", "\"%1\" kann nicht gelesen werden: %2.",
+        "\"%1\" kan niet gelezen worden: %2."),
+    row("A(z) \"%1\" nem menthető: %2.", "Cannot save \"%1\": %2.", "\"%1\" kann nicht gespeichert werden: %2.",
+        "\"%1\" kan niet opgeslagen worden: %2."),
+    row("ez egy mappa, nem fájl", "it is a folder, not a file", "es ist ein Ordner, keine Datei",
+        "het is een map, geen bestand"),
+    row("ez egy FIFO (nevesített cső), nem közönséges fájl", "it is a FIFO (named pipe), not a regular file",
+        "es ist ein FIFO (benannte Pipe), keine gewöhnliche Datei", "het is een FIFO (named pipe), geen gewoon bestand"),
+    row("ez egy karakteres eszköz, nem közönséges fájl", "it is a character device, not a regular file",
+        "es ist ein zeichenorientiertes Gerät, keine gewöhnliche Datei", "het is een tekenapparaat, geen gewoon bestand"),
+    row("ez egy blokkos eszköz, nem közönséges fájl", "it is a block device, not a regular file",
+        "es ist ein blockorientiertes Gerät, keine gewöhnliche Datei", "het is een blokapparaat, geen gewoon bestand"),
+    row("ez egy socket, nem közönséges fájl", "it is a socket, not a regular file",
+        "es ist ein Socket, keine gewöhnliche Datei", "het is een socket, geen gewoon bestand"),
+    row("ez nem közönséges fájl", "it is not a regular file", "es ist keine gewöhnliche Datei",
+        "het is geen gewoon bestand"),
+    row("ez ugyanaz a fájl, mint a(z) \"%1\" bemenet; válasszon másik kimeneti fájlt",
+        "it is the same file as the input \"%1\"; choose another output file",
+        "es ist dieselbe Datei wie die Eingabe \"%1\"; wählen Sie eine andere Ausgabedatei",
+        "het is hetzelfde bestand als de invoer \"%1\"; kies een ander uitvoerbestand"),
+    row("ez egy FIFO (nevesített cső), amelyet egy program sem olvas",
+        "it is a FIFO (named pipe) that no program reads from",
+        "es ist ein FIFO (benannte Pipe), aus dem kein Programm liest",
+        "het is een FIFO (named pipe) waaruit geen programma leest"),
+    row("%1: a fájl csak olvasható", "%1: the file is read-only", "%1: die Datei ist schreibgeschützt",
+        "%1: het bestand is alleen-lezen"),
+    row("nem hozható létre ideiglenes fájl a(z) \"%1\" mappában: %2",
+        "cannot create a temporary file in the folder \"%1\": %2",
+        "im Ordner \"%1\" kann keine temporäre Datei angelegt werden: %2",
+        "in de map \"%1\" kan geen tijdelijk bestand gemaakt worden: %2"),
+    row("%1; a korábbi fájl változatlan", "%1; any earlier file is unchanged",
+        "%1; eine frühere Datei bleibt unverändert", "%1; een eerder bestand blijft ongewijzigd"),
+    row("a fájl már le van zárva", "the file is already closed", "die Datei ist bereits geschlossen",
+        "het bestand is al gesloten"),
 
     // Data files (.bin) and profile layouts
     row("a fájl csak %1 bájt hosszú, ez kevés ehhez: %2 (%3 bájt kell)",
