@@ -65,27 +65,37 @@ private:
 };
 
 void MainWindowTest::firstRunAsksLanguageThenPortAndWritesFile_data() {
+    QTest::addColumn<QByteArray>("existingFile"); // empty: no file
     QTest::addColumn<int>("languageRow");
     QTest::addColumn<bool>("confirmPort");
     QTest::addColumn<QString>("expectedFile");
     QTest::addColumn<QString>("setupCaption");
 
-    QTest::newRow("german, port confirmed as COM2/19200") << 0 << true
-                                                           << "[Setup]\nComPortNr=COM2\nBaudRate=19200\nLanguage=Deutsch\n"
-                                                           << "Einstellung";
-    QTest::newRow("hungarian, port cancelled") << 4 << false
-                                               << "[Setup]\nComPortNr=COM1\nBaudRate=57600\nLanguage=Magyar\n"
-                                               << QString::fromUtf8("Beállítás");
-    QTest::newRow("empty entry keeps english") << 5 << false
-                                               << "[Setup]\nComPortNr=COM1\nBaudRate=57600\nLanguage=English\n"
-                                               << "Setup";
+    QTest::newRow("german, port confirmed as COM2/19200")
+        << QByteArray() << 0 << true << "[Setup]\nComPortNr=COM2\nBaudRate=19200\nLanguage=Deutsch\n"
+        << "Einstellung";
+    QTest::newRow("hungarian, port cancelled")
+        << QByteArray() << 4 << false << "[Setup]\nComPortNr=COM1\nBaudRate=57600\nLanguage=Magyar\n"
+        << QString::fromUtf8("Beállítás");
+    QTest::newRow("empty entry keeps english")
+        << QByteArray() << 5 << false << "[Setup]\nComPortNr=COM1\nBaudRate=57600\nLanguage=English\n" << "Setup";
+    // The projector editors create the file for their folder alone: still a first run.
+    QTest::newRow("file with only the projector folder")
+        << QByteArray("[Setup]\nPatch=/home/p\n") << 0 << true
+        << "[Setup]\nPatch=/home/p\nComPortNr=COM2\nBaudRate=19200\nLanguage=Deutsch\n" << "Einstellung";
+    QTest::newRow("file with a port but no language keeps the port when cancelled")
+        << QByteArray("[Setup]\nComPortNr=COM1\nBaudRate=9600\n") << 4 << false
+        << "[Setup]\nComPortNr=COM1\nBaudRate=9600\nLanguage=Magyar\n" << QString::fromUtf8("Beállítás");
 }
 
 void MainWindowTest::firstRunAsksLanguageThenPortAndWritesFile() {
+    QFETCH(QByteArray, existingFile);
     QFETCH(int, languageRow);
     QFETCH(bool, confirmPort);
     QFETCH(QString, expectedFile);
     QFETCH(QString, setupCaption);
+
+    if (!existingFile.isEmpty()) writeFile(folder_->filePath("Controller.ini"), existingFile);
 
     ModalDriver driver;
     driver.then(chooseLanguageRow(languageRow));
@@ -106,7 +116,7 @@ void MainWindowTest::firstRunAsksLanguageThenPortAndWritesFile() {
     QCOMPARE(readFile(folder_->filePath("Controller.ini")), expectedFile);
     QCOMPARE(menu(w, "mBeallitas")->title(), setupCaption);
     QCOMPARE(panel(w, 0), confirmPort ? " COM2" : " COM1");
-    QCOMPARE(panel(w, 1), confirmPort ? " 19200" : " 57600");
+    QCOMPARE(panel(w, 1), confirmPort ? " 19200" : existingFile.isEmpty() ? " 57600" : " 9600");
 }
 
 void MainWindowTest::startUpReadsSettingsWithFallbacks_data() {
@@ -126,8 +136,8 @@ void MainWindowTest::startUpReadsSettingsWithFallbacks_data() {
     QTest::newRow("unknown language gives english")
         << QByteArray("[Setup]\nComPortNr=COM1\nBaudRate=57600\nLanguage=Esperanto\n") << " COM1" << " 57600" << 1
         << "Exit";
-    QTest::newRow("no Language gives hungarian") << QByteArray("[Setup]\nComPortNr=COM1\n") << " COM1" << " 57600"
-                                                 << 1 << QString::fromUtf8("Kilépés");
+    QTest::newRow("hungarian") << QByteArray("[Setup]\nComPortNr=COM1\nLanguage=Magyar\n") << " COM1" << " 57600"
+                               << 1 << QString::fromUtf8("Kilépés");
     QTest::newRow("COM3 selects port 1") << QByteArray("[Setup]\nComPortNr=COM3\nLanguage=Deutsch\n") << " COM3"
                                          << " 57600" << 1 << "Austritt";
 }

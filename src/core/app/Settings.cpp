@@ -48,6 +48,21 @@ bool Settings::exists() const {
     return std::filesystem::exists(path_, ec);
 }
 
+bool Settings::needsFirstRun() const {
+    if (!exists()) return true;
+    const auto file = IniFile::load(path_);
+    return file && !file->value(kSetupSection, kKeyLanguage).has_value();
+}
+
+SetupSettings Settings::firstRunStart() const {
+    SetupSettings s = firstRunSettings();
+    const auto file = IniFile::load(path_);
+    if (!file) return s;
+    if (auto port = file->value(kSetupSection, kKeyComPortNr)) s.comPortName = *port;
+    if (auto baud = file->value(kSetupSection, kKeyBaudRate)) s.baudRate = parseBaudRate(*baud);
+    return s;
+}
+
 SetupSettings setupFromIni(const IniFile& file) {
     SetupSettings s;
     s.comPortName = file.value(kSetupSection, kKeyComPortNr).value_or(std::string(kMissingPortName));

@@ -58,6 +58,15 @@ public:
     const std::filesystem::path& filePath() const { return path_; }
     bool exists() const;
 
+    // Whether the start-up questions (language, port) are still to be asked: there is no
+    // file yet, or one that holds no language, such as the file the projector editors
+    // create for their folder alone. A file that cannot be read is no first run: read()
+    // reports it and the defaults are used.
+    bool needsFirstRun() const;
+    // The values the first run's questions start from: firstRunSettings(), with the port
+    // and baud rate a file that exists already names, so that cancelling keeps them.
+    SetupSettings firstRunStart() const;
+
     // Reads the three keys with their defaults for missing keys: "COM2", "57600",
     // "Magyar"; a baud text that is no integer gives 57600, an unknown language English.
     Result<SetupSettings> read() const;

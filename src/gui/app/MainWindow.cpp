@@ -459,7 +459,7 @@ void TfrmMain::startUp() {
     programFolder_ = std::filesystem::current_path(ec);
 
     bool fileHoldsSettings = true;
-    if (!Settings(programFolder_).exists()) fileHoldsSettings = firstRunWrites();
+    if (Settings(programFolder_).needsFirstRun()) fileHoldsSettings = firstRunWrites();
     if (fileHoldsSettings) readSettingsFile();
 
     if (hooks_.selectPort) hooks_.selectPort(settings_.comPortName, portNumberFor(settings_.comPortName));
@@ -474,13 +474,15 @@ void TfrmMain::startUp() {
     emit startUpFinished();
 }
 
-// First run: ask for the language and the port, then create the file. Returns whether
-// the file now holds them; if it could not be written the values chosen stay in use.
+// First run: ask for the language and the port, then write them into the file (created
+// or completed; its other keys stay). Returns whether the file now holds them; if it
+// could not be written the values chosen stay in use.
 bool TfrmMain::firstRunWrites() {
+    const SetupSettings start = Settings(programFolder_).firstRunStart();
     setLanguage(Language::English);
     if (const auto chosen = frmNyelv->choose()) setLanguage(*chosen);
-    settings_.comPortName = "COM1";
-    settings_.baudRate = kDefaultBaudRate;
+    settings_.comPortName = start.comPortName;
+    settings_.baudRate = start.baudRate;
     if (const auto answer = frmKommunikacio->ask({lineInUse(), settings_.baudRate})) {
         if (answer->portChanged) settings_.comPortName = answer->chosen.comPortName;
         settings_.baudRate = answer->chosen.baudRate;

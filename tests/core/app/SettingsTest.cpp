@@ -99,6 +99,34 @@ TEST_F(SettingsTest, FirstRunCreatesTheFile) {
     EXPECT_EQ(s->languageName, "English");
 }
 
+// The projector editors create the file for their folder alone; the start-up questions
+// must still come. A file that cannot be read is reported instead of asked over.
+TEST_F(SettingsTest, FirstRunUntilTheFileHoldsALanguage) {
+    struct Case {
+        const char* file; // nullptr: no file; "/": a folder in its place
+        bool firstRun;
+        std::string port;
+        std::int32_t baud;
+    } cases[] = {
+        {nullptr, true, "COM1", 57600},
+        {"[Setup]\nPatch=/home/p\n", true, "COM1", 57600},
+        {"[Setup]\nComPortNr=COM3\nBaudRate=9600\n", true, "COM3", 9600},
+        {"[Other]\nLanguage=English\n", true, "COM1", 57600},
+        {"[setup]\nlanguage=Klingon\n", false, "COM1", 57600},
+        {"/", false, "COM1", 57600},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(dir / "Controller.ini");
+        if (c.file && std::string(c.file) == "/") fs::create_directory(dir / "Controller.ini");
+        else if (c.file) writeFile(c.file);
+        const Settings settings(dir);
+        EXPECT_EQ(settings.needsFirstRun(), c.firstRun) << (c.file ? c.file : "no file");
+        const SetupSettings start = settings.firstRunStart();
+        EXPECT_EQ(start.comPortName, c.port) << (c.file ? c.file : "no file");
+        EXPECT_EQ(start.baudRate, c.baud);
+    }
+}
+
 TEST_F(SettingsTest, UnknownLanguageIsNotWrittenBack) {
     writeFile("[Setup]\nLanguage=Klingon\n");
     ASSERT_TRUE(Settings(dir).read());
