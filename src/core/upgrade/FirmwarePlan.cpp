@@ -20,9 +20,9 @@ TransferStep stream(int phase, std::span<const std::uint8_t, 16> guards, std::ui
     TransferStep step;
     step.mode = StepMode::Stream;
     step.phase = phase;
-    step.head.push_back({kCmdStream, Parity::Mark});
-    for (std::uint8_t g : guards) step.head.push_back({g, Parity::Space});
-    step.body = {BodySource::File, offset, length, 2};
+    step.head.push_back(markByte(kCmdStream));
+    for (std::uint8_t g : guards) step.head.push_back(spaceByte(g));
+    step.body = stepBody(BodySource::File, offset, length, 2);
     return step;
 }
 
@@ -88,9 +88,9 @@ TransferPlan fourPhasePlan(const UpgradeWindow& window, const ImageSections& s, 
         baud.phase = 2;
         baud.counted = false;
         baud.switchBaudAfter = true;
-        baud.head.push_back({kCmdBaudSwitch, Parity::Mark});
-        for (std::uint8_t g : guards(lc::kSeedBaudSwitch)) baud.head.push_back({g, Parity::Space});
-        baud.head.push_back({BaudCode(configuredBaud), Parity::Space});
+        baud.head.push_back(markByte(kCmdBaudSwitch));
+        for (std::uint8_t g : guards(lc::kSeedBaudSwitch)) baud.head.push_back(spaceByte(g));
+        baud.head.push_back(spaceByte(BaudCode(configuredBaud)));
         plan.steps.push_back(std::move(baud));
     }
     plan.steps.push_back(stream(3, guards(lc::kSeedStream05), kImagePayloadOffset + s.b, s.a));
@@ -99,7 +99,7 @@ TransferPlan fourPhasePlan(const UpgradeWindow& window, const ImageSections& s, 
     if (s.section3 == 0) { // the image ends with section 2: only the address command goes out
         TransferStep lone;
         lone.phase = 4;
-        lone.head.push_back({kCmdSetAddress, Parity::Mark});
+        lone.head.push_back(markByte(kCmdSetAddress));
         plan.steps.push_back(std::move(lone));
         return plan;
     }

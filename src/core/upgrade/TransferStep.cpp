@@ -21,15 +21,15 @@ std::string_view stepModeName(StepMode mode) {
 namespace {
 
 void addAddress(std::vector<HeadByte>& head, std::uint32_t address, int addressBytes) {
-    head.push_back({kCmdSetAddress, Parity::Mark});
+    head.push_back(markByte(kCmdSetAddress));
     for (int i = 0; i < addressBytes; ++i) {
-        head.push_back({static_cast<std::uint8_t>(address >> (8 * i)), Parity::Space});
+        head.push_back(spaceByte(static_cast<std::uint8_t>(address >> (8 * i))));
     }
 }
 
 void addGuarded(std::vector<HeadByte>& head, std::uint8_t command, std::uint8_t seed) {
-    head.push_back({command, Parity::Mark});
-    for (int i = 1; i <= 16; ++i) head.push_back({GuardByte(i, seed), Parity::Space});
+    head.push_back(markByte(command));
+    for (int i = 1; i <= 16; ++i) head.push_back(spaceByte(GuardByte(i, seed)));
 }
 
 TransferStep sectorWrite(std::uint32_t address, int addressBytes) {
@@ -46,14 +46,14 @@ TransferStep sectorWrite(std::uint32_t address, int addressBytes) {
 TransferStep sectorWriteFromFile(std::uint32_t address, std::uint32_t count, std::uint32_t fileOffset,
                                  int addressBytes) {
     TransferStep step = sectorWrite(address, addressBytes);
-    step.body = {BodySource::File, fileOffset, count};
+    step.body = stepBody(BodySource::File, fileOffset, count);
     return step;
 }
 
 TransferStep sectorWriteFromBuffer(std::uint32_t address, std::uint32_t count, std::uint32_t bufferIndex,
                                    int addressBytes) {
     TransferStep step = sectorWrite(address, addressBytes);
-    step.body = {BodySource::Buffer, bufferIndex, count};
+    step.body = stepBody(BodySource::Buffer, bufferIndex, count);
     return step;
 }
 
@@ -63,7 +63,7 @@ TransferStep byteRead(std::uint32_t address, std::uint32_t count, std::uint32_t 
     step.mode = StepMode::ByteOlvas;
     step.address = address;
     addAddress(step.head, address, addressBytes);
-    step.body = {BodySource::Answers, bufferIndex, count + 1};
+    step.body = stepBody(BodySource::Answers, bufferIndex, count + 1);
     step.body.value = kCmdByteRead;
     step.body.firstClockIsCommand = true;
     return step;
@@ -75,7 +75,7 @@ TransferStep sortUnits(std::uint32_t address) {
     step.address = address;
     addAddress(step.head, address, 3);
     addGuarded(step.head, kCmdSort, lc::kSeedAlphabeticalSort);
-    step.body = {BodySource::Constant, 0, 1};
+    step.body = stepBody(BodySource::Constant, 0, 1);
     step.body.value = kCmdSort;
     return step;
 }
@@ -84,10 +84,10 @@ TransferStep eepromWrite(std::uint8_t address, std::uint32_t count, std::uint32_
     TransferStep step;
     step.mode = StepMode::BEepIr;
     step.address = address;
-    step.head.push_back({kCmdEepromAddress, Parity::Mark});
-    step.head.push_back({address, Parity::Space}); // one address byte: the EEPROM is small
+    step.head.push_back(markByte(kCmdEepromAddress));
+    step.head.push_back(spaceByte(address)); // one address byte: the EEPROM is small
     addGuarded(step.head, kCmdEepromWrite, lc::kSeedEepromWrite);
-    step.body = {BodySource::File, fileOffset, count};
+    step.body = stepBody(BodySource::File, fileOffset, count);
     return step;
 }
 

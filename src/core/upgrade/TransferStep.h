@@ -44,6 +44,11 @@ struct HeadByte {
     std::optional<std::uint32_t> answerIndex; // set: one answer byte, into the buffer there
 };
 
+// A head byte with mark parity (a command byte) or space parity (an address, guard or
+// data byte), answered by nothing.
+inline HeadByte markByte(std::uint8_t byte) { return {byte, Parity::Mark, std::nullopt}; }
+inline HeadByte spaceByte(std::uint8_t byte) { return {byte, Parity::Space, std::nullopt}; }
+
 enum class BodySource : std::uint8_t {
     None,
     File,     // `length` bytes of the file from `offset`, `passes` times
@@ -68,6 +73,17 @@ struct StepBody {
     // buffer index (the last one is what the next step looks at).
     std::optional<std::uint32_t> fileAnswersTo;
 };
+
+// A body of `length` units from `offset` of `source`, sent `passes` times; the other
+// fields keep their defaults.
+inline StepBody stepBody(BodySource source, std::uint32_t offset, std::uint32_t length, int passes = 1) {
+    StepBody body;
+    body.source = source;
+    body.offset = offset;
+    body.length = length;
+    body.passes = passes;
+    return body;
+}
 
 // Bytes put into the transfer buffer before the step starts.
 struct BufferPatch {

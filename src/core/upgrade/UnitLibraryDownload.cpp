@@ -21,8 +21,8 @@ constexpr std::uint8_t kCmdStep3 = 0x06;
 constexpr std::uint8_t kCmdSection2 = 0x0E;
 
 std::vector<HeadByte> guarded(std::uint8_t command, std::uint8_t seed) {
-    std::vector<HeadByte> head{{command, Parity::Mark}};
-    for (int i = 1; i <= 16; ++i) head.push_back({GuardByte(i, seed), Parity::Space});
+    std::vector<HeadByte> head{markByte(command)};
+    for (int i = 1; i <= 16; ++i) head.push_back(spaceByte(GuardByte(i, seed)));
     return head;
 }
 
@@ -31,7 +31,7 @@ TransferStep sectionStep(int phase, std::vector<HeadByte> head, std::uint32_t of
     step.mode = StepMode::Stream;
     step.phase = phase;
     step.head = std::move(head);
-    step.body = {BodySource::File, offset, length, passes};
+    step.body = stepBody(BodySource::File, offset, length, passes);
     return step;
 }
 
@@ -51,7 +51,7 @@ TransferStep answeredStep(int phase, std::optional<std::uint8_t> command, std::u
     step.phase = phase;
     step.silenceLimit = true;
     if (command) step.head = {{*command, Parity::Mark, kAnswerAt}};
-    step.body = {BodySource::File, offset, length, 1};
+    step.body = stepBody(BodySource::File, offset, length, 1);
     step.body.fileAnswersTo = kAnswerAt;
     if (masked) step.body.xorMask = lc::kCommentMask;
     return step;
@@ -214,7 +214,7 @@ TransferPlan unitFirmwarePlan(const UnitFirmwareImage& image) {
                 return stop;
             }
             TransferStep step3 = sectionStep(3, guarded(kCmdStep3, lc::kSeedUnitFirmwareStep3), 0, 0, 1);
-            step3.head.push_back({0x00, Parity::Space});
+            step3.head.push_back(spaceByte(0x00));
             step3.silenceLimit = true;
             return step3;
         }

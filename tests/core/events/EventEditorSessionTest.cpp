@@ -126,7 +126,9 @@ TEST_F(EditorSession, OpenRefusesOtherProductsAndOtherSizesNamingTheFile) {
         const OpenOutcome outcome = session.open(c.file);
         EXPECT_EQ(outcome.problem, c.problem) << c.file;
         EXPECT_NE(outcome.message.find(c.inMessage), std::string::npos) << outcome.message;
-        if (c.problem == OpenProblem::WrongSize) EXPECT_NE(outcome.message.find(c.file), std::string::npos);
+        if (c.problem == OpenProblem::WrongSize) {
+            EXPECT_NE(outcome.message.find(c.file), std::string::npos);
+        }
         EXPECT_EQ(session.image().bytes, before);
         EXPECT_EQ(session.model().sceneNames[0], "Kept");
     }
