@@ -34,7 +34,10 @@ using namespace testing_gui;
 namespace {
 
 // Contact at 2400 baud answers within a few polls; the identification of 135 bytes at
-// 2400 baud takes about 1.5 s. Every wait below is bounded well above that.
+// 2400 baud takes about 1.5 s. Every wait below is bounded well above that. Tests that
+// do not depend on timing use the simulator's fast wire (wire=fast); the abort while
+// polling, the disconnect while the identity loads and the time-out stay on the
+// modelled wire.
 constexpr int kIdentifyTimeoutMs = 15000;
 constexpr int kDisconnectTimeoutMs = 5000;
 
@@ -145,20 +148,22 @@ void DeviceLinkTest::contactShowsIdentityAndDisconnects_data() {
     const QStringList dates = {" 12/03/2005", "01/04/2005"};
     const QStringList hungarian = {" 2005.03.12.", "2005.04.01."};
     // The simulator's defaults: serial 100000 + 1000 x type + 1, version 3.07, the dates above.
+    // The first row (and its pictures) runs on the modelled wire; the others on the fast
+    // one, as nothing in them depends on timing.
     QTest::newRow("digi 32U, extended layout")
         << "sim:5" << 5 << QStringList{dates[0], " 105001", " v.3.07", dates[1]}
         << int(txtRemarkUpdateable) << hungarian << "connected" << 18;
     QTest::newRow("digi 32U without firmware")
-        << "sim:5,firmware=missing" << 5 << QStringList{"-", "-", "-", "-"} << int(txtRemarkUpdateNeeded)
+        << "sim:5,firmware=missing,wire=fast" << 5 << QStringList{"-", "-", "-", "-"} << int(txtRemarkUpdateNeeded)
         << QStringList{} << "" << 1;
     QTest::newRow("KV 8, basic layout with baud switch")
-        << "sim:kv8,serial=7,version=2.105" << 3 << QStringList{dates[0], " 7", " v.2.99", dates[1]}
+        << "sim:kv8,serial=7,version=2.105,wire=fast" << 3 << QStringList{dates[0], " 7", " v.2.99", dates[1]}
         << int(txtRemarkUpdateable) << hungarian << "" << 18;
     QTest::newRow("Quarnel-12, no copy support, not updateable")
-        << "sim:quarnel12,serial=42" << 15 << QStringList{dates[0], " 42", " v.3.07", dates[1]}
+        << "sim:quarnel12,serial=42,wire=fast" << 15 << QStringList{dates[0], " 42", " v.3.07", dates[1]}
         << int(txtRemarkNotUpdateable) << hungarian << "" << 18;
     QTest::newRow("genius, disconnected by closing the port")
-        << "sim:genius,serial=9" << 1 << QStringList{dates[0], " 9", " v.3.07", dates[1]}
+        << "sim:genius,serial=9,wire=fast" << 1 << QStringList{dates[0], " 9", " v.3.07", dates[1]}
         << int(txtRemarkUpdateable) << hungarian << "" << 0;
 }
 
@@ -261,7 +266,7 @@ void DeviceLinkTest::contactShowsIdentityAndDisconnects() {
 }
 
 void DeviceLinkTest::exitWhileConnectedClosesThePortWithoutDisconnect() {
-    LinkedWindow lw("sim:5");
+    LinkedWindow lw("sim:5,wire=fast");
     TfrmMain& w = lw.window;
     QTRY_VERIFY_WITH_TIMEOUT(lw.started(), 10000);
     QSignalSpy identified(lw.link.get(), &MainWindowLink::identified);
@@ -484,7 +489,7 @@ void DeviceLinkTest::disconnectWhileTheIdentityLoadsFinishesQuietly() {
 void DeviceLinkTest::lineLostAfterContactIsReported_data() {
     QTest::addColumn<QString>("port");
     QTest::addColumn<QString>("cause");
-    QTest::newRow("line dropped") << "sim:5,drop-at=40" << "";
+    QTest::newRow("line dropped") << "sim:5,drop-at=40,wire=fast" << "";
     QTest::newRow("controller falls silent") << "sim:5,silent-after=40" << "stopped answering";
 }
 
