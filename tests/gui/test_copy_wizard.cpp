@@ -18,6 +18,7 @@
 #include <memory>
 #include <set>
 
+#include "WizardRig.h"
 #include "core/app/Texts.h"
 #include "core/common/LinkConstants.h"
 #include "core/link/Connection.h"
@@ -30,25 +31,11 @@
 #include "gui/transfer/Fajl.h"
 #include "gui/transfer/MainWindowTransfers.h"
 #include "gui/transfer/TransferWindow.h"
-#include "ports/SimulatedPort.h"
-#include "sim/SimulatorName.h"
 
 using namespace ctl;
+using namespace testing_gui;
 
 namespace {
-
-constexpr Micros kLimit = Micros{4} * 3600 * 1'000'000;
-
-QString tx(MainText id) { return QString::fromStdString(Tx(id)); }
-
-void saveScreenshot(QWidget& widget, const QString& name) {
-    const QString folder = qEnvironmentVariable("CONTROLLER_SCREENSHOTS");
-    if (folder.isEmpty()) return;
-    QTest::qWait(200);
-    // CONTROLLER_SCREENSHOTS_LANGUAGE=de takes the German pictures.
-    const QString language = qEnvironmentVariable("CONTROLLER_SCREENSHOTS_LANGUAGE", "en");
-    QVERIFY(widget.grab().save(folder + "/" + QString(name).replace("-en.", "-" + language + ".")));
-}
 
 std::vector<std::uint8_t> payloadOf(ControllerFamily family, std::uint8_t kind, int item) {
     auto parts = payloadParts(family, *dataKindFromCode(kind), item);
@@ -60,35 +47,9 @@ std::vector<std::uint8_t> payloadOf(ControllerFamily family, std::uint8_t kind, 
 }
 
 // A connected simulated controller and the wizard on its link.
-struct Rig {
-    VirtualScheduler scheduler;
-    SimulatedPort port;
-    SerialLink link;
-    SilentMainLinkView mainView;
-    struct : ContactView {
-        void showContactState(const ContactDialogState&) override {}
-        void closeContactDialog() override {}
-    } contactView;
-    Connection connection;
-    TfrmFajl wizard;
-    QTemporaryDir folder;
-
-    explicit Rig(const std::string& model)
-        : port("sim:" + model, scheduler, *sim::parseSimulatorName(model)), link(scheduler, &port),
-          connection(link, mainView), wizard(connection) {
-        std::optional<bool> identified;
-        connection.setIdentifiedHandler([&](const Result<void>& r) { identified = r.ok(); });
-        if (connection.startContact(contactView).ok()) {
-            scheduler.runUntil([&] { return identified.has_value(); }, 60'000'000);
-        }
-        connection.setIdentifiedHandler({});
-        wizard.openFor(folder.path());
-    }
+struct Rig : WizardRig<TfrmFajl> {
+    explicit Rig(const std::string& model) : WizardRig(model) { wizard.openFor(folder.path()); }
     int deviceType() const { return connection.identity().gDeviceType; }
-    template <typename T>
-    T* child(const char* name) { return wizard.findChild<T*>(name); }
-    QPushButton* next() { return child<QPushButton>("btnTovabb"); }
-    QString hint() { return child<QPlainTextEdit>("mListaMagyarazat")->toPlainText(); }
     QListWidget* list() { return child<QListWidget>("lbFelsorolas"); }
 
     QString writeFile(const QString& name, std::uint8_t kind, int fileType, const std::vector<std::uint8_t>& payload) {

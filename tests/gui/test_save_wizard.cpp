@@ -18,6 +18,7 @@
 #include <memory>
 
 #include "ModalDriver.h"
+#include "WizardRig.h"
 #include "core/app/Texts.h"
 #include "core/link/Connection.h"
 #include "core/link/DeviceTypes.h"
@@ -28,54 +29,17 @@
 #include "gui/transfer/FajlOlvas.h"
 #include "gui/transfer/MainWindowTransfers.h"
 #include "gui/transfer/TransferWindow.h"
-#include "ports/SimulatedPort.h"
-#include "sim/SimulatorName.h"
 
 using namespace ctl;
 using namespace testing_gui;
 
 namespace {
 
-constexpr Micros kLimit = Micros{4} * 3600 * 1'000'000;
-
-QString tx(MainText id) { return QString::fromStdString(Tx(id)); }
-
-void saveScreenshot(QWidget& widget, const QString& name) {
-    const QString folder = qEnvironmentVariable("CONTROLLER_SCREENSHOTS");
-    if (folder.isEmpty()) return;
-    QTest::qWait(200);
-    QVERIFY(widget.grab().save(folder + "/" + name));
-}
-
 // A connected simulated controller and the wizard on its link.
-struct Rig {
-    VirtualScheduler scheduler;
-    SimulatedPort port;
-    SerialLink link;
-    SilentMainLinkView mainView;
-    struct : ContactView {
-        void showContactState(const ContactDialogState&) override {}
-        void closeContactDialog() override {}
-    } contactView;
-    Connection connection;
-    TfrmFajlOlvas wizard;
-    QTemporaryDir folder;
-
-    explicit Rig(const std::string& model)
-        : port("sim:" + model, scheduler, *sim::parseSimulatorName(model + ",memory=pattern")),
-          link(scheduler, &port), connection(link, mainView), wizard(link) {
-        std::optional<bool> identified;
-        connection.setIdentifiedHandler([&](const Result<void>& r) { identified = r.ok(); });
-        if (connection.startContact(contactView).ok()) {
-            scheduler.runUntil([&] { return identified.has_value(); }, 60'000'000);
-        }
-        connection.setIdentifiedHandler({});
+struct Rig : WizardRig<TfrmFajlOlvas> {
+    explicit Rig(const std::string& model) : WizardRig(model, ",memory=pattern") {
         wizard.openFor(connection.identity(), folder.path());
     }
-    template <typename T>
-    T* child(const char* name) { return wizard.findChild<T*>(name); }
-    QPushButton* next() { return child<QPushButton>("btnTovabb"); }
-    QString hint() { return child<QPlainTextEdit>("mListaMagyarazat")->toPlainText(); }
     QStringList groups() {
         QStringList names;
         auto* box = child<QComboBox>("cbFajlTipus");

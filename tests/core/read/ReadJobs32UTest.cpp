@@ -54,9 +54,9 @@ TEST_F(Digi32URead, UnitListFillsSeventeenBytesPerSlot) {
     ASSERT_TRUE(outcome && outcome->completed());
     const auto buffer = rig.read.transferBuffer();
     for (std::uint32_t k = 0; k < 99; ++k) {
-        const auto name = rig.memoryBytes(0x05F100 + 256 * k, 16);
+        const auto name = rig.memoryAt(0x05F100 + 256 * k, 16);
         EXPECT_TRUE(std::equal(name.begin(), name.end(), buffer.begin() + 17 * k)) << k;
-        EXPECT_EQ(buffer[17 * k + 16], rig.memoryBytes(0x05F191 + 256 * k, 1)[0]) << k;
+        EXPECT_EQ(buffer[17 * k + 16], rig.memoryAt(0x05F191 + 256 * k, 1)[0]) << k;
     }
     EXPECT_EQ(buffer[1683], 0); // nothing past position 1683
     EXPECT_EQ(rig.view.cancelVisible, false);
@@ -67,12 +67,12 @@ TEST_F(Digi32URead, ItemListHoldsStatusBytesAndTheGroupsNames) {
     const auto outcome = rig.run(std::string(kItemListJob), {4}); // presets
     ASSERT_TRUE(outcome && outcome->completed());
     const auto buffer = rig.read.transferBuffer();
-    const auto status = rig.memoryBytes(0x040700, 160);
+    const auto status = rig.memoryAt(0x040700, 160);
     EXPECT_TRUE(std::equal(status.begin(), status.end(), buffer.begin()));
-    const auto names = rig.memoryBytes(0x044C00, 520);
+    const auto names = rig.memoryAt(0x044C00, 520);
     EXPECT_TRUE(std::equal(names.begin(), names.end(), buffer.begin() + 256));
     // Name 17 begins the second name page, 264 bytes after name 1.
-    EXPECT_TRUE(std::equal(names.begin() + 264, names.begin() + 280, rig.memoryBytes(0x044D00, 16).begin()));
+    EXPECT_TRUE(std::equal(names.begin() + 264, names.begin() + 280, rig.memoryAt(0x044D00, 16).begin()));
 }
 
 TEST_F(Digi32URead, SendsAddressAndClocksWithTheirParities) {

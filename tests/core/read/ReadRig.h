@@ -11,18 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "core/app/Language.h"
-#include "core/link/Connection.h"
-#include "core/link/FakeLine.h"
 #include "core/read/ReadOperation.h"
 #include "core/transfer/MemoryMap.h"
-#include "ports/SimulatedPort.h"
 #include "sim/InformationBlock.h"
-#include "sim/SimulatorName.h"
+#include "support/SimulatorRig.h"
 
 namespace ctl::test {
-
-inline constexpr Micros kSecond = 1'000'000;
 
 // Records what the read window would show.
 struct RecordingTransferView : TransferView {
@@ -45,22 +39,8 @@ struct RecordingTransferView : TransferView {
     void closeTransferWindow() override { closed = true; }
 };
 
-struct ReadRig {
-    explicit ReadRig(const std::string& model)
-        : port("sim:" + model, scheduler, parse(model + ",memory=pattern")), link(scheduler, &port),
-          connection(link, mainView), read(link) {
-        setCurrentLanguage(Language::English);
-        connection.setIdentifiedHandler([this](const Result<void>& r) { identified = r.ok(); });
-    }
-    static sim::SimulatorSetup parse(const std::string& name) {
-        auto setup = sim::parseSimulatorName(name);
-        EXPECT_TRUE(setup.ok()) << name;
-        return setup.ok() ? *setup : sim::SimulatorSetup{};
-    }
-    bool identify() {
-        if (!connection.startContact(contactView).ok()) return false;
-        return scheduler.runUntil([this] { return identified.has_value(); }, 30 * kSecond) && *identified;
-    }
+struct ReadRig : SimulatorRig {
+    explicit ReadRig(const std::string& model) : SimulatorRig(model, ",memory=pattern"), read(link) {}
     const ReadFamily& family() const { return *readFamilyOfDeviceType(connection.identity().gDeviceType); }
 
     // Starts a job; `run()` drives it to its end.
@@ -82,12 +62,6 @@ struct ReadRig {
     }
 
     sim::MemoryImage& memory() { return port.simulator().memory(); }
-    std::vector<std::uint8_t> memoryBytes(std::uint32_t address, std::uint32_t length) {
-        std::vector<std::uint8_t> bytes;
-        auto cursor = memory().at(address);
-        for (std::uint32_t i = 0; i < length; ++i) bytes.push_back(cursor.read());
-        return bytes;
-    }
     // The file bytes a kind must have, from the memory and the payload tables.
     std::vector<std::uint8_t> expectedPayload(DataKind kind, int n = 0) {
         const auto parts = payloadParts(family().family, kind, n);
@@ -98,24 +72,17 @@ struct ReadRig {
                 const auto eeprom = port.simulator().eeprom(); // the block is its first 254 bytes
                 bytes.insert(bytes.end(), eeprom.begin(), eeprom.begin() + sim::kInformationBlockBytes);
             } else if (part.source == PayloadSource::StepCountByte) {
-                bytes.push_back(static_cast<std::uint8_t>(memoryBytes(part.address, 1)[0] - 128));
+                bytes.push_back(static_cast<std::uint8_t>(memoryAt(part.address, 1)[0] - 128));
             } else {
-                const auto range = memoryBytes(part.address, part.length);
+                const auto range = memoryAt(part.address, part.length);
                 bytes.insert(bytes.end(), range.begin(), range.end());
             }
         }
         return bytes;
     }
 
-    VirtualScheduler scheduler;
-    SimulatedPort port;
-    SerialLink link;
-    RecordingMainView mainView;
-    RecordingContactView contactView;
-    Connection connection;
     ReadOperation read;
     RecordingTransferView view;
-    std::optional<bool> identified;
     std::optional<ReadOutcome> outcome;
 };
 

@@ -9,19 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "core/app/Language.h"
 #include "core/common/LinkConstants.h"
-#include "core/link/Connection.h"
-#include "core/link/FakeLine.h"
 #include "core/transfer/DataFileHeader.h"
 #include "core/upgrade/CopyPlan.h"
 #include "core/upgrade/TransferEngine.h"
-#include "ports/SimulatedPort.h"
-#include "sim/SimulatorName.h"
+#include "support/SimulatorRig.h"
 
 namespace ctl::test {
-
-inline constexpr Micros kSecond = 1'000'000;
 
 inline std::vector<std::uint8_t> randomBytes(std::size_t n, unsigned seed) {
     std::mt19937 random(seed);
@@ -62,23 +56,8 @@ inline std::vector<std::uint8_t> firmwareImage(std::uint8_t kind, std::uint8_t d
     return f;
 }
 
-struct UpgradeRig {
-    explicit UpgradeRig(const std::string& model)
-        : port("sim:" + model, scheduler, parse(model)), link(scheduler, &port), connection(link, mainView) {
-        setCurrentLanguage(Language::English);
-        connection.setIdentifiedHandler([this](const Result<void>& r) { identified = r.ok(); });
-    }
-    static sim::SimulatorSetup parse(const std::string& model) {
-        auto setup = sim::parseSimulatorName(model);
-        EXPECT_TRUE(setup.ok()) << model;
-        return setup.ok() ? *setup : sim::SimulatorSetup{};
-    }
-    sim::ControllerSimulator& sim() { return port.simulator(); }
-
-    bool identify() {
-        if (!connection.startContact(dialog).ok()) return false;
-        return scheduler.runUntil([this] { return identified.has_value(); }, 30 * kSecond) && *identified;
-    }
+struct UpgradeRig : SimulatorRig {
+    explicit UpgradeRig(const std::string& model) : SimulatorRig(model) {}
 
     // Accepts and plans `file`, runs it in the file's window, returns the result.
     TransferResult copy(const std::vector<std::uint8_t>& file, CopyTarget target = {},
@@ -103,20 +82,6 @@ struct UpgradeRig {
         return result.value_or(TransferResult{});
     }
 
-    std::vector<std::uint8_t> memoryAt(std::uint32_t address, std::size_t length) {
-        auto cursor = sim().memory().at(address);
-        std::vector<std::uint8_t> bytes(length);
-        for (auto& b : bytes) b = cursor.read();
-        return bytes;
-    }
-
-    VirtualScheduler scheduler;
-    SimulatedPort port;
-    SerialLink link;
-    RecordingMainView mainView;
-    RecordingContactView dialog;
-    Connection connection;
-    std::optional<bool> identified;
     std::unique_ptr<TransferEngine> engine;
 };
 
