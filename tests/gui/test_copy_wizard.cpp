@@ -185,6 +185,7 @@ private slots:
     void unitLibraryProfileDownload_data();
     void unitLibraryProfileDownload();
     void unitLibraryFirmwareSkipsThePlacePage();
+    void silentFreePlaceCheckEndsWithContactLost();
 };
 
 void CopyWizardTest::oneUnitGoesToTheFreeSlotOfA32U() {
@@ -547,6 +548,21 @@ void CopyWizardTest::unitLibraryFirmwareSkipsThePlacePage() {
     QCOMPARE(finished.count(), 1);
     QVERIFY2(finished.at(0).at(0).toBool(), qPrintable(rig.child<QPlainTextEdit>("mErtesito")->toPlainText()));
     QCOMPARE(rig.port.simulator().firmwareInstalls(), 1);
+}
+
+void CopyWizardTest::silentFreePlaceCheckEndsWithContactLost() {
+    // Silent from the first byte after the identification.
+    const auto contactBytes = Rig("rx528,wire=fast").port.simulator().handshakeBytesReceived();
+    Rig rig("rx528,wire=fast,silent-after=" + std::to_string(contactBytes));
+    rig.click(rig.writeFile("spot.bin", 1, 0, profilePayload("Spot 575", 1)));
+    QSignalSpy finished(&rig.wizard, &TfrmFajl::copyFinished);
+    rig.next()->click();
+    rig.scheduler.runUntil([&] { return finished.count() > 0 && !rig.link.LinkIsOpen(); }, kLimit);
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(rig.child<QPlainTextEdit>("mErtesito")->toPlainText(), tx(txtContactLostRestart));
+    QVERIFY(rig.wizard.quitOnClose());
+    QVERIFY(!rig.wizard.transferWindow()->isVisible());
+    QVERIFY(!rig.link.LinkIsOpen());
 }
 
 QTEST_MAIN(CopyWizardTest)
