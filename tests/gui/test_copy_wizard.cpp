@@ -429,14 +429,19 @@ void CopyWizardTest::mainWindowCommandOpensTheWizard() {
 
 void CopyWizardTest::verifyReadsBackTheCopy_data() {
     QTest::addColumn<QString>("faults");
+    QTest::addColumn<bool>("cancel");
     QTest::addColumn<bool>("ready");
-    QTest::newRow("clean") << QString() << true;
-    QTest::newRow("a stored byte corrupted") << QString(",corrupt-write=10") << false;
+    QTest::addColumn<int>("outcome");
+    QTest::newRow("clean") << QString() << false << true << -1;
+    QTest::newRow("a stored byte corrupted") << QString(",corrupt-write=10") << false << false << int(msgVerifyDifference);
+    QTest::newRow("cancelled") << QString() << true << false << int(msgVerifyCancelled);
 }
 
 void CopyWizardTest::verifyReadsBackTheCopy() {
     QFETCH(QString, faults);
+    QFETCH(bool, cancel);
     QFETCH(bool, ready);
+    QFETCH(int, outcome);
     Rig rig("kv8,wire=fast" + faults.toStdString());
     rig.click(rig.writeFile("prog.bin", 16, rig.deviceType(), payloadOf(ControllerFamily::Kv, 16, 3)));
     rig.clickNext();
@@ -448,22 +453,30 @@ void CopyWizardTest::verifyReadsBackTheCopy() {
     verify->setChecked(true);
     QSignalSpy finished(&rig.wizard, &TfrmFajl::copyFinished);
     rig.next()->click();
+    TransferWindow& window = *rig.wizard.transferWindow();
+    if (cancel) { // Cancel while the read-back runs
+        rig.scheduler.runUntil([&] { return window.windowTitle().endsWith(" - Verify"); }, kLimit);
+        QVERIFY(window.isVisible());
+        window.findChild<QPushButton*>("btnMegsem")->click();
+    }
     rig.scheduler.runUntil([&] { return finished.count() > 0; }, kLimit);
     QCOMPARE(finished.count(), 1);
-    const QString outcome = rig.child<QPlainTextEdit>("mErtesito")->toPlainText();
+    const QString shown = rig.child<QPlainTextEdit>("mErtesito")->toPlainText();
     QCOMPARE(finished.at(0).at(0).toBool(), ready);
     if (ready) {
-        QCOMPARE(outcome, tx(txtDataCopyReady));
+        QCOMPARE(shown, tx(txtDataCopyReady));
     } else {
         // The first differing address is named; the controller still answers, so
         // "Again" stays open.
-        QVERIFY2(outcome.startsWith("Verify found a difference at ") && outcome.contains("0x"), qPrintable(outcome));
+        const QString start = QString::fromStdString(Tx(MessageText(outcome))).section('%', 0, 0);
+        QVERIFY2(shown.startsWith(start), qPrintable(shown));
+        if (!cancel) QVERIFY2(shown.contains("address 0x"), qPrintable(shown));
         QVERIFY(!rig.wizard.quitOnClose());
         QCOMPARE(rig.next()->text(), tx(txtAgain));
         QVERIFY(rig.link.LinkIsOpen());
     }
-    QVERIFY(!rig.wizard.transferWindow()->isVisible());
-
+    QVERIFY(!window.isVisible());
+    QVERIFY(!rig.link.anyOp());
 }
 
 void CopyWizardTest::unitLibraryProfileDownload_data() {

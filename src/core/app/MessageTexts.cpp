@@ -165,6 +165,10 @@ constexpr TextEntry kEntries[] = {
         "Nothing to verify: the unit library sorts itself after the copy.",
         "Nichts zu prüfen: die Einheitenbibliothek sortiert sich nach dem Kopieren neu.",
         "Niets te controleren: de eenhedenbibliotheek sorteert zichzelf na het kopiëren."),
+    row("Az ellenőrzést megszakították: a másolt adat nincs ellenőrizve.",
+        "The verify was cancelled: the copied data is not verified.",
+        "Die Prüfung wurde abgebrochen: die kopierten Daten sind nicht geprüft.",
+        "De controle werd geannuleerd: de gekopieerde data is niet gecontroleerd."),
 
     // Files
     row("\"%1\", %2. bájt: %3", "\"%1\" at offset %2: %3", "\"%1\" an Position %2: %3", "\"%1\" op positie %2: %3"),

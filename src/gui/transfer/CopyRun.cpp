@@ -95,18 +95,27 @@ struct CopyRun::ReadBack {
 
 bool CopyRun::running() const { return (job_ && job_->engine.running()) || (readBack_ && readBack_->read.running()); }
 
-void CopyRun::startVerify(int deviceType, TransferView& view, std::function<void(const Verified&)> done) {
+void CopyRun::cancelVerify() {
+    if (readBack_) readBack_->read.cancel();
+}
+
+void CopyRun::startVerify(int deviceType, const std::string& title, TransferView& view,
+                          std::function<void(const Verified&)> done) {
     const ReadFamily* family = readFamilyOfDeviceType(deviceType);
     if (!job_ || family == nullptr || job_->engine.writtenRanges().empty()) {
         // A sort of the unit library may have moved everything written: nothing to compare.
-        done(Verified{true, {}, std::nullopt, true});
+        Verified nothing;
+        nothing.completed = true;
+        nothing.nothingToCompare = true;
+        done(nothing);
         return;
     }
     readBack_ = std::make_unique<ReadBack>(link_);
-    readBack_->read.start(*family, verifyReadJob(*family, job_->engine.writtenRanges()), Tx(msgVerifyTick), view,
+    readBack_->read.start(*family, verifyReadJob(*family, job_->engine.writtenRanges()), title, view,
                           [this, family, done = std::move(done)](const ReadOutcome& outcome) {
                               Verified verified;
                               verified.completed = outcome.completed();
+                              verified.cancelled = outcome.kind == ReadOutcome::Kind::Cancelled;
                               verified.detail = outcome.detail;
                               if (verified.completed) {
                                   const auto difference = firstDifference(family->family, job_->engine.writtenRanges(),

@@ -51,6 +51,7 @@ public:
 
     struct Verified {
         bool completed = false;             // the read-back ran to its end
+        bool cancelled = false;             // the user stopped it
         std::string detail;                 // why it did not, for a technician
         std::optional<std::string> difference; // the first difference, in the current language
         bool nothingToCompare = false;      // the job kept no range (a sort moved them)
@@ -58,7 +59,9 @@ public:
     // Reads back every range the last job (started with `recordWrites`) wrote, with the
     // read engine of the controller `deviceType`, showing its progress in `view`, and
     // compares. `done` runs once; at once when there is nothing to compare.
-    void startVerify(int deviceType, TransferView& view, std::function<void(const Verified&)> done);
+    void startVerify(int deviceType, const std::string& title, TransferView& view,
+                     std::function<void(const Verified&)> done);
+    void cancelVerify();
     // The transfer buffer the last job left (the place-list reads).
     std::span<const std::uint8_t> buffer() const;
     // Progress repaints passed on during the last job.

@@ -569,11 +569,13 @@ void TfrmFajl::copyEnded(int outcome) {
 // Reads back what the copy wrote; a difference fails the copy, though the controller
 // still answers, so the user may copy again.
 void TfrmFajl::verifyCopy() {
-    transferWindow_->openTransfer({});
-    transferWindow_->setCancelVisible(false);
-    run_->startVerify(connection_.identity().gDeviceType, *transferWindow_, [this](const CopyRun::Verified& verified) {
+    transferWindow_->openTransfer([this] { run_->cancelVerify(); });
+    const std::string title = windowTitle().toStdString() + " - " + Tx(msgVerifyTick);
+    run_->startVerify(connection_.identity().gDeviceType, title, *transferWindow_, [this](const CopyRun::Verified& verified) {
         transferWindow_->closeTransferWindow();
-        if (!verified.completed) {
+        if (verified.cancelled) {
+            showFailedVerify(q(Tx(msgVerifyCancelled)));
+        } else if (!verified.completed) {
             closeConnection(true);
             showEnd(false, false);
         } else if (verified.difference) {
