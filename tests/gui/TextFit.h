@@ -60,8 +60,10 @@ inline QStringList cutTexts(QWidget& window) {
             if (list->isVisible() && needed > list->viewport()->width() - row.left()) note(list, list->item(i)->text());
         }
     }
-    // A menu bar puts the entries that do not fit behind an extension button.
+    // A menu bar puts the entries that do not fit behind an extension button. A hidden
+    // bar (of a window not shown now) lays nothing out.
     for (QMenuBar* bar : window.findChildren<QMenuBar*>()) {
+        if (!bar->isVisible()) continue;
         for (QAction* action : bar->actions()) {
             const QRect place = bar->actionGeometry(action);
             if (action->isVisible() && (place.isEmpty() || place.right() >= bar->width()))

@@ -471,7 +471,7 @@ void MainWindowTest::eventEditorGetsComposedTitle() {
     writeFile(folder_->filePath("Controller.ini"), "[Setup]\nLanguage=English\n");
     TfrmMain w;
     startWindow(w);
-    QVERIFY(!item(w, "mEsemenyTamOut1")->isEnabled()); // no editor plugged in yet
+    QVERIFY(item(w, "mEsemenyTamOut1")->isEnabled()); // the window plugs its event editor in
     std::string title;
     MainLinkHooks hooks;
     hooks.eventEditor = [&](const std::string& t) { title = t; };

@@ -74,6 +74,10 @@ void ReadOperation::start(const ReadFamily& family, ReadJob job, const std::stri
         finish({});
         return;
     }
+    if (!link_.LinkIsOpen()) { // the line was lost before (the "Again" after a failure)
+        finish({ReadOutcome::Kind::LineFailed, "The port " + portName() + " is closed; make contact again."});
+        return;
+    }
     link_.LinkDiscardInput(); // nothing that was not asked for is taken
     beginPhase();
     estimate_.start(kEstimateIntervalMs);

@@ -24,11 +24,16 @@ MainWindowTransfers::MainWindowTransfers(TfrmMain& window, MainWindowLink& link)
 }
 
 MainWindowTransfers::~MainWindowTransfers() {
+    delete frmFajlOlvas.data();
+    delete frmFajl.data();
     if (!window_) return;
     MainLinkHooks hooks = window_->linkHooks();
     hooks.copyDeviceToFile = nullptr;
     hooks.copyFileToDevice = nullptr;
     window_->setLinkHooks(std::move(hooks));
 }
+
+TfrmFajlOlvas* MainWindowTransfers::saveWizard() const { return frmFajlOlvas.data(); }
+TfrmFajl* MainWindowTransfers::copyWizard() const { return frmFajl.data(); }
 
 } // namespace ctl

@@ -24,13 +24,15 @@ public:
     MainWindowTransfers(TfrmMain& window, MainWindowLink& link);
     ~MainWindowTransfers() override;
 
-    TfrmFajlOlvas* saveWizard() const { return frmFajlOlvas; }
-    TfrmFajl* copyWizard() const { return frmFajl; }
+    TfrmFajlOlvas* saveWizard() const;
+    TfrmFajl* copyWizard() const;
 
 private:
     QPointer<TfrmMain> window_;
-    TfrmFajlOlvas* frmFajlOlvas;
-    TfrmFajl* frmFajl;
+    // Children of the window for their placement, but ended with this object: their
+    // engines hold the link, which goes before the window does.
+    QPointer<TfrmFajlOlvas> frmFajlOlvas;
+    QPointer<TfrmFajl> frmFajl;
 };
 
 } // namespace ctl
