@@ -111,6 +111,19 @@ struct Rig {
         QVERIFY(index.isValid());
         emit tree->clicked(index);
     }
+    // A firmware image (its own header, no data-file header): chosen, and Next to the
+    // summary, the place page skipped.
+    void chooseFirmware(const QString& name, const std::vector<std::uint8_t>& image) {
+        QFile file(folder.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(reinterpret_cast<const char*>(image.data()), qint64(image.size()));
+        file.close();
+        click(file.fileName());
+        QVERIFY2(next()->isEnabled(), qPrintable(hint()));
+        QCOMPARE(child<QLabel>("lTipusInf")->text(), QString::fromStdString(Tx(txtSoftwareUpdate)));
+        clickNext();
+        QCOMPARE(wizard.page(), 2);
+    }
     void chooseEntry(int row) {
         list()->setCurrentRow(row);
         emit list()->itemClicked(list()->item(row));
@@ -398,15 +411,7 @@ void CopyWizardTest::firmwareOfAnotherLoaderAsksForANewContact() {
     image[33] = 4; // section 2: 4 bytes
     image[37] = 4; // section 1: 4 bytes
     for (int i = 0; i < 8; ++i) image.push_back(static_cast<std::uint8_t>(i));
-    QFile file(rig.folder.filePath("firmware.bin"));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(reinterpret_cast<const char*>(image.data()), qint64(image.size()));
-    file.close();
-    rig.click(file.fileName());
-    QVERIFY2(rig.next()->isEnabled(), qPrintable(rig.hint()));
-    QCOMPARE(rig.child<QLabel>("lTipusInf")->text(), tx(txtSoftwareUpdate));
-    rig.clickNext();
-    QCOMPARE(rig.wizard.page(), 2);
+    rig.chooseFirmware("firmware.bin", image);
     QVERIFY(rig.child<QPlainTextEdit>("mOsszMegj")->toPlainText().isEmpty());
     QSignalSpy finished(&rig.wizard, &TfrmFajl::copyFinished);
     rig.clickNext();
@@ -547,15 +552,7 @@ void CopyWizardTest::unitLibraryFirmwareSkipsThePlacePage() {
         file[sizeAt[i]] = static_cast<std::uint8_t>(sections[i].size());
         file.insert(file.end(), sections[i].begin(), sections[i].end());
     }
-    QFile out(rig.folder.filePath("genius.bin"));
-    QVERIFY(out.open(QIODevice::WriteOnly));
-    out.write(reinterpret_cast<const char*>(file.data()), qint64(file.size()));
-    out.close();
-    rig.click(out.fileName());
-    QVERIFY2(rig.next()->isEnabled(), qPrintable(rig.hint()));
-    QCOMPARE(rig.child<QLabel>("lTipusInf")->text(), tx(txtSoftwareUpdate));
-    rig.clickNext();
-    QCOMPARE(rig.wizard.page(), 2);
+    rig.chooseFirmware("genius.bin", file);
     QSignalSpy finished(&rig.wizard, &TfrmFajl::copyFinished);
     rig.clickNext();
     QCOMPARE(finished.count(), 1);
