@@ -38,6 +38,7 @@ public:
     bool timerActive(TimerId id) const override;
     void destroyTimer(TimerId id) override;
     Micros now() const override;
+    bool prefersFewerWakeUps() const override { return true; }
 
     // Runs until quit() is called.
     void run();

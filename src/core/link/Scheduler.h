@@ -44,6 +44,12 @@ public:
 
     // Current time in microseconds since an arbitrary epoch.
     virtual Micros now() const = 0;
+
+    // True where each wake-up of the loop costs real CPU (the real-time loop): a model
+    // then runs an event that nobody can observe at its due time (a byte reaching the
+    // simulated controller) together with the next one it leads to, in one wake-up.
+    // Virtual time and the GUI's loop keep every event at its own time.
+    virtual bool prefersFewerWakeUps() const { return false; }
 };
 
 // A repeating timer owned by one object; destroyed with it.
