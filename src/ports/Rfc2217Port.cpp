@@ -385,11 +385,12 @@ void Rfc2217Port::serve(std::shared_ptr<Shared> shared, std::vector<std::uint8_t
     pushAndDeliver({Kind::Connected});
     shared->pump.send(hello);
 
+    bool offered = false; // the reading, to the loop
     const auto onBatch = [&](std::span<const std::uint8_t> bytes) {
         const bool postNeeded = shared->take(bytes);
         // Set up: the loop takes the reading over if it can wait on the socket (see
-        // deliverEvents); until it says, what arrives waits in the socket.
-        if (shared->ready) shared->pump.pauseReading();
+        // readOnLoop); until it says, what arrives waits in the socket.
+        if (shared->ready && !std::exchange(offered, true)) shared->pump.pauseReading();
         deliver(postNeeded);
     };
     const auto end = shared->pump.run(onBatch);

@@ -67,6 +67,25 @@ struct Recorder : PortListener {
     std::string failure;
 };
 
+// The real-time loop as a loop that cannot wait on sockets (as the GUI's): the port's
+// network thread then goes on reading and posts what arrives.
+class PostingOnlyLoop final : public Scheduler {
+public:
+    explicit PostingOnlyLoop(Scheduler& inner) : inner_(inner) {}
+    void post(Task task) override { inner_.post(std::move(task)); }
+    void postDelayed(Micros delay, Task task) override { inner_.postDelayed(delay, std::move(task)); }
+    void postAt(Micros time, Task task) override { inner_.postAt(time, std::move(task)); }
+    TimerId createTimer(Task onTick) override { return inner_.createTimer(std::move(onTick)); }
+    void startTimer(TimerId id, Millis interval) override { inner_.startTimer(id, interval); }
+    void stopTimer(TimerId id) override { inner_.stopTimer(id); }
+    bool timerActive(TimerId id) const override { return inner_.timerActive(id); }
+    void destroyTimer(TimerId id) override { inner_.destroyTimer(id); }
+    Micros now() const override { return inner_.now(); }
+
+private:
+    Scheduler& inner_;
+};
+
 // A simulated controller served on 127.0.0.1 and a client port connected to it, both on
 // one real-time loop that the test drives.
 struct Rfc2217Fixture : ::testing::Test {
@@ -77,7 +96,8 @@ struct Rfc2217Fixture : ::testing::Test {
         ASSERT_TRUE(server->listen({"127.0.0.1", 0}).ok());
         server->simulator().setTraceEnabled(true);
         const std::string name = "rfc2217://127.0.0.1:" + std::to_string(server->port());
-        port = std::make_unique<Rfc2217Port>(name, tcp::Endpoint{"127.0.0.1", server->port()}, loop);
+        Scheduler& clientLoop = clientCannotWatch ? static_cast<Scheduler&>(postingOnly) : loop;
+        port = std::make_unique<Rfc2217Port>(name, tcp::Endpoint{"127.0.0.1", server->port()}, clientLoop);
         recorder = std::make_unique<Recorder>(*port);
         port->setListener(recorder.get());
         auto opened = port->open();
@@ -107,12 +127,19 @@ struct Rfc2217Fixture : ::testing::Test {
     }
 
     RealtimeLoop loop;
+    PostingOnlyLoop postingOnly{loop};
+    bool clientCannotWatch = false;
     std::unique_ptr<Rfc2217Server> server;
     std::unique_ptr<Rfc2217Port> port;
     std::unique_ptr<Recorder> recorder;
 };
 
-TEST_F(Rfc2217Fixture, ContactAndIdentityOverTheNetwork) {
+struct ContactAndIdentity : Rfc2217Fixture, ::testing::WithParamInterface<bool> {};
+
+// The client reads the socket on the loop where the loop can wait on it, and on its
+// network thread where not: the same bytes either way.
+TEST_P(ContactAndIdentity, OverTheNetwork) {
+    clientCannotWatch = GetParam();
     start("digi32u,serial=0xFFFFFFFF");
     port->setRts(false);
     for (std::uint8_t poll : link_constants::kContactPoll) port->writeByte(poll);
@@ -133,6 +160,9 @@ TEST_F(Rfc2217Fixture, ContactAndIdentityOverTheNetwork) {
               (std::vector<std::uint8_t>{0xFF, 0xFF, 0xFF, 0xFF}));
     EXPECT_EQ(recorder->cts.size(), 32u); // up and down for each of the 16 cycles
 }
+
+INSTANTIATE_TEST_SUITE_P(Rfc2217, ContactAndIdentity, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "NetworkThreadReads" : "LoopReads"; });
 
 TEST_F(Rfc2217Fixture, ParityChangeReachesTheLineBeforeTheNextDataByte) {
     start("digi32u");
