@@ -41,6 +41,8 @@ public:
     RealtimeLoop& loop() { return loop_; }
     SerialLink& link() { return link_; }
     const Identity& identity() const { return connection_.identity(); }
+    // A firmware upgrade ended well: the disconnect is then the full one.
+    void markFirmwareUsable() { connection_.markFirmwareUsable(); }
     const std::string& portName() const { return options_.port; }
 
 private:

@@ -11,6 +11,7 @@
 // 1 any other error (port, file).
 #include "cli/CliCommand.h"
 #include "cli/ControllerSession.h"
+#include "cli/ProgressBar.h"
 
 #include <nlohmann/json.hpp>
 #include <unistd.h>
@@ -33,7 +34,6 @@ constexpr int kExitRefused = 2;
 constexpr int kExitLost = 3;
 constexpr int kExitInterrupted = 130;
 constexpr Millis kInterruptPollMs = 50;
-constexpr int kBarWidth = 30;
 constexpr double kContactSeconds = 10.0;
 
 struct ReadOptions {
@@ -57,29 +57,6 @@ public:
 
 private:
     void (*previous_)(int);
-};
-
-// A progress bar with the remaining time on a terminal; nothing otherwise.
-class ProgressBar : public SilentTransferView {
-public:
-    explicit ProgressBar(bool enabled) : enabled_(enabled) {}
-    void showTransferProgress(const TransferProgressState& state) override {
-        if (!enabled_ || state.expectedTotal == 0) return;
-        const auto done = std::min<std::uint64_t>(state.sent, state.expectedTotal);
-        const int filled = static_cast<int>(done * kBarWidth / state.expectedTotal);
-        std::cerr << "\r[" << std::string(static_cast<std::size_t>(filled), '#')
-                  << std::string(static_cast<std::size_t>(kBarWidth - filled), '.') << "] " << progressText(state)
-                  << "  " << remainingTimeText(state) << "   " << std::flush;
-        shown_ = true;
-    }
-    void closeTransferWindow() override {
-        if (shown_) std::cerr << "\n";
-        shown_ = false;
-    }
-
-private:
-    bool enabled_;
-    bool shown_ = false;
 };
 
 struct Report {

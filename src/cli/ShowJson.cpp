@@ -166,6 +166,7 @@ void eachRecord(ObjectFields& top, const char* key, int count, const std::functi
 
 void readUnit(ObjectFields& o, ShowUnit& u) {
     u.channelCount = required(o, "channelCount", 1, kShowMaxChannels);
+    if (!o.has("channelNames")) fail(o.field("channelNames"), "missing");
     const json& names = o.array("channelNames");
     if (names.size() != static_cast<std::size_t>(u.channelCount))
         fail(o.field("channelNames"), std::to_string(names.size()) + " names for " + std::to_string(u.channelCount) +
@@ -328,6 +329,9 @@ Result<ShowImage> showFromJson(const json& document) {
         return readShow(document);
     } catch (const FieldError& e) {
         return makeError(e.message);
+    } catch (const nlohmann::json::exception& e) {
+        // A field of an unexpected type that a typed read did not catch.
+        return makeError(e.what());
     }
 }
 

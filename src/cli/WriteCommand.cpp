@@ -13,20 +13,22 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <optional>
 
-#include "core/link/Connection.h"
-#include "core/link/RealtimeLoop.h"
+#include "cli/ControllerSession.h"
+#include "cli/ProgressBar.h"
 #include "core/transfer/DataFileHeader.h"
 #include "core/transfer/DataKind.h"
 #include "core/transfer/FileIo.h"
 #include "core/upgrade/CopyPlan.h"
 #include "core/upgrade/InformationReads.h"
-#include "core/upgrade/RemainingTime.h"
+#include "core/read/ReadOperation.h"
 #include "core/upgrade/TransferEngine.h"
-#include "ports/PortFactory.h"
+#include "core/upgrade/UnitLibraryDownload.h"
+#include "core/upgrade/WriteVerify.h"
 
 namespace ctl::cli {
 namespace {
@@ -35,75 +37,19 @@ constexpr int kExitOther = 1;
 constexpr int kExitRefused = 2;
 constexpr int kExitLost = 3;
 constexpr int kExitRecontact = 4;
+constexpr int kExitMismatch = 5;
 constexpr std::size_t kLargestFile = 8u << 20; // the largest image or data file is under 2 MB
-constexpr auto kDisconnectGrace = std::chrono::seconds(4);
 
 struct WriteOptions {
-    std::string port;
+    SessionOptions session;
     std::string file;
     std::optional<int> place;
     bool freePlace = false;
     std::optional<int> element;
-    int baud = kDefaultConfiguredBaud;
     bool verify = false;
     bool json = false;
     bool force = false;
-    double timeoutSeconds = 10.0;
 };
-
-class Recorder : public SilentMainLinkView, public ContactView {
-public:
-    std::optional<std::string> failure;
-    void reportLinkFailure(const std::string&, const std::string&, const std::string& detail) override {
-        if (!failure) failure = detail;
-    }
-    void showContactState(const ContactDialogState& state) override {
-        if (state.colour == LineColour::Red && !failure) failure = state.detail;
-    }
-    void closeContactDialog() override {}
-};
-
-// A progress bar with the remaining time on a terminal, at most about 30 updates a second.
-class ProgressBar : public TransferView {
-public:
-    explicit ProgressBar(Scheduler& clock) : clock_(clock), enabled_(isatty(STDERR_FILENO) == 1) {}
-    ~ProgressBar() override {
-        if (enabled_ && drawn_) std::cerr << "\n";
-    }
-    void showProgress(std::int64_t total, std::int64_t sent) override {
-        total_ = total;
-        sent_ = sent;
-        const Micros now = clock_.now();
-        if (now - lastDraw_ < 33'000 && sent < total) return;
-        lastDraw_ = now;
-        draw();
-    }
-    void showRemainingTime(const std::string& text) override {
-        remaining_ = text;
-        draw();
-    }
-
-private:
-    void draw() {
-        if (!enabled_ || total_ <= 0) return;
-        const int width = 40;
-        const auto filled = static_cast<int>(std::min<std::int64_t>(width, sent_ * width / total_));
-        std::cerr << "\r[" << std::string(static_cast<std::size_t>(filled), '#')
-                  << std::string(static_cast<std::size_t>(width - filled), '.') << "] " << total_ << " / " << sent_
-                  << "  " << remaining_ << "   " << std::flush;
-        drawn_ = true;
-    }
-    Scheduler& clock_;
-    bool enabled_;
-    bool drawn_ = false;
-    std::int64_t total_ = 0, sent_ = 0;
-    Micros lastDraw_ = -1'000'000;
-    std::string remaining_ = kRemainingTimeUnknown;
-};
-
-std::chrono::microseconds seconds(double s) {
-    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::duration<double>(s));
-}
 
 // The one-item kinds whose target is an element number (32U and 64U families).
 bool takesElement(const UpgradeWindow& w, std::uint8_t kind) {
@@ -113,7 +59,7 @@ bool takesElement(const UpgradeWindow& w, std::uint8_t kind) {
 
 class WriteRun {
 public:
-    explicit WriteRun(const WriteOptions& o) : o_(o) {}
+    explicit WriteRun(const WriteOptions& o) : o_(o), session_(o.session) {}
 
     void run() {
         auto read = readFilePrefix(o_.file, kLargestFile);
@@ -126,21 +72,30 @@ public:
         if (o_.place && o_.freePlace) refuse("--place and --free-place exclude each other.");
         if (o_.place && (*o_.place < 1 || *o_.place > 0xFFFF)) refuse("--place must be 1 to 65535.");
         if (o_.element && (*o_.element < 1 || *o_.element > 32)) refuse("--element must be 1 to 32.");
-        if (!IsLinkBaudRate(o_.baud)) refuse("--baud must be one of 2400, 9600, 19200, 38400, 57600, 115200.");
-        if (o_.verify) throw CommandFailed("--verify is not available in this build of the copy.", kExitOther);
+        if (!IsLinkBaudRate(o_.session.baud)) refuse("--baud must be one of 2400, 9600, 19200, 38400, 57600, 115200.");
 
-        connect();
-        auto accepted = acceptFile(connection_->identity().gDeviceType, name, file_);
+        session_.connect(kExitLost);
+        auto accepted = acceptFile(session_.identity().gDeviceType, name, file_);
         if (!accepted) refuseConnected(accepted.error().message);
         accepted_ = *accepted;
-        if (accepted_.window == nullptr) {
-            closeConnected();
-            throw CommandFailed("Copies to the unit-library controllers (device types 1, 2, 7) are not available in this build.", kExitOther);
+        Result<CopyPlan> planned = makeError("");
+        if (accepted_.window == nullptr) { // the unit-library download window
+            if (accepted_.kind == kindCode(DataKind::ClassicProjector)) {
+                planned = CopyPlan{profileDownloadPlan(file_, checkFreePlace()), false};
+            } else {
+                auto image = readUnitFirmwareImage(file_);
+                if (!image) refuseConnected(image.error().message);
+                planned = CopyPlan{unitFirmwarePlan(*image), false};
+            }
+        } else {
+            target_ = chooseTarget();
+            planned = planCopy(accepted_, file_, session_.identity(), target_, o_.session.baud);
         }
-        target_ = chooseTarget();
-        auto planned = planCopy(accepted_, file_, connection_->identity(), target_, o_.baud);
         if (!planned) refuseConnected(planned.error().message);
-        const TransferResult result = runJob(std::move(planned->plan), planned->reentry, true);
+        verifying_ = o_.verify && !isFirmwareKind(accepted_.kind) &&
+                     readFamilyOfDeviceType(session_.identity().gDeviceType) != nullptr;
+        const TransferResult result = runJob(std::move(planned->plan), planned->reentry, true, verifying_);
+        if (result.outcome == TransferOutcome::Ready && verifying_) verify();
         finish(result, planned->reentry);
     }
 
@@ -151,50 +106,24 @@ private:
         refuse(reason);
     }
 
-    void connect() {
-        auto created = createPort(o_.port, loop_, portPathsFromSettings(std::filesystem::current_path()));
-        if (!created) throw CommandFailed(created.error().message, kExitOther);
-        port_ = std::move(*created);
-        link_ = std::make_unique<SerialLink>(loop_, port_.get());
-        link_->gBaudRate = o_.baud;
-        connection_ = std::make_unique<Connection>(*link_, views_);
-        std::optional<Result<void>> identified;
-        connection_->setIdentifiedHandler([&](const Result<void>& r) { identified = r; });
-        if (auto started = connection_->startContact(views_); !started) {
-            throw CommandFailed("Cannot open " + o_.port + ": " + started.error().message, kExitOther);
-        }
-        loop_.runUntil([&] { return identified.has_value() || views_.failure.has_value(); }, seconds(o_.timeoutSeconds));
-        if (!identified || !identified->ok()) {
-            connection_->abortContact();
-            link_->LinkDropRts();
-            link_->LinkClose();
-            if (views_.failure) throw CommandFailed(*views_.failure, kExitLost);
-            if (identified) throw CommandFailed(identified->error().message, kExitLost);
-            throw CommandFailed("No controller answered on " + o_.port + " within the time-out.", kExitLost);
-        }
-    }
+    void closeConnected() { session_.disconnect(); }
 
-    void closeConnected() {
-        bool closed = !connection_->canDisconnect();
-        connection_->disconnect([&] { closed = true; });
-        loop_.runUntil([&] { return closed; }, kDisconnectGrace);
-        link_->LinkClose();
-    }
-
-    TransferResult runJob(TransferPlan plan, bool reentry, bool showProgress) {
+    TransferResult runJob(TransferPlan plan, bool reentry, bool showProgress, bool recordWrites = false) {
         engine_.reset(); // its destructor clears the handlers of the same flags
-        engine_ = std::make_unique<TransferEngine>(*link_, *accepted_.window);
+        engine_ = accepted_.window ? std::make_unique<TransferEngine>(session_.link(), *accepted_.window)
+                                   : std::make_unique<TransferEngine>(session_.link(), unitLibraryFlags());
+        engine_->setRecordWrites(recordWrites);
         std::optional<TransferResult> result;
-        ProgressBar bar(loop_);
-        const TransferTimeouts timeouts{static_cast<Millis>(o_.timeoutSeconds * 1000.0), true};
+        ProgressBar bar(showProgress && !o_.json && isatty(STDERR_FILENO) == 1);
+        const TransferTimeouts timeouts{static_cast<Millis>(o_.session.timeoutSeconds * 1000.0), true};
         const auto done = [&](const TransferResult& r) { result = r; };
         if (reentry) {
             engine_->runReentry(done);
         } else {
-            engine_->run(std::move(plan), file_, timeouts, showProgress && !o_.json ? &bar : nullptr, done);
+            engine_->run(std::move(plan), file_, timeouts, &bar, done);
         }
         // The engine's watchdog ends every job; the loop only needs to run until then.
-        while (!result) loop_.runUntil([&] { return result.has_value(); }, std::chrono::seconds(60));
+        while (!result) session_.loop().runUntil([&] { return result.has_value(); }, std::chrono::seconds(60));
         return *result;
     }
 
@@ -234,62 +163,120 @@ private:
         return target;
     }
 
+    // The unit-library controllers' free-place and name check; returns the name slot the
+    // presets show. No free place refuses the file; a profile of the same name is
+    // overwritten only with --force.
+    int checkFreePlace() {
+        const TransferResult r = runJob(freePlaceCheckPlan(), false, false);
+        if (r.outcome != TransferOutcome::Ready) {
+            session_.link().LinkClose();
+            throw CommandFailed("Contact lost while asking for a free place: " + r.detail, kExitLost);
+        }
+        const FreePlaceAnswer answer = decodeFreePlaceAnswer(engine_->buffer());
+        if (answer.freeBits != 3) {
+            refuseConnected((answer.freeBits & 1) ? "The controller has no free place for another projector."
+                                                  : "The controller has no free place; delete a projector first.");
+        }
+        if (answer.nameExists && !o_.force) {
+            refuseConnected("The controller already holds a projector of this name; --force overwrites it.");
+        }
+        return answer.nameSlot;
+    }
+
     std::vector<UnitSlotEntry> readUnitList(const UpgradeWindow& w) {
         const TransferResult r = runJob(unitNamesPlan(w.family), false, false);
         if (r.outcome != TransferOutcome::Ready) {
-            link_->LinkClose();
+            session_.link().LinkClose();
             throw CommandFailed("Contact lost while reading the place list: " + r.detail, kExitLost);
         }
         return decodeUnitList(engine_->buffer(), w.family);
+    }
+
+    // Reads back what the copy wrote and compares; a difference fails the copy.
+    void verify() {
+        const ReadFamily& family = *readFamilyOfDeviceType(session_.identity().gDeviceType);
+        const auto& ranges = engine_->writtenRanges();
+        if (ranges.empty()) { // a sort may have moved everything written: nothing to compare
+            verifying_ = false;
+            std::cerr << "controller-cli: nothing to verify: the unit library sorts itself after the copy.\n";
+            return;
+        }
+        ReadOperation read(session_.link());
+        read.setSilenceTimeout(static_cast<Millis>(o_.session.timeoutSeconds * 1000.0));
+        ProgressBar bar(!o_.json && isatty(STDERR_FILENO) == 1);
+        std::optional<ReadOutcome> outcome;
+        read.start(family, verifyReadJob(family, ranges), "Verify", bar, [&](const ReadOutcome& r) { outcome = r; });
+        while (!outcome) session_.loop().runUntil([&] { return outcome.has_value(); }, std::chrono::seconds(60));
+        if (!outcome->completed()) {
+            verifyLost_ = outcome->detail.empty() ? "the read-back did not complete" : outcome->detail;
+            return;
+        }
+        difference_ = firstDifference(family.family, ranges, read.fileBytes());
     }
 
     void finish(const TransferResult& r, bool reentry) {
         std::string outcome;
         int code = 0;
         switch (r.outcome) {
-        case TransferOutcome::Ready: outcome = "ready"; break;
+        case TransferOutcome::Ready:
+            outcome = "ready";
+            if (verifyLost_) {
+                outcome = "lost";
+                code = kExitLost;
+            } else if (difference_) {
+                outcome = "mismatch";
+                code = kExitMismatch;
+            }
+            break;
         case TransferOutcome::Recontact: outcome = "recontact"; code = kExitRecontact; break;
         case TransferOutcome::Lost: outcome = "lost"; code = kExitLost; break;
         case TransferOutcome::Failed: outcome = "lost"; code = kExitOther; break;
         }
-        if (r.outcome == TransferOutcome::Ready) {
+        if (r.outcome == TransferOutcome::Ready && !verifyLost_) {
             // A controller upgraded from its loader now runs its new firmware.
-            if (isFirmwareKind(accepted_.kind)) connection_->markFirmwareUsable();
+            if (isFirmwareKind(accepted_.kind)) session_.markFirmwareUsable();
             closeConnected();
         } else if (!reentry) {
-            link_->LinkDropRts();
-            link_->LinkClose();
+            session_.link().LinkDropRts();
+            session_.link().LinkClose();
         }
         if (o_.json) {
             nlohmann::json j;
             j["outcome"] = outcome;
             j["kind"] = accepted_.kind;
-            j["deviceType"] = connection_->identity().gDeviceType;
+            j["deviceType"] = session_.identity().gDeviceType;
             j["place"] = target_.place ? nlohmann::json(target_.place) : nlohmann::json(nullptr);
             j["element"] = target_.element ? nlohmann::json(target_.element) : nlohmann::json(nullptr);
             j["bytesSent"] = r.sent;
-            j["verified"] = nullptr;
+            j["verified"] = verifying_ && r.outcome == TransferOutcome::Ready && !verifyLost_
+                                ? nlohmann::json(!difference_.has_value())
+                                : nlohmann::json(nullptr);
             std::cout << j.dump(2) << "\n";
-        } else if (r.outcome == TransferOutcome::Ready) {
+        } else if (code == 0 && r.outcome == TransferOutcome::Ready) {
             std::cout << "Data copy ready!\n";
         } else if (r.outcome == TransferOutcome::Recontact) {
             std::cout << "To update the device it is required to establish the contact again!\n";
         }
+        if (code == kExitMismatch) {
+            char values[64];
+            std::snprintf(values, sizeof values, " (written 0x%02X, read back 0x%02X)", difference_->written, difference_->found);
+            throw CommandFailed("Verify found a difference at " + difference_->where + values + ".", code);
+        }
+        if (verifyLost_) throw CommandFailed("Contact lost during the verify: " + *verifyLost_, code);
         if (code == kExitLost) throw CommandFailed("Contact lost! " + r.detail, code);
         if (code == kExitOther) throw CommandFailed(r.detail, code);
         if (code != 0) throw CommandFailed("The controller restarted into its loader; contact it again to run the upgrade.", code);
     }
 
     const WriteOptions& o_;
-    RealtimeLoop loop_;
-    std::unique_ptr<Port> port_;
-    std::unique_ptr<SerialLink> link_;
-    Recorder views_;
-    std::unique_ptr<Connection> connection_;
+    ControllerSession session_;
     std::unique_ptr<TransferEngine> engine_;
     std::vector<std::uint8_t> file_;
     AcceptedFile accepted_;
     CopyTarget target_;
+    bool verifying_ = false;
+    std::optional<std::string> verifyLost_;
+    std::optional<VerifyDifference> difference_;
 };
 
 void setupWrite(CLI::App& app) {
@@ -298,18 +285,15 @@ void setupWrite(CLI::App& app) {
         "write", "Copy a data file or firmware image into the controller. Exit code 0 when the copy is ready, 1 on "
                  "other errors, 2 when the file or an option is refused, 3 on lost contact, 4 when a new contact is "
                  "needed, 5 when verify finds a difference.");
-    command->add_option("--port", o->port, "Port name: COM1, /dev/ttyUSB0, rfc2217://host:port or sim:<model>")->required();
+    addSessionOptions(*command, o->session, "Seconds without a handshake event that end the command (phases "
+                                            "with a longer time-out of their own keep it)");
     command->add_option("file", o->file, "The .bin file to copy")->required();
     command->add_option("--place", o->place, "Unit slot to overwrite, or the numbered place (KV, Dorvik 12, Halcyra 8)");
     command->add_flag("--free-place", o->freePlace, "Copy a unit to the lowest free slot");
     command->add_option("--element", o->element, "Item number 1..32 (shapes to records of the 32U and 64U families)");
-    command->add_option("--baud", o->baud, "Rate the firmware upgrade's baud switch requests")->capture_default_str();
     command->add_flag("--verify", o->verify, "Read back what was written and compare");
     command->add_flag("--force", o->force, "Overwrite a profile of the same name (unit-library controllers)");
     command->add_flag("--json", o->json, "Print one JSON object");
-    command->add_option("--timeout", o->timeoutSeconds, "Seconds without a handshake event that end the copy")
-        ->check(CLI::PositiveNumber)
-        ->capture_default_str();
     command->callback([o] { WriteRun(*o).run(); });
 }
 

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "core/app/IniFile.h"
+#include "core/app/MessageTexts.h"
 #include "core/app/Settings.h"
 #include "ports/Rfc2217Port.h"
 #include "ports/SerialDevicePort.h"
@@ -67,7 +68,7 @@ Result<std::unique_ptr<Port>> createPort(std::string_view name, Scheduler& sched
     }
     if (name.starts_with(kRfc2217Prefix)) {
         auto endpoint = tcp::parseEndpoint(std::string(name.substr(kRfc2217Prefix.size())));
-        if (!endpoint) return makeError("Port " + text + ": " + endpoint.error().message);
+        if (!endpoint) return makeError(Tx(msgPortAddress, {text, endpoint.error().message}));
         return std::unique_ptr<Port>(std::make_unique<Rfc2217Port>(text, *endpoint, scheduler));
     }
     if (comNumber(name) > 0) {
@@ -76,9 +77,7 @@ Result<std::unique_ptr<Port>> createPort(std::string_view name, Scheduler& sched
     if (name.starts_with("/")) {
         return std::unique_ptr<Port>(std::make_unique<SerialDevicePort>(text, text, scheduler));
     }
-    return makeError("Unknown port name '" + text +
-                     "': use COM1, COM2, a device path such as /dev/ttyUSB0, "
-                     "rfc2217://host:port or sim:<model> (e.g. sim:digi32u)");
+    return makeError(Tx(msgUnknownPortName, {text}));
 }
 
 } // namespace ctl

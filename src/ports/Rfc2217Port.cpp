@@ -3,6 +3,7 @@
 #include <bitset>
 #include <optional>
 
+#include "core/app/MessageTexts.h"
 #include "ports/Rfc2217Protocol.h"
 #include "ports/SocketPump.h"
 
@@ -85,7 +86,7 @@ bool Rfc2217Port::Shared::take(std::span<const std::uint8_t> bytes) {
                 if (e.option == r::kOptionComPort) {
                     if (e.byte == r::kDo) comPortAccepted = true;
                     if (e.byte == r::kDont && !ready && setupFailure.empty()) {
-                        setupFailure = label + " does not offer serial port control (RFC 2217 COM-PORT-OPTION refused)";
+                        setupFailure = Tx(msgNoComPortOption, {label});
                         postNeeded |= push({Kind::SetupFailed});
                     }
                 } else if (e.option != r::kOptionBinary && e.option != r::kOptionSuppressGoAhead) {
@@ -129,7 +130,7 @@ Rfc2217Port::~Rfc2217Port() { close(); }
 Result<void> Rfc2217Port::open() {
     if (isOpen()) return {};
     auto shared = std::make_shared<Shared>();
-    if (!shared->pump.usable()) return makeError("Cannot open " + label() + ": no file descriptors left");
+    if (!shared->pump.usable()) return makeError(Tx(msgNoFileDescriptors, {label()}));
     shared->label = label();
     attachLineState(shared);
     outbox_.clear();
@@ -174,7 +175,7 @@ void Rfc2217Port::close() {
 }
 
 Result<void> Rfc2217Port::setBaud(int rate) {
-    if (rate <= 0) return makeError("Baud rate " + std::to_string(rate) + " is not valid");
+    if (rate <= 0) return makeError(Tx(msgBaudNotValid, {std::to_string(rate)}));
     baud_ = rate;
     if (isOpen()) {
         std::vector<std::uint8_t> bytes;
@@ -216,8 +217,7 @@ void Rfc2217Port::queue(std::vector<std::uint8_t> bytes, bool parityChange) {
     if (heldBytes_ > tcp::SocketPump::kMaxQueuedBytes) {
         outbox_.clear();
         heldBytes_ = 0;
-        failLater(label() + " holds back more than " +
-                  std::to_string(tcp::SocketPump::kMaxQueuedBytes) + " bytes unacknowledged");
+        failLater(Tx(msgHoldsBackBytes, {label(), std::to_string(tcp::SocketPump::kMaxQueuedBytes)}));
         return;
     }
     flush();
@@ -244,7 +244,7 @@ void Rfc2217Port::flush() {
                 const bool late = static_cast<Shared&>(*shared).parityAcks < change;
                 lock.unlock();
                 if (late && port->awaitingParityAck_) {
-                    port->fail(port->label() + " did not acknowledge a parity change");
+                    port->fail(Tx(msgNoParityAck, {port->label()}));
                 }
             });
         }
@@ -253,9 +253,9 @@ void Rfc2217Port::flush() {
     switch (state().pump.send(batch_)) {
     case tcp::SocketPump::Sent::Ok: break;
     case tcp::SocketPump::Sent::QueueFull:
-        failLater(label() + " does not read what is sent to it");
+        failLater(Tx(msgDoesNotRead, {label()}));
         break;
-    case tcp::SocketPump::Sent::Closed: failLater("the connection to " + label() + " was lost"); break;
+    case tcp::SocketPump::Sent::Closed: failLater(Tx(msgConnectionLost, {label()})); break;
     }
 }
 
@@ -276,8 +276,7 @@ void Rfc2217Port::startAnswerTimeout() {
         if (!shared || !shared->port) return;
         auto* port = static_cast<Rfc2217Port*>(shared->port);
         if (port->connecting_) {
-            port->failWith(port->label() + " did not answer the RFC 2217 set-up within " +
-                           std::to_string(ms) + " ms");
+            port->failWith(Tx(msgNoSetUpAnswer, {port->label(), std::to_string(ms)}));
         }
     });
 }
@@ -341,9 +340,9 @@ void Rfc2217Port::deliverEvents() {
             break;
         case Kind::SetupFailed: failWith(setupFailure); break;
         case Kind::Lost:
-            if (connecting_) failWith("The connection to " + label() + " closed during set-up");
-            else if (!lossReason.empty()) fail("the connection to " + label() + " failed: " + lossReason);
-            else fail("the server closed the connection to " + label());
+            if (connecting_) failWith(Tx(msgClosedDuringSetUp, {label()}));
+            else if (!lossReason.empty()) fail(Tx(msgConnectionFailed, {label(), lossReason}));
+            else fail(Tx(msgServerClosed, {label()}));
             break;
         case Kind::Data:
             if (listener_ && bytesWaiting() > 0) listener_->onDataAvailable();
@@ -376,8 +375,7 @@ void Rfc2217Port::serve(std::shared_ptr<Shared> shared, std::vector<std::uint8_t
         if (shared->pump.stopped()) return;
         {
             std::lock_guard lock(shared->mutex);
-            shared->setupFailure = connected.error().message +
-                                   " (is the serial server on, and are host and port right?)";
+            shared->setupFailure = Tx(msgCheckSerialServer, {connected.error().message});
         }
         pushAndDeliver({Kind::SetupFailed});
         return;

@@ -13,6 +13,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "core/app/MessageTexts.h"
+
 namespace ctl {
 namespace {
 
@@ -53,16 +55,14 @@ std::string serialOpenErrorMessage(const std::string& path, int error) {
     case ENOENT:
     case ENODEV:
     case ENXIO:
-        return "The serial port " + path + " does not exist (is the adapter plugged in? "
-               "`controller-cli ports` lists the ports present)";
+        return Tx(msgSerialPortMissing, {path});
     case EACCES:
     case EPERM:
-        return "No permission to open " + path + ": add your user to the dialout group "
-               "(sudo usermod -aG dialout $USER), then log out and in again";
+        return Tx(msgSerialPortNoPermission, {path});
     case EBUSY:
-        return "The serial port " + path + " is in use by another program";
+        return Tx(msgSerialPortBusy, {path});
     default:
-        return "Cannot open the serial port " + path + ": " + std::strerror(error);
+        return Tx(msgSerialPortCannotOpen, {path, std::strerror(error)});
     }
 }
 
@@ -84,7 +84,7 @@ Result<void> SerialDevicePort::open() {
     if (fd < 0) return makeError(serialOpenErrorMessage(path_, errno));
     if (!isatty(fd)) {
         ::close(fd);
-        return makeError(path_ + " is not a serial port");
+        return makeError(Tx(msgNotASerialPort, {path_}));
     }
     if (ioctl(fd, TIOCEXCL) != 0 && errno == EBUSY) {
         ::close(fd);
@@ -113,7 +113,7 @@ Result<void> SerialDevicePort::open() {
     if (pipe2(wakePipe_, O_CLOEXEC) != 0) {
         ::close(fd_);
         fd_ = -1;
-        return makeError("Cannot open " + path_ + ": no pipe for the reader thread");
+        return makeError(Tx(msgNoReaderPipe, {path_}));
     }
     auto shared = std::make_shared<Shared>();
     attachLineState(shared);
@@ -125,7 +125,7 @@ Result<void> SerialDevicePort::open() {
 Result<void> SerialDevicePort::applyLineSettings() {
     termios tio{};
     if (tcgetattr(fd_, &tio) != 0) {
-        return makeError("Cannot read the settings of " + path_ + ": " + std::strerror(errno));
+        return makeError(Tx(msgCannotReadLineSettings, {path_, std::strerror(errno)}));
     }
     cfmakeraw(&tio);
     tio.c_cflag &= ~static_cast<tcflag_t>(CSIZE | CSTOPB | CRTSCTS | PARODD);
@@ -135,17 +135,15 @@ Result<void> SerialDevicePort::applyLineSettings() {
     tio.c_cc[VMIN] = 0;
     tio.c_cc[VTIME] = 0;
     const speed_t speed = speedOf(baud_);
-    if (speed == B0) return makeError("The baud rate " + std::to_string(baud_) + " is not supported");
+    if (speed == B0) return makeError(Tx(msgBaudNotSupported, {std::to_string(baud_)}));
     cfsetispeed(&tio, speed);
     cfsetospeed(&tio, speed);
     if (tcsetattr(fd_, TCSANOW, &tio) != 0) {
-        return makeError("Cannot set up " + path_ + ": " + std::strerror(errno));
+        return makeError(Tx(msgCannotSetUpLine, {path_, std::strerror(errno)}));
     }
     termios check{};
     if (tcgetattr(fd_, &check) == 0 && !(check.c_cflag & CMSPAR)) {
-        return makeError("The serial adapter at " + path_ +
-                         " does not support mark/space parity (CMSPAR), which the controllers "
-                         "need; use another adapter (FTDI and most PL2303 adapters support it)");
+        return makeError(Tx(msgNoMarkSpaceParity, {path_}));
     }
     return {};
 }
@@ -177,7 +175,7 @@ void SerialDevicePort::close() {
 }
 
 Result<void> SerialDevicePort::setBaud(int rate) {
-    if (speedOf(rate) == B0) return makeError("The baud rate " + std::to_string(rate) + " is not supported");
+    if (speedOf(rate) == B0) return makeError(Tx(msgBaudNotSupported, {std::to_string(rate)}));
     baud_ = rate;
     if (!isOpen()) return {};
     tcdrain(fd_);
@@ -197,7 +195,7 @@ void SerialDevicePort::setRts(bool on) {
     int lines = TIOCM_RTS;
     if (ioctl(fd_, on ? TIOCMBIS : TIOCMBIC, &lines) != 0 &&
         (errno == EIO || errno == ENODEV || errno == ENXIO)) {
-        failLater("the serial device " + path_ + " stopped responding (unplugged?)");
+        failLater(Tx(msgSerialDeviceStopped, {path_}));
         return;
     }
     rts_ = on;
@@ -213,7 +211,7 @@ void SerialDevicePort::writeByte(std::uint8_t byte) {
             pollfd p{fd_, POLLOUT, 0};
             if (poll(&p, 1, 1000) > 0) continue;
         }
-        failLater("cannot write to the serial device " + path_ + " (unplugged?)");
+        failLater(Tx(msgSerialDeviceCannotWrite, {path_}));
         return;
     }
 }
@@ -232,7 +230,7 @@ void SerialDevicePort::readerLoop(std::shared_ptr<Shared> shared, int fd) {
         if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
         if (n <= 0 || (fds[1].revents & (POLLHUP | POLLERR | POLLNVAL))) {
             postToPort<SerialDevicePort>(shared, [path](SerialDevicePort& port) {
-                port.fail("the serial device " + path + " disappeared (unplugged?)");
+                port.fail(Tx(msgSerialDeviceGone, {path}));
             });
             return;
         }

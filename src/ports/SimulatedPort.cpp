@@ -1,5 +1,7 @@
 #include "ports/SimulatedPort.h"
 
+#include "core/app/MessageTexts.h"
+
 namespace ctl {
 
 SimulatedPort::SimulatedPort(std::string name, Scheduler& scheduler, sim::SimulatorSetup setup)
@@ -29,7 +31,7 @@ void SimulatedPort::close() {
 }
 
 Result<void> SimulatedPort::setBaud(int rate) {
-    if (rate <= 0) return makeError("Baud rate " + std::to_string(rate) + " is not valid");
+    if (rate <= 0) return makeError(Tx(msgBaudNotValid, {std::to_string(rate)}));
     baud_ = rate;
     simulator_.hostSetBaud(rate);
     return {};
@@ -79,7 +81,7 @@ void SimulatedPort::onLineDropped(const std::string& reason) {
     received_.clear();
     readPosition_ = 0;
     if (wasOpen && listener_) {
-        listener_->onPortFailed(Error{"Lost the line on " + name_ + ": " + reason + "."});
+        listener_->onPortFailed(Error{Tx(msgLineLost, {name_, reason})});
     }
 }
 

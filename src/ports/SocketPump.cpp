@@ -7,6 +7,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "core/app/MessageTexts.h"
+
 namespace ctl::tcp {
 
 SocketPump::SocketPump() {
@@ -21,7 +23,7 @@ SocketPump::~SocketPump() {
 }
 
 Result<void> SocketPump::connect(const Endpoint& endpoint, int timeoutMs) {
-    if (stopped_) return makeError("The connection to " + endpoint.text() + " was cancelled");
+    if (stopped_) return makeError(Tx(msgConnectionCancelled, {endpoint.text()}));
     auto connected = connectTo(endpoint, timeoutMs, wake_[0]);
     if (!connected) return connected.error();
     attach(*connected);

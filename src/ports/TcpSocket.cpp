@@ -12,6 +12,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "core/app/MessageTexts.h"
+
 namespace ctl::tcp {
 namespace {
 
@@ -28,7 +30,7 @@ Result<void> resolve(const Endpoint& e, bool passive, AddressList& out) {
     const std::string service = std::to_string(e.port);
     const int rc = getaddrinfo(e.host.empty() ? nullptr : e.host.c_str(), service.c_str(), &hints, &out.list);
     if (rc != 0) {
-        return makeError("Cannot find the host " + e.host + ": " + gai_strerror(rc));
+        return makeError(Tx(msgCannotFindHost, {e.host, gai_strerror(rc)}));
     }
     return {};
 }
@@ -46,14 +48,14 @@ Result<Endpoint> parseEndpoint(const std::string& text) {
     if (!text.empty() && text.front() == '[') {
         const auto close = text.find(']');
         if (close == std::string::npos || close + 1 >= text.size() || text[close + 1] != ':') {
-            return makeError("'" + text + "' is not an address of the form host:port");
+            return makeError(Tx(msgNotHostPort, {text}));
         }
         e.host = text.substr(1, close - 1);
         portText = text.substr(close + 2);
     } else {
         const auto colon = text.rfind(':');
         if (colon == std::string::npos || colon == 0) {
-            return makeError("'" + text + "' is not an address of the form host:port");
+            return makeError(Tx(msgNotHostPort, {text}));
         }
         e.host = text.substr(0, colon);
         portText = text.substr(colon + 1);
@@ -61,7 +63,7 @@ Result<Endpoint> parseEndpoint(const std::string& text) {
     const char* end = portText.data() + portText.size();
     auto [ptr, ec] = std::from_chars(portText.data(), end, e.port);
     if (portText.empty() || ec != std::errc() || ptr != end || e.port < 0 || e.port > 65535) {
-        return makeError("'" + portText + "' in '" + text + "' is not a TCP port number (0 to 65535)");
+        return makeError(Tx(msgNotTcpPort, {portText, text}));
     }
     return e;
 }
@@ -86,7 +88,7 @@ Result<int> connectTo(const Endpoint& endpoint, int timeoutMs, int cancelFd) {
             } while (rc < 0 && errno == EINTR);
             if (cancelFd >= 0 && p[1].revents) {
                 closeSocket(fd);
-                return makeError("The connection to " + endpoint.text() + " was cancelled");
+                return makeError(Tx(msgConnectionCancelled, {endpoint.text()}));
             }
             if (rc == 0) {
                 lastError = "no answer within " + std::to_string(timeoutMs / 1000) + " s";
@@ -108,7 +110,7 @@ Result<int> connectTo(const Endpoint& endpoint, int timeoutMs, int cancelFd) {
         setNoDelay(fd);
         return fd;
     }
-    return makeError("Cannot connect to " + endpoint.text() + ": " + lastError);
+    return makeError(Tx(msgCannotConnect, {endpoint.text(), lastError}));
 }
 
 Result<int> listenOn(const Endpoint& endpoint) {
@@ -124,7 +126,7 @@ Result<int> listenOn(const Endpoint& endpoint) {
         lastError = std::strerror(errno);
         closeSocket(fd);
     }
-    return makeError("Cannot listen on " + endpoint.text() + ": " + lastError);
+    return makeError(Tx(msgCannotListen, {endpoint.text(), lastError}));
 }
 
 int localPort(int fd) {

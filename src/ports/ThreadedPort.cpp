@@ -1,5 +1,7 @@
 #include "ports/ThreadedPort.h"
 
+#include "core/app/MessageTexts.h"
+
 namespace ctl {
 
 std::size_t ThreadedPort::bytesWaiting() const {
@@ -39,7 +41,7 @@ void ThreadedPort::failLater(const std::string& why) {
 }
 
 void ThreadedPort::fail(const std::string& why) {
-    failWith("Lost the line on " + name_ + ": " + why + ".");
+    failWith(Tx(msgLineLost, {name_, why}));
 }
 
 void ThreadedPort::failWith(const std::string& message) {

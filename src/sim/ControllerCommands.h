@@ -28,6 +28,8 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "core/link/Port.h"
 #include "sim/ControllerModels.h"
@@ -35,6 +37,8 @@
 #include "sim/MemoryImage.h"
 
 namespace ctl::sim {
+
+inline constexpr std::size_t kUnitLibraryCapacity = 16;
 
 // What a command may see and change of its controller.
 class ControllerContext {
@@ -64,6 +68,15 @@ public:
     virtual void firmwareStreamReceived() = 0;
     // The unit library was asked to sort itself (the simulator counts the requests).
     virtual void unitSortRequested() = 0;
+    // The unit-library controllers' check of the firmware section 1 received in this
+    // contact (nothing before one arrived).
+    virtual std::optional<std::uint8_t>& unitFirmwareCheck() = 0;
+    // The unit library's stored profile names (the controller holds at most
+    // kUnitLibraryCapacity), and the name of the profile being downloaded.
+    virtual std::vector<std::string>& unitProfiles() = 0;
+    virtual std::string& pendingProfileName() = 0;
+    // The byte a sector write stores for `byte` (a memory fault may change it).
+    virtual std::uint8_t storedByte(std::uint8_t byte) = 0;
 };
 
 // One running command, from its command byte to the next command byte.

@@ -95,6 +95,9 @@ struct FaultOptions {
     std::optional<std::uint64_t> dropLineAtByte;
     // The answer to this handshake byte is replaced by a different byte.
     std::optional<std::uint64_t> wrongAnswerAtByte;
+    // The sector-write data byte with this number (counted from 1 over the run) is
+    // stored with its bits inverted: a memory fault that only a read-back finds.
+    std::optional<std::uint64_t> corruptWriteAtByte;
     // Every answer byte (contact answers included) is replaced by a different byte
     // with this probability (0..1).
     double wrongAnswerProbability = 0.0;

@@ -7,6 +7,7 @@
 #include <functional>
 #include <utility>
 
+#include "core/app/MessageTexts.h"
 #include "core/common/LinkConstants.h"
 #include "sim/SimRandom.h"
 
@@ -233,7 +234,7 @@ struct ControllerSimulator::Core final : ControllerContext,
         ++hostGeneration;
         onRtsChanged(false);
         resetLink();
-        if (listener) listener->onLineDropped("the line to the controller was dropped");
+        if (listener) listener->onLineDropped(Tx(msgSimulatedLineDropped));
     }
 
     // ---------------------------------------------------------------- controller
@@ -368,6 +369,7 @@ struct ControllerSimulator::Core final : ControllerContext,
     void switchBaud(int rate) override { controllerBaud = rate; }
     void endContact() override {
         engine.reset();
+        unitCheck.reset();
         isContacted = false;
         controllerBaud = setup.controller.contactBaud;
     }
@@ -385,6 +387,18 @@ struct ControllerSimulator::Core final : ControllerContext,
         rebuildBlocks();
     }
     void unitSortRequested() override { ++unitSorts; }
+    std::uint8_t storedByte(std::uint8_t byte) override {
+        ++sectorBytes;
+        const auto& fault = setup.faults.corruptWriteAtByte;
+        return fault && *fault == sectorBytes ? static_cast<std::uint8_t>(~byte) : byte;
+    }
+    std::uint64_t sectorBytes = 0;
+    std::optional<std::uint8_t>& unitFirmwareCheck() override { return unitCheck; }
+    std::optional<std::uint8_t> unitCheck;
+    std::vector<std::string>& unitProfiles() override { return profiles; }
+    std::string& pendingProfileName() override { return pendingName; }
+    std::vector<std::string> profiles;
+    std::string pendingName;
 
     std::array<std::uint8_t, 256> eepromBytes = [] {
         std::array<std::uint8_t, 256> e{};
@@ -441,6 +455,7 @@ std::array<std::uint8_t, 256>& ControllerSimulator::eeprom() { return core_->eep
 std::uint8_t ControllerSimulator::loaderCode() const { return core_->setup.controller.loaderCode; }
 int ControllerSimulator::firmwareInstalls() const { return core_->firmwareInstalls; }
 int ControllerSimulator::unitSortRequests() const { return core_->unitSorts; }
+std::vector<std::string>& ControllerSimulator::unitProfiles() { return core_->profiles; }
 CommandTable& ControllerSimulator::firmwareCommands() { return core_->firmwareTable; }
 CommandTable& ControllerSimulator::loaderCommands() { return core_->loaderTable; }
 void ControllerSimulator::setTraceEnabled(bool enabled) { core_->tracing = enabled; }

@@ -114,6 +114,8 @@ public:
     // Upgrades completed (a whole, doubled firmware section stream) and sort requests.
     int firmwareInstalls() const;
     int unitSortRequests() const;
+    // The unit library's profile names (types 1, 2, 7), to fill or inspect.
+    std::vector<std::string>& unitProfiles();
     // Commands of the running firmware / of the loader, to extend or replace.
     CommandTable& firmwareCommands();
     CommandTable& loaderCommands();

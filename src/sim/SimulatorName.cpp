@@ -150,6 +150,7 @@ Result<void> applySimulatorOption(SimulatorSetup& setup, std::string_view key,
     if (key == "silent-after") return countInto(f.silentAfterBytes);
     if (key == "drop-at") return countInto(f.dropLineAtByte);
     if (key == "wrong-at") return countInto(f.wrongAnswerAtByte);
+    if (key == "corrupt-write") return countInto(f.corruptWriteAtByte);
     if (key == "wrong-probability") {
         char* end = nullptr;
         const std::string text(value);
@@ -201,7 +202,8 @@ std::string simulatorModelList() {
 std::string simulatorSettingsHelp() {
     return "firmware=present|missing, layout=basic|extended, baud=2400|9600, loader=N, manufacturer=N, "
            "serial=N, version=M.N, boot=N, produced=YY-MM-DD, released=YY-MM-DD, cts-delay=MICROSECONDS, "
-           "wire=modelled|fast (fast: no wire timing, bytes as fast as the loop turns)";
+           "wire=modelled|fast (fast: no wire timing, bytes as fast as the loop turns), "
+           "memory=erased|pattern (pattern: seeded bytes with a few named units and items)";
 }
 
 } // namespace ctl::sim

@@ -8,7 +8,8 @@
 //   produced=YY-MM-DD  released=YY-MM-DD  cts-delay=MICROSECONDS
 //   memory=erased|pattern (memory at start, MemorySeed.h; the pattern follows seed=N)
 //   wire=modelled|fast   (fast: no wire timing, bytes as fast as the loop turns)
-//   seed=N  silent-after=N  drop-at=N  wrong-at=N  wrong-probability=P   (FaultOptions)
+//   seed=N  silent-after=N  drop-at=N  wrong-at=N  wrong-probability=P  corrupt-write=N
+//   (FaultOptions)
 // Numbers are decimal or 0x-prefixed hexadecimal.
 #pragma once
 

@@ -125,6 +125,7 @@ private slots:
     void rfc2217ConnectsInTheBackgroundAndAbortEndsIt();
     void rfc2217FloodingServerLeavesTheWindowResponsive();
     void portOptionAndPortDialogChooseTheLine();
+    void disconnectWhileTheIdentityLoadsFinishesQuietly();
     void lineLostAfterContactIsReported_data();
     void lineLostAfterContactIsReported();
 
@@ -277,15 +278,22 @@ void DeviceLinkTest::exitWhileConnectedClosesThePortWithoutDisconnect() {
 
 void DeviceLinkTest::portThatCannotBeOpenedShowsItsErrorInTheDialog_data() {
     QTest::addColumn<QString>("port");
+    QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("cause");
-    QTest::newRow("missing device") << "/dev/does-not-exist" << "/dev/does-not-exist";
-    QTest::newRow("unknown name") << "no-such-line" << "Unknown port name";
-    QTest::newRow("unknown simulator model") << "sim:no-such-model" << "no-such-model";
+    QTest::newRow("missing device") << "/dev/does-not-exist" << "English" << "/dev/does-not-exist does not exist";
+    QTest::newRow("unknown name") << "no-such-line" << "English" << "Unknown port name";
+    QTest::newRow("unknown simulator model") << "sim:no-such-model" << "English" << "no-such-model";
+    // The port's own messages come in the language of the window.
+    QTest::newRow("missing device, German")
+        << "/dev/does-not-exist" << "Deutsch" << "Die serielle Schnittstelle /dev/does-not-exist existiert nicht";
+    QTest::newRow("unknown name, Hungarian") << "no-such-line" << "Magyar" << QString::fromUtf8("Ismeretlen portnév");
 }
 
 void DeviceLinkTest::portThatCannotBeOpenedShowsItsErrorInTheDialog() {
     QFETCH(QString, port);
+    QFETCH(QString, language);
     QFETCH(QString, cause);
+    writeFile(folder_->filePath("Controller.ini"), "[Setup]\nLanguage=" + language.toUtf8() + "\n");
     LinkedWindow lw(port.toStdString());
     TfrmMain& w = lw.window;
     QTRY_VERIFY_WITH_TIMEOUT(lw.started(), 10000);
@@ -305,7 +313,7 @@ void DeviceLinkTest::portThatCannotBeOpenedShowsItsErrorInTheDialog() {
         QVERIFY(!dialog->findChild<QWidget*>("sLineGomboc")->isVisible());
         QVERIFY(!lw.link->portOpen());
         verifyNotConnectedLook(w);
-        if (attempt == 0) saveScreenshot(*dialog, "contact-error-en.png");
+        if (attempt == 0 && language == "English") saveScreenshot(*dialog, "contact-error-en.png");
         button(*dialog, "btnMegsem")->click();
         QVERIFY(!dialog->isVisible());
         verifyNotConnectedLook(w);
@@ -412,6 +420,22 @@ void DeviceLinkTest::portOptionAndPortDialogChooseTheLine() {
     QCOMPARE(lw.link->portName(), std::string("sim:5"));
     QCOMPARE(readFile(folder_->filePath("Controller.ini")), QString::fromUtf8(settings)); // nothing written
 
+    // The port dialog shows the line in use; OK without another port keeps it and
+    // writes no --port line into the settings.
+    {
+        ModalDriver driver;
+        QString shown;
+        driver.then([&](QDialog* d) {
+            shown = d->findChild<QComboBox*>("cbPort")->currentText();
+            d->findChild<QAbstractButton*>("btnOk")->click();
+        });
+        item(w, "mBeallitasKapcsolat")->trigger();
+        QCOMPARE(shown, QString("sim:5"));
+    }
+    QCOMPARE(panel(w, 0), " sim:5");
+    QCOMPARE(lw.link->portName(), std::string("sim:5"));
+    QCOMPARE(readFile(folder_->filePath("Controller.ini")), QString::fromUtf8(settings));
+
     // A choice in the port dialog is the user's and replaces the option.
     {
         ModalDriver driver;
@@ -435,6 +459,28 @@ void DeviceLinkTest::portOptionAndPortDialogChooseTheLine() {
     QVERIFY(!dialog->isVisible());
 }
 
+// "Yes" while the connected page still fills: the disconnect is carried out like any
+// other, with no "Contact error!" afterwards.
+void DeviceLinkTest::disconnectWhileTheIdentityLoadsFinishesQuietly() {
+    LinkedWindow lw("sim:5");
+    TfrmMain& w = lw.window;
+    QTRY_VERIFY_WITH_TIMEOUT(lw.started(), 10000);
+    QSignalSpy disconnected(lw.link.get(), &MainWindowLink::disconnected);
+    item(w, "tbtnKapcsFelv")->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(lw.link->connection().identifying(), kIdentifyTimeoutMs);
+    controllerOf(*lw.link).setTraceEnabled(true);
+    ModalDriver driver; // answers the question; a message dialog after it would be unexpected
+    driver.then(clickButton("btnIgen"));
+    item(w, "tbtnKapcsBont")->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(disconnected.count(), 1, kDisconnectTimeoutMs);
+    QVERIFY(!lw.link->portOpen());
+    verifyNotConnectedLook(w);
+    QTest::qWait(300);
+    QCOMPARE(driver.seen(), QStringList({"frmKapcsSzunt"}));
+    QVERIFY2(driver.unexpected().isEmpty(), qPrintable(driver.unexpected().join(", ")));
+    QVERIFY(bytesSentToController(*lw.link) >= 18); // the whole command went out
+}
+
 void DeviceLinkTest::lineLostAfterContactIsReported_data() {
     QTest::addColumn<QString>("port");
     QTest::addColumn<QString>("cause");
@@ -455,7 +501,11 @@ void DeviceLinkTest::lineLostAfterContactIsReported() {
     watcher.callOnTimeout([&] {
         auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         if (!d || !d->isVisible() || d->objectName() != "frmUzenet") return;
-        message << text(*d, "lUzenet1") << text(*d, "lUzenet2");
+        message << text(*d, "lUzenet1") << text(*d, "lUzenet2") << text(*d, "lDetail");
+        // The link's failure: two red lines, the cause below them in the usual colour.
+        QCOMPARE(colour(*d, "lUzenet1"), QColor(Qt::red));
+        QCOMPARE(colour(*d, "lUzenet2"), QColor(Qt::red));
+        QVERIFY(colour(*d, "lDetail") != QColor(Qt::red));
         saveScreenshot(*d, "link-failure-en.png");
         d->findChild<QAbstractButton*>("btnBezar")->click();
     });
@@ -465,15 +515,15 @@ void DeviceLinkTest::lineLostAfterContactIsReported() {
     QVERIFY(identified.wait(kIdentifyTimeoutMs));
     QCOMPARE(identified.first().at(0).toBool(), false);
     QVERIFY(!contactDialog(w)->isVisible());
-    QTRY_COMPARE_WITH_TIMEOUT(message.size(), 2, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(message.size(), 3, 5000);
     QCOMPARE(message.value(0), tx(txtContactError));
-    QVERIFY2(message.value(1).startsWith(tx(txtCheckAndRetry)), qPrintable(message.value(1)));
-    QVERIFY2(message.value(1).contains(cause), qPrintable(message.value(1)));
+    QCOMPARE(message.value(1), tx(txtCheckAndRetry));
+    QVERIFY2(message.value(2).contains(cause) && !message.value(2).isEmpty(), qPrintable(message.value(2)));
     QVERIFY(!lw.link->portOpen());
     verifyNotConnectedLook(w);
     QCOMPARE(remark(w), tx(txtRemarkNoContact));
     QTest::qWait(100);
-    QCOMPARE(message.size(), 2); // reported once
+    QCOMPARE(message.size(), 3); // reported once
 }
 
 QTEST_MAIN(DeviceLinkTest)

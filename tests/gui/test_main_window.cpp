@@ -46,7 +46,8 @@ private slots:
     void startUpReadsSettingsWithFallbacks();
     void languageMenuSwitchesAndWrites_data();
     void languageMenuSwitchesAndWrites();
-    void frenchShowsEmptyCaptionsAndStaysDisabled();
+    void emptyTextsShowEnglish_data();
+    void emptyTextsShowEnglish();
     void menuCaptionsAndStructure();
     void projectorSubmenuIsFourBoundSeparators();
     void projectorEditorsSettingShowsTheDesignCaptions();
@@ -188,19 +189,39 @@ void MainWindowTest::languageMenuSwitchesAndWrites() {
         QCOMPARE(item(w, name)->font().bold(), itemName == name);
 }
 
-void MainWindowTest::frenchShowsEmptyCaptionsAndStaysDisabled() {
-    writeFile(folder_->filePath("Controller.ini"), "[Setup]\nLanguage=French\n");
+// French and Dutch entries the tables leave empty show the English text: no menu, label
+// or panel is left without a caption (an invisible "Exit" would quit at once).
+void MainWindowTest::emptyTextsShowEnglish_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QStringList>("menus"); // Setup, Communication, Tools, event editor
+    QTest::addColumn<QStringList>("items"); // contact setup, copy to device, exit
+    QTest::newRow("French") << "French" << QStringList{"Setup", "Communication", "Tools", "Event editor"}
+                            << QStringList{"Contact...", "Copy from file to device...", "Exit"};
+    QTest::newRow("Dutch") << "Dutch" << QStringList{"Setup", "Communicatie", "Tools", "Event editor"}
+                           << QStringList{"Contact...", QString::fromUtf8("Copiëer van bestand naar apparaat..."),
+                                          "Verlaten"};
+}
+
+void MainWindowTest::emptyTextsShowEnglish() {
+    QFETCH(QString, language);
+    QFETCH(QStringList, menus);
+    QFETCH(QStringList, items);
+    writeFile(folder_->filePath("Controller.ini"), "[Setup]\nLanguage=" + language.toUtf8() + "\n");
     TfrmMain w;
     startWindow(w);
-    QCOMPARE(menu(w, "mBeallitas")->title(), QString());                // empty in French
-    QCOMPARE(menu(w, "mKommunikacio")->title(), "Communication");       // present in French
-    QCOMPARE(item(w, "mBeallitasKapcsolat")->text(), "Contact...");
-    QCOMPARE(item(w, "mKommFajlEszkozbe")->text(), "...");              // empty text plus "..."
-    QCOMPARE(panel(w, 2), " ");
-    QCOMPARE(w.findChild<QPlainTextEdit*>("mFoMegjegyzes")->toPlainText(), QString());
-    QCOMPARE(w.findChild<QLabel*>("lEszkozTipusK")->text(), ":");
-    QVERIFY(!item(w, "MNyelvFrench")->isEnabled());
-    QVERIFY(item(w, "MNyelvFrench")->font().bold());
+    QCOMPARE(QStringList({menu(w, "mBeallitas")->title(), menu(w, "mKommunikacio")->title(),
+                          menu(w, "mEszkozok")->title(), menu(w, "mEsemeny")->title()}),
+             menus);
+    QCOMPARE(QStringList({item(w, "mBeallitasKapcsolat")->text(), item(w, "mKommFajlEszkozbe")->text(),
+                          item(w, "mKilepes")->text()}),
+             items);
+    if (language == "French") {
+        QCOMPARE(panel(w, 2), " Not connected");
+        QVERIFY(w.findChild<QPlainTextEdit*>("mFoMegjegyzes")->toPlainText().startsWith("While no contact exist"));
+        QCOMPARE(w.findChild<QLabel*>("lEszkozTipusK")->text(), "Device type:");
+        QVERIFY(!item(w, "MNyelvFrench")->isEnabled());
+        QVERIFY(item(w, "MNyelvFrench")->font().bold());
+    }
 }
 
 void MainWindowTest::menuCaptionsAndStructure() {
@@ -365,12 +386,23 @@ void MainWindowTest::portDialogWritesOnlyOnOk() {
         d->findChild<QAbstractButton*>("btnOk")->click();
     });
     item(w, "mBeallitasKapcsolat")->trigger();
-    // An unlisted port shows as COM1 and an unlisted rate as 57600; OK stores them.
+    // An unlisted port shows as COM1 and an unlisted rate as 57600. OK stores the rate;
+    // the port was not changed, so the configured name stays as it was.
     QCOMPARE(shown, QStringList({"COM1/57600", "COM1/57600"}));
     QCOMPARE(readFile(folder_->filePath("Controller.ini")),
-             "[Setup]\nComPortNr=COM1\nBaudRate=57600\nLanguage=English\n");
-    QCOMPARE(panel(w, 0), " COM1");
+             "[Setup]\nComPortNr=COM3\nBaudRate=57600\nLanguage=English\n");
+    QCOMPARE(panel(w, 0), " COM3");
     QCOMPARE(panel(w, 1), " 57600");
+
+    // Another port is stored and shown.
+    driver.then([&](QDialog* d) {
+        d->findChild<QComboBox*>("cbPort")->setCurrentText("COM2");
+        d->findChild<QAbstractButton*>("btnOk")->click();
+    });
+    item(w, "mBeallitasKapcsolat")->trigger();
+    QCOMPARE(readFile(folder_->filePath("Controller.ini")),
+             "[Setup]\nComPortNr=COM2\nBaudRate=57600\nLanguage=English\n");
+    QCOMPARE(panel(w, 0), " COM2");
     QVERIFY(driver.unexpected().isEmpty());
 }
 
@@ -421,13 +453,15 @@ void MainWindowTest::firstRunThatCannotWriteKeepsTheChosenValues() {
             d->findChild<QAbstractButton*>("btnOk")->click();
         })
         .then([&](QDialog* d) {
-            message = static_cast<QMessageBox*>(d)->text();
+            message = static_cast<QMessageBox*>(d)->text() + " / " + static_cast<QMessageBox*>(d)->informativeText();
             d->accept();
         });
     TfrmMain w;
     startWindow(w);
     QCOMPARE(driver.seen(), QStringList({"frmNyelv", "frmKommunikacio", "settingsError"}));
     QVERIFY2(message.contains("Controller.ini") && message.contains("No such file or directory"), qPrintable(message));
+    // The warning in the language just chosen.
+    QVERIFY2(message.contains("Das Programm arbeitet"), qPrintable(message));
     // Not the defaults of an empty file (COM2 would hide it, Magyar would not): the choices stay.
     QCOMPARE(menu(w, "mBeallitas")->title(), "Einstellung");
     QCOMPARE(panel(w, 0), " COM2");
@@ -437,7 +471,7 @@ void MainWindowTest::eventEditorGetsComposedTitle() {
     writeFile(folder_->filePath("Controller.ini"), "[Setup]\nLanguage=English\n");
     TfrmMain w;
     startWindow(w);
-    QVERIFY(!item(w, "mEsemenyTamOut1")->isEnabled()); // no editor plugged in yet
+    QVERIFY(item(w, "mEsemenyTamOut1")->isEnabled()); // the window plugs its event editor in
     std::string title;
     MainLinkHooks hooks;
     hooks.eventEditor = [&](const std::string& t) { title = t; };

@@ -4,6 +4,7 @@
 //
 // With CONTROLLER_SCREENSHOTS=<folder> set, pictures of the item page, the transfer
 // window while reading and the outcome page are saved there.
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -19,8 +20,13 @@
 #include "ModalDriver.h"
 #include "core/app/Texts.h"
 #include "core/link/Connection.h"
+#include "core/link/DeviceTypes.h"
 #include "core/link/VirtualScheduler.h"
+#include "core/read/SaveTexts.h"
+#include "gui/app/MainWindow.h"
+#include "gui/link/MainWindowLink.h"
 #include "gui/transfer/FajlOlvas.h"
+#include "gui/transfer/MainWindowTransfers.h"
 #include "gui/transfer/TransferWindow.h"
 #include "ports/SimulatedPort.h"
 #include "sim/SimulatorName.h"
@@ -105,7 +111,9 @@ private slots:
     void programsOfThe32UAreSavedTogether();
     void emptyShapeListKeepsNextDisabled();
     void cancelWhileReadingLeavesNoFile();
+    void silentControllerIsReportedOnTheItemPage();
     void existingFileIsReplacedOnlyAfterAsking();
+    void mainWindowCommandOpensTheWizard();
 };
 
 void SaveWizardTest::oneShapeIsSavedUnderItsName() {
@@ -131,6 +139,7 @@ void SaveWizardTest::oneShapeIsSavedUnderItsName() {
     QCOMPARE(rig.wizard.page(), 4);
     QCOMPARE(rig.next()->text(), tx(txtSave));
     QCOMPARE(rig.child<QLabel>("lOsszEsemenyAdat")->text(), list->item(1)->text());
+    saveScreenshot(rig.wizard, "save-wizard-summary-en.png");
 
     QSignalSpy finished(&rig.wizard, &TfrmFajlOlvas::saveFinished);
     rig.next()->click();
@@ -217,6 +226,19 @@ void SaveWizardTest::cancelWhileReadingLeavesNoFile() {
     QCOMPARE(QDir(rig.folder.path()).entryList(QDir::Files), QStringList());
 }
 
+void SaveWizardTest::silentControllerIsReportedOnTheItemPage() {
+    const auto identification = Rig("digi32u").port.simulator().handshakeBytesReceived();
+    Rig rig("digi32u,silent-after=" + std::to_string(identification + 50));
+    rig.chooseGroup("Record");
+    rig.clickNext(); // the list read stops after 10 s of silence
+    QCOMPARE(rig.wizard.page(), 1);
+    QVERIFY(!rig.wizard.transferWindow()->isVisible());
+    QVERIFY(rig.hint().startsWith(QString::fromStdString(St(SaveText::ControllerSilent))));
+    QVERIFY(rig.hint().contains("10 s"));
+    QVERIFY(!rig.next()->isEnabled());
+    QVERIFY(!rig.link.anyOp());
+}
+
 void SaveWizardTest::existingFileIsReplacedOnlyAfterAsking() {
     Rig rig("halcyra8");
     writeFile(rig.folder.filePath("Preset-Preset (2).bin"), "earlier");
@@ -240,6 +262,28 @@ void SaveWizardTest::existingFileIsReplacedOnlyAfterAsking() {
     rig.scheduler.runUntil([&] { return !rig.wizard.transferWindow()->isVisible(); }, kLimit);
     QCOMPARE(rig.child<QLabel>("lErtesito1")->text(), tx(txtDataHadSaved));
     QCOMPARE(QFileInfo(rig.folder.filePath("Preset-Preset (2).bin")).size(), qint64(320 + 9));
+}
+
+void SaveWizardTest::mainWindowCommandOpensTheWizard() {
+    WorkingFolder folder;
+    writeFile(folder.filePath("Controller.ini"), "[Setup]\nComPortNr=COM1\nBaudRate=57600\nLanguage=English\n");
+    TfrmMain window;
+    MainWindowLink link(window, "sim:digi32u,wire=fast");
+    MainWindowTransfers transfers(window, link);
+    window.show();
+    QTRY_VERIFY_WITH_TIMEOUT(window.startedUp(), 10000);
+    auto* command = window.findChild<QAction*>("tbtnKiolvasas");
+    QVERIFY(!command->isEnabled());
+    QSignalSpy identified(&link, &MainWindowLink::identified);
+    window.findChild<QAction*>("tbtnKapcsFelv")->trigger();
+    QVERIFY(identified.wait(15000));
+    QVERIFY(command->isEnabled());
+    command->trigger();
+    TfrmFajlOlvas* wizard = transfers.saveWizard();
+    QVERIFY(wizard->isVisible());
+    QCOMPARE(wizard->windowTitle(), tx(txtDataCopyFromDevice) + " - " + QString::fromStdString(OperationTypeName(5)));
+    QCOMPARE(wizard->findChild<QComboBox*>("cbFajlTipus")->count(), 7);
+    wizard->reject();
 }
 
 QTEST_MAIN(SaveWizardTest)

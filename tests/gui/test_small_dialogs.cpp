@@ -69,7 +69,9 @@ void SmallDialogsTest::aboutShowsVersionAndDistributorAndClosesOnClick_data() {
                              << "Visit our homepage for the newest versions.";
     QTest::newRow("german") << int(Language::German) << " Karte" << "Anwendung:"
                             << QString::fromUtf8("Besuchen Sie unsere Homepage für neueste Versionen.");
-    QTest::newRow("french has empty entries") << int(Language::French) << " " << "Logiciel:" << "";
+    // French has its own "Logiciel"; its empty entries show the English text.
+    QTest::newRow("french") << int(Language::French) << " About" << "Logiciel:"
+                            << "Visit our homepage for the newest versions.";
 }
 
 void SmallDialogsTest::aboutShowsVersionAndDistributorAndClosesOnClick() {
@@ -113,6 +115,27 @@ void SmallDialogsTest::messageShowsBothLines() {
     });
     dialog.showMessage("Contact error!", "Check the communication,and try again!");
     QCOMPARE(seen, QStringList({" Warning", "Contact error!", "Check the communication,and try again!", "Close"}));
+
+    // A failure shows red lines and its cause; a plain message after it neither.
+    auto lookOf = [](QDialog* d) {
+        auto* line = d->findChild<QLabel*>("lUzenet2");
+        auto* detail = d->findChild<QLabel*>("lDetail");
+        return QStringList{line->palette().color(QPalette::WindowText).name(),
+                           detail->isVisible() ? detail->text() : QString("-")};
+    };
+    QList<QStringList> looks;
+    for (int i = 0; i < 2; ++i) {
+        driver.then([&](QDialog* d) {
+            looks << lookOf(d);
+            d->findChild<QPushButton*>("btnBezar")->click();
+        });
+    }
+    dialog.showMessage("Contact error!", "Check the communication,and try again!", TfrmUzenet::Tone::Failure,
+                       "Lost the line on sim:5.");
+    dialog.showMessage("a", "b");
+    QCOMPARE(looks.value(0), QStringList({QColor(Qt::red).name(), "Lost the line on sim:5."}));
+    QVERIFY(looks.value(1).value(0) != QColor(Qt::red).name());
+    QCOMPARE(looks.value(1).value(1), QString("-"));
 }
 
 void SmallDialogsTest::portDialogShowsNearestEntries_data() {
@@ -120,11 +143,16 @@ void SmallDialogsTest::portDialogShowsNearestEntries_data() {
     QTest::addColumn<int>("baud");
     QTest::addColumn<QString>("shownPort");
     QTest::addColumn<QString>("shownBaud");
-    QTest::newRow("listed") << "COM2" << 38400 << "COM2" << "38400";
-    QTest::newRow("9600") << "COM1" << 9600 << "COM1" << "9600";
-    QTest::newRow("unlisted rate") << "COM2" << 115200 << "COM2" << "57600";
-    QTest::newRow("COM3 and lower case") << "COM3" << 19200 << "COM1" << "19200";
-    QTest::newRow("com2 is not COM2") << "com2" << 57600 << "COM1" << "57600";
+    QTest::addColumn<int>("entries");
+    QTest::newRow("listed") << "COM2" << 38400 << "COM2" << "38400" << 2;
+    QTest::newRow("9600") << "COM1" << 9600 << "COM1" << "9600" << 2;
+    QTest::newRow("unlisted rate") << "COM2" << 115200 << "COM2" << "57600" << 2;
+    QTest::newRow("COM3 and lower case") << "COM3" << 19200 << "COM1" << "19200" << 2;
+    QTest::newRow("com2 is not COM2") << "com2" << 57600 << "COM1" << "57600" << 2;
+    // A line named directly (--port, a device path in the settings) is shown as it is.
+    QTest::newRow("device path") << "/dev/ttyUSB0" << 57600 << "/dev/ttyUSB0" << "57600" << 3;
+    QTest::newRow("simulator") << "sim:digi32u,firmware=missing" << 9600 << "sim:digi32u,firmware=missing"
+                               << "9600" << 3;
 }
 
 void SmallDialogsTest::portDialogShowsNearestEntries() {
@@ -132,6 +160,7 @@ void SmallDialogsTest::portDialogShowsNearestEntries() {
     QFETCH(int, baud);
     QFETCH(QString, shownPort);
     QFETCH(QString, shownBaud);
+    QFETCH(int, entries);
     TfrmKommunikacio dialog;
     ModalDriver driver;
     QStringList texts;
@@ -139,14 +168,26 @@ void SmallDialogsTest::portDialogShowsNearestEntries() {
         texts << d->windowTitle() << labelText(d, "lPort") << labelText(d, "lBaudRate");
         QCOMPARE(d->findChild<QComboBox*>("cbPort")->currentText(), shownPort);
         QCOMPARE(d->findChild<QComboBox*>("cbBaudRate")->currentText(), shownBaud);
-        QCOMPARE(d->findChild<QComboBox*>("cbPort")->count(), 2);
+        QCOMPARE(d->findChild<QComboBox*>("cbPort")->count(), entries);
         d->findChild<QPushButton*>("btnOk")->click();
     });
-    const auto chosen = dialog.ask({port.toStdString(), baud});
-    QVERIFY(chosen.has_value());
-    QCOMPARE(QString::fromStdString(chosen->comPortName), shownPort);
-    QCOMPARE(chosen->baudRate, shownBaud.toInt());
+    const auto answer = dialog.ask({port.toStdString(), baud});
+    QVERIFY(answer.has_value());
+    QCOMPARE(QString::fromStdString(answer->chosen.comPortName), shownPort);
+    QCOMPARE(answer->chosen.baudRate, shownBaud.toInt());
+    QVERIFY(!answer->portChanged);
     QCOMPARE(texts, QStringList({"Communication setup", "Port", "Speed"}));
+
+    // Another port is a change; the next showing starts from its own line again.
+    driver.then([](QDialog* d) {
+        d->findChild<QComboBox*>("cbPort")->setCurrentText("COM2");
+        d->findChild<QComboBox*>("cbPort")->setCurrentText("COM1");
+        d->findChild<QPushButton*>("btnOk")->click();
+    });
+    const auto changed = dialog.ask({port.toStdString(), baud});
+    QVERIFY(changed.has_value());
+    QCOMPARE(changed->chosen.comPortName, std::string("COM1"));
+    QCOMPARE(changed->portChanged, shownPort != "COM1");
 
     driver.then(clickButton("btnMegsem"));
     QVERIFY(!dialog.ask({port.toStdString(), baud}).has_value());

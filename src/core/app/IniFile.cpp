@@ -1,5 +1,6 @@
 #include "core/app/IniFile.h"
 
+#include "core/app/MessageTexts.h"
 #include "core/files/FileReader.h"
 #include "core/files/FileReplacer.h"
 
@@ -68,9 +69,9 @@ bool isEntryFor(std::string_view line, std::string_view key) {
     return eq != std::string_view::npos && equalsIgnoreCase(trim(line.substr(0, eq)), key);
 }
 
+// `action` is "read" or "write": the message of that action, in the current language.
 Error fileError(std::string_view action, const fs::path& path, std::string_view reason) {
-    return makeError("Cannot " + std::string(action) + " the file \"" + path.string() + "\": " +
-                     std::string(reason));
+    return makeError(Tx(action == "read" ? msgCannotReadTheFile : msgCannotWriteTheFile, {path.string(), reason}));
 }
 
 } // namespace
@@ -81,8 +82,7 @@ Result<IniFile> IniFile::load(const fs::path& path) {
     auto file = readFilePrefix(path.string(), kLargestSettingsFile, MissingFile::ReadsAsEmpty);
     if (!file) return file.error();
     if (file->longer) {
-        return fileError("read", path, "it is longer than " + std::to_string(kLargestSettingsFile >> 20) +
-                                           " MiB, too long for a settings file");
+        return fileError("read", path, Tx(msgSettingsFileTooLong, {std::to_string(kLargestSettingsFile >> 20)}));
     }
     return parse(std::string_view(reinterpret_cast<const char*>(file->bytes.data()), file->bytes.size()));
 }

@@ -1,6 +1,7 @@
 #include "core/app/Language.h"
 
 #include <array>
+#include <atomic>
 
 namespace ctl {
 namespace {
@@ -8,7 +9,8 @@ namespace {
 constexpr std::array<std::string_view, kLanguageCount> kSettingNames = {
     "Magyar", "English", "Deutsch", "French", "Dutch"};
 
-Language gCurrentLanguage = Language::English;
+// Atomic: the ports build their messages on their reader threads.
+std::atomic<Language> gCurrentLanguage{Language::English};
 
 } // namespace
 

@@ -28,7 +28,7 @@ std::string_view languageSettingName(Language lang);
 // Exact, case-sensitive match of a stored name; anything else has no language.
 std::optional<Language> languageFromSettingName(std::string_view name);
 
-// The program-wide current language (English until set).
+// The program-wide current language (English until set); safe to read from any thread.
 Language currentLanguage();
 void setCurrentLanguage(Language lang);
 

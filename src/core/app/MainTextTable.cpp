@@ -1,6 +1,6 @@
 // The strings of the main text table, one row per MainText entry in table order:
-// Hungarian, English, German, French, Dutch. The French column is incomplete on
-// purpose: an empty string is shown empty.
+// Hungarian, English, German, French, Dutch. The French column is incomplete as the
+// tables were given; Tx shows the English string where one is empty.
 #include "core/app/MainTextTable.h"
 
 #include <iterator>

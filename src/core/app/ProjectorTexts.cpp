@@ -83,7 +83,7 @@ const TextEntry& textEntry(ProjectorText id) {
     return id < kProjectorTextCount ? kEntries[id] : kNoText;
 }
 
-std::string Tx(ProjectorText id, Language lang) { return std::string(entryText(textEntry(id), lang)); }
+std::string Tx(ProjectorText id, Language lang) { return std::string(shownText(textEntry(id), lang)); }
 
 std::string Tx(ProjectorText id) { return Tx(id, currentLanguage()); }
 

@@ -60,9 +60,9 @@ enum ProjectorText : std::uint16_t {
 
 const TextEntry& textEntry(ProjectorText id);
 
-// The entry's string in the current language (currentLanguage()).
+// The entry's string in the current language (currentLanguage()), English where empty.
 std::string Tx(ProjectorText id);
-// The entry's string in the given language.
+// The entry's string in the given language, English where empty.
 std::string Tx(ProjectorText id, Language lang);
 
 } // namespace ctl

@@ -12,6 +12,10 @@ constexpr std::string_view kMissingLanguageName = "Magyar";
 
 } // namespace
 
+bool namesLineDirectly(std::string_view portName) {
+    return portName.starts_with('/') || portName.find(':') != std::string_view::npos;
+}
+
 SetupSettings firstRunSettings() {
     SetupSettings s;
     s.comPortName = "COM1";

@@ -29,6 +29,10 @@ struct SetupSettings {
     Language language = Language::English;
 };
 
+// Whether a port name names a line itself (a device path, rfc2217://host:port,
+// sim:<model>) rather than COM1 or COM2, which the port number selects.
+bool namesLineDirectly(std::string_view portName);
+
 // The values a first run starts from before its dialogs: COM1, 57600, English.
 SetupSettings firstRunSettings();
 

@@ -14,7 +14,7 @@ const TextEntry& textEntry(MainText id) {
     return id < kMainTextCount ? mainTextTable()[id] : kNoText;
 }
 
-std::string Tx(MainText id, Language lang) { return std::string(entryText(textEntry(id), lang)); }
+std::string Tx(MainText id, Language lang) { return std::string(shownText(textEntry(id), lang)); }
 
 std::string Tx(MainText id) { return Tx(id, currentLanguage()); }
 

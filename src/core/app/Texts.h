@@ -1,6 +1,7 @@
 // The main five-language text table: every caption, hint, list entry and message of
-// the program outside the projector editors. Each entry holds one string per language;
-// an empty string is shown empty, with no fall-back to another language.
+// the program outside the projector editors. Each entry holds one string per language.
+// The French and Dutch columns have gaps; where a string is empty the English one is
+// shown (Tx falls back), so that no menu, label or button is left without a caption.
 #pragma once
 
 #include "core/app/Language.h"
@@ -233,17 +234,24 @@ enum MainText : std::uint16_t {
 
 const TextEntry& textEntry(MainText id);
 
-// The entry's string in the current language (currentLanguage()).
+// The entry's string in the current language (currentLanguage()), English where empty.
 std::string Tx(MainText id);
-// The entry's string in the given language.
+// The entry's string in the given language, English where empty.
 std::string Tx(MainText id, Language lang);
 
-// Picks one language's string of an entry; shared by both tables.
+// Picks one language's string of an entry as the table holds it (empty stays empty).
 // A language value outside 1..5 (a cast from a bad number) gives an empty string.
 inline std::string_view entryText(const TextEntry& entry, Language lang) {
     const int column = languageColumn(lang);
     if (column < 0 || column >= kLanguageCount) return {};
     return entry.text[static_cast<std::size_t>(column)];
+}
+
+// The string a window shows for an entry: the language's own, or the English one where
+// the table leaves it empty. Shared by every table's Tx.
+inline std::string_view shownText(const TextEntry& entry, Language lang) {
+    const std::string_view own = entryText(entry, lang);
+    return own.empty() ? entryText(entry, Language::English) : own;
 }
 
 } // namespace ctl

@@ -21,6 +21,9 @@ constexpr RoleName kRoles[] = {{UnitRole::Dimmer, "dimmer channel"}, {UnitRole::
                                {UnitRole::Magenta, "magenta channel"}, {UnitRole::Yellow, "yellow channel"}};
 
 const char* const kCalendarRecordNames[] = {"Day program", "Week program", "Month program", "Special program"};
+// The findings are English; the dialog's month list keeps its Hungarian names.
+const char* const kEnglishMonths[] = {"January", "February", "March",     "April",   "May",      "June",
+                                      "July",    "August",   "September", "October", "November", "December"};
 
 std::string numbered(const std::string& what, int number) { return what + " " + std::to_string(number); }
 
@@ -86,7 +89,7 @@ public:
             const auto [it, inserted] = firstOnDate.emplace(std::pair{date.monthIndex, date.day}, x + 1);
             if (!inserted) {
                 add(numbered("Special program", x + 1), "date",
-                    std::to_string(date.day) + " " + std::string(kMonthNames[date.monthIndex]) +
+                    std::to_string(date.day) + " " + kEnglishMonths[date.monthIndex] +
                         " is also the date of special program " + std::to_string(it->second));
             }
         }

@@ -4,6 +4,7 @@
 #include <array>
 #include <utility>
 
+#include "core/app/MessageTexts.h"
 #include "core/app/Texts.h"
 #include "core/common/LinkConstants.h"
 
@@ -38,7 +39,7 @@ ContactDialogState pollingState() {
 // the dialog works as while polling and says what it waits for.
 ContactDialogState connectingState(const std::string& portName) {
     ContactDialogState state = pollingState();
-    state.detail = "Connecting to " + portName + "...";
+    state.detail = Tx(msgConnectingTo, {portName});
     return state;
 }
 

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "core/app/MessageTexts.h"
 #include "core/common/LinkConstants.h"
 #include "core/link/DeviceTypes.h"
 
@@ -33,22 +34,32 @@ void DisconnectOperation::confirm(const Identity& identity, std::function<void()
                               tKapcsSzunt_.stop();
                               done_ = nullptr;
                           }});
-    if (DisconnectsWithoutCommand(identity.gDeviceType)) {
+    // Until the identity says otherwise, the controller that answered gets the full
+    // command, which its firmware understands.
+    if (identity.deviceTypeRead() && DisconnectsWithoutCommand(identity.gDeviceType)) {
         closeLink();
         return;
     }
-    firmwareMissing_ = !identity.firmwareUsable();
+    firmwareMissing_ = identity.softwareStateRead() && !identity.firmwareUsable();
     link_.setOp(OpFlag::opDisconnect, true);
     link_.gStepCount = 0;
+    watchdog_.start(kDisconnectSilenceTimeoutMs);
+    if (link_.port() && link_.port()->cts()) {
+        // A cycle of the abandoned identification is still under way (its byte or answer
+        // on the wire). Raising RTS now would hold that cycle open for good; with RTS low
+        // it ends, and its CTS fall reaches after(), which raises RTS for step 0.
+        link_.LinkDropRts();
+        return;
+    }
     link_.LinkSetParity(Parity::Mark);
     link_.LinkRaiseRts();
-    watchdog_.start(kDisconnectSilenceTimeoutMs);
 }
 
 void DisconnectOperation::send() {
     const std::int32_t step = link_.gStepCount;
     if (step > 17) return; // the command is complete; a late rise sends nothing
     if (step == 0) {
+        link_.LinkSetParity(Parity::Mark); // set already, unless an earlier cycle had to end first
         link_.gOutByte = kCmdDisconnect;
         if (firmwareMissing_) { // the loader knows only the command byte
             link_.LinkRaiseRts();
@@ -89,10 +100,11 @@ void DisconnectOperation::silenceTimeout() {
         watchdog_.stop();
         return;
     }
-    const std::string name = link_.port() ? link_.port()->name() : std::string("the port");
+    const std::string name = link_.port() ? link_.port()->name() : Tx(msgThePort);
     closeLink();
-    reportConnectionFailure(view_, "The controller on " + name +
-                                       " did not complete the disconnect command; the port was closed.");
+    // The user asked for the disconnect, and it is done on this side: say so, and that
+    // the controller did not confirm it (not that the contact failed).
+    view_.reportLinkFailure(Tx(txtContactTerminated), Tx(msgDisconnectNotConfirmed, {name}), {});
 }
 
 void DisconnectOperation::closeLink() {

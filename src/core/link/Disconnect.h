@@ -6,8 +6,8 @@
 //
 // tKapcsSzunt closes the port 1000 ms after the last byte if the controller does not
 // complete the command. Before that, a controller that gives no handshake event for
-// kDisconnectSilenceTimeoutMs is given up: the port is closed and "Contact error!"
-// is reported.
+// kDisconnectSilenceTimeoutMs is given up: the port is closed, and the message says
+// the contact is terminated but the controller did not confirm it.
 #pragma once
 
 #include <functional>

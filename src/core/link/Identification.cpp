@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/app/MessageTexts.h"
 #include "core/app/Texts.h"
 #include "core/link/DeviceTypes.h"
 
@@ -77,6 +78,7 @@ void Identification::identByte(std::uint8_t b) {
     } else {
         basicByte(i, b);
     }
+    ++identity_.bytesRead;
     ++gIdentIndex; // after a missing-firmware byte 2 this passes 128: the read ends
     link_.LinkDropRts();
 }
@@ -218,8 +220,7 @@ void Identification::silenceTimeout() {
     link_.LinkDropRts();
     link_.LinkClose();
     const bool wasConnected = std::exchange(link_.gConnected, false);
-    const std::string detail = "The controller on " + (link_.port() ? link_.port()->name() : std::string("the port")) +
-                               " stopped answering during identification.";
+    const std::string detail = Tx(msgIdentStopped, {link_.port() ? link_.port()->name() : Tx(msgThePort)});
     if (wasConnected) {
         applyNotConnectedLook(view_);
         reportConnectionFailure(view_, detail);

@@ -27,6 +27,12 @@ struct Identity {
     std::uint8_t gBootVersion = 0;      // high nibble major, low nibble minor; 0 = not read
     std::string softwareVersion;        // " v.3.07", empty until read
     std::uint8_t displayMinimum = 0, displayMaximum = 0, displayOptimum = 0;
+    int bytesRead = 0;                  // identity-block bytes received so far
+
+    // The type and, in the extended layout, the software state have arrived: what the
+    // disconnect decides by is known (a disconnect may come while the block still loads).
+    bool deviceTypeRead() const { return bytesRead >= 2; }
+    bool softwareStateRead() const { return !extendedLayout() || bytesRead >= 3; }
 
     bool extendedLayout() const { return gIdentFormat == kExtendedLayoutMarker; }
     // False only for an extended-layout controller whose firmware is missing.

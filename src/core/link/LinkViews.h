@@ -21,7 +21,7 @@ struct ContactDialogState {
     LineColour colour = LineColour::Blue;
     Button button = Button::Abort;
     bool busy = false;
-    std::string detail; // on failure: the cause, for a technician (English)
+    std::string detail; // on failure: the cause, for a technician
 };
 
 class ContactView {
@@ -55,8 +55,8 @@ public:
     // id so that a view can show it again when the language changes.
     virtual void showRemark(MainText remark) = 0;
     virtual void beep() = 0;
-    // The connection failed after contact (message dialog with two red lines); `detail`
-    // says what happened, for a technician (English).
+    // The connection failed or ended unconfirmed after contact (message dialog with two
+    // red lines); `detail`, when not empty, says what happened, for a technician.
     virtual void reportLinkFailure(const std::string& line1, const std::string& line2,
                                    const std::string& detail) = 0;
 };

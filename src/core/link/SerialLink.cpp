@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/app/MessageTexts.h"
 #include "core/common/LinkConstants.h"
 
 namespace ctl {
@@ -93,7 +94,7 @@ void SerialLink::setPort(Port* port) {
 // ---- Primitives ----
 
 Result<void> SerialLink::LinkOpen() {
-    if (!port_) return makeError("No serial port is selected.");
+    if (!port_) return makeError(Tx(msgNoPortSelected));
     if (port_->isOpen()) return {};
     gCtsTrigger = false;
     return port_->open();

@@ -1,5 +1,6 @@
 #include "core/projector/LayoutFields.h"
 
+#include "core/app/MessageTexts.h"
 #include "core/transfer/FileIo.h"
 
 #include <algorithm>
@@ -27,8 +28,8 @@ std::string LayoutFieldReader::text(std::size_t offset, std::size_t width, Profi
 
 Error LayoutFieldReader::truncatedError() const {
     return fileFormatError(fileName_, bytes_.size(),
-                           "the " + layoutName_ + " file ends here; it needs the field at offset " +
-                               std::to_string(firstMissing_.value_or(bytes_.size())));
+                           Tx(msgLayoutEndsNeedsField,
+                              {layoutName_, std::to_string(firstMissing_.value_or(bytes_.size()))}));
 }
 
 Error LayoutFieldReader::errorAt(std::size_t offset, const std::string& what) const {
@@ -37,9 +38,7 @@ Error LayoutFieldReader::errorAt(std::size_t offset, const std::string& what) co
 
 Result<void> LayoutFieldReader::requireSize(std::size_t size) const {
     if (bytes_.size() >= size) return {};
-    return fileFormatError(fileName_, bytes_.size(),
-                           "the " + layoutName_ + " file ends here; the layout needs " +
-                               std::to_string(size) + " bytes");
+    return fileFormatError(fileName_, bytes_.size(), Tx(msgLayoutEndsNeedsBytes, {layoutName_, std::to_string(size)}));
 }
 
 void LayoutFieldWriter::putBytes(std::size_t offset, std::span<const std::uint8_t> values) {

@@ -1,16 +1,18 @@
 #include "core/read/DeviceToFile.h"
 
 #include <algorithm>
+#include <memory>
 
+#include "core/app/MessageTexts.h"
 #include "core/link/DeviceTypes.h"
 #include "core/transfer/DataFileHeader.h"
-#include "core/transfer/FileIo.h"
+#include "core/files/FileReplacer.h"
 
 namespace ctl {
 namespace {
 
 std::string lostDetail(const ReadOutcome& outcome) {
-    return outcome.detail.empty() ? std::string("The read from the controller did not finish.") : outcome.detail;
+    return outcome.detail.empty() ? Tx(msgReadDidNotFinish) : outcome.detail;
 }
 
 SaveOutcome::Kind outcomeKind(const ReadOutcome& outcome) {
@@ -122,24 +124,37 @@ Result<void> DeviceToFile::save(const SaveRequest& request, TransferView& view,
     if (!job) return job.error();
     const auto header = encodeDataFileHeader(kindCode(*kind), static_cast<std::uint8_t>(request.device.deviceType),
                                              request.comment);
+    SaveOutcome result;
+    result.dataKind = *kind;
+    result.commentCut = header.commentCut;
+    // The target is checked (and its temporary file made) before a read that may take
+    // an hour; the file appears only at commit(), once every byte is in.
+    auto opened = FileReplacer::open(request.path);
+    if (!opened) {
+        result.kind = SaveOutcome::Kind::WriteFailed;
+        result.detail = opened.error().message;
+        done(result);
+        return {};
+    }
+    auto file = std::make_shared<FileReplacer>(std::move(*opened));
     read_.start(family, std::move(*job), readWindowTitle(family, request.device.deviceType, request.device.manufacturerCode),
-                view, [this, header, path = request.path, kind = *kind, done = std::move(done)](const ReadOutcome& outcome) {
-                    SaveOutcome result;
-                    result.dataKind = kind;
-                    result.commentCut = header.commentCut;
+                view, [this, header, file, result, done = std::move(done)](const ReadOutcome& outcome) mutable {
                     if (!outcome.completed()) {
+                        file->discard();
                         result.kind = outcomeKind(outcome);
                         result.detail = lostDetail(outcome);
                         done(result);
                         return;
                     }
-                    std::vector<std::uint8_t> file(header.bytes.begin(), header.bytes.end());
-                    file.insert(file.end(), read_.fileBytes().begin(), read_.fileBytes().end());
-                    if (auto written = writeFileReplacing(path, file); !written) {
+                    auto written = file->append(header.bytes);
+                    if (written) written = file->append(read_.fileBytes());
+                    if (written) written = file->commit();
+                    if (!written) {
+                        file->discard();
                         result.kind = SaveOutcome::Kind::WriteFailed;
                         result.detail = written.error().message;
                     } else {
-                        result.bytes = file.size();
+                        result.bytes = header.bytes.size() + read_.fileBytes().size();
                     }
                     done(result);
                 });

@@ -1,10 +1,11 @@
 // Copy from device to file, the logic behind the save wizard and `controller-cli read`:
 // fetch a group's item list, then save a group (all items or one) into a file.
 //
-// The file is collected in memory (header, then the payload the read job returns) and
-// written once at the end through the one file writer, which replaces the target only
-// when every byte is in. So a cancelled, lost or failed read leaves no file, and an
-// existing file of that name stays as it was.
+// The target is checked before the read starts (a read-only file or a folder fails at
+// once, not after an hour); the payload is collected in memory and goes to the file
+// writer's temporary file at the end, which replaces the target only when every byte
+// is in. So a cancelled, lost or failed read leaves no file, and an existing file of
+// that name stays as it was.
 #pragma once
 
 #include <cstdint>
@@ -72,7 +73,8 @@ public:
                                std::function<void(const Result<GroupItemList>&)> done);
 
     // Checks the request, then reads and saves. Fails at once (nothing read, nothing
-    // written) for a group not offered or an item where none can be chosen.
+    // written) for a group not offered or an item where none can be chosen; a target
+    // that cannot be written ends at once through `done` (WriteFailed).
     Result<void> save(const SaveRequest& request, TransferView& view,
                       std::function<void(const SaveOutcome&)> done);
 

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "core/app/MessageTexts.h"
 #include "core/app/Texts.h"
 #include "core/link/DeviceTypes.h"
 
@@ -20,8 +21,7 @@ std::string seconds(Millis ms) {
 
 ReadOperation::ReadOperation(SerialLink& link)
     : link_(link), watchdog_(link.scheduler(), [this] {
-          finish({ReadOutcome::Kind::LostContact, "The controller on " + portName() + " gave no handshake for " +
-                                                      seconds(silenceTimeout_) + "; the read was stopped."});
+          finish({ReadOutcome::Kind::LostContact, Tx(msgReadNoHandshake, {portName(), seconds(silenceTimeout_)})});
       }),
       estimate_(link.scheduler(), [this] { tickEstimate(); }) {}
 
@@ -72,6 +72,10 @@ void ReadOperation::start(const ReadFamily& family, ReadJob job, const std::stri
     if (job_.leadingByte) file_.push_back(*job_.leadingByte);
     if (job_.phases.empty()) {
         finish({});
+        return;
+    }
+    if (!link_.LinkIsOpen()) { // the line was lost before (the "Again" after a failure)
+        finish({ReadOutcome::Kind::LineFailed, "The port " + portName() + " is closed; make contact again."});
         return;
     }
     link_.LinkDiscardInput(); // nothing that was not asked for is taken
@@ -147,9 +151,8 @@ void ReadOperation::onAfter() {
         // The controller ended the cycle without the answer it owed: the file would
         // silently lack a byte, so the read stops.
         finish({ReadOutcome::Kind::LostContact,
-                "The controller on " + portName() + " did not answer byte " +
-                    std::to_string(answersInPhase_ + 1) + " of the phase at address " +
-                    std::to_string(job_.phases[phase_].address) + "; the read was stopped."});
+                Tx(msgReadNoAnswer, {portName(), std::to_string(answersInPhase_ + 1),
+                                     std::to_string(job_.phases[phase_].address)})});
         return;
     }
     view_->showTransferProgress(progress_.state());
@@ -195,7 +198,7 @@ void ReadOperation::finish(ReadOutcome outcome, bool ownsLink) {
 }
 
 std::string ReadOperation::portName() const {
-    return link_.port() ? link_.port()->name() : std::string("the port");
+    return link_.port() ? link_.port()->name() : Tx(msgThePort);
 }
 
 std::string readWindowTitle(const ReadFamily& family, int deviceType, std::uint8_t manufacturerCode) {

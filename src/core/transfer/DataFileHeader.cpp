@@ -1,5 +1,6 @@
 #include "core/transfer/DataFileHeader.h"
 
+#include "core/app/MessageTexts.h"
 #include "core/common/ByteCursor.h"
 #include "core/common/Cp1250.h"
 #include "core/common/LinkConstants.h"
@@ -19,8 +20,7 @@ using link_constants::kFileSignature;
 
 Error fileTooShort(std::string_view fileName, std::size_t size, std::size_t needed, std::string_view what) {
     return fileFormatError(fileName, size,
-                           "the file is only " + std::to_string(size) + " bytes long, too short for " +
-                               std::string(what) + " (" + std::to_string(needed) + " bytes needed)");
+                           Tx(msgFileTooShort, {std::to_string(size), what, std::to_string(needed)}));
 }
 
 } // namespace
@@ -83,11 +83,11 @@ Result<std::vector<std::string>> parseComment(std::span<const std::uint8_t> byte
     const std::size_t available = std::min(bytes.size(), kDataFileHeaderSize);
     ByteCursor cursor(bytes.first(available));
     if (!cursor.seek(kCommentOffset)) {
-        return fileTooShort(fileName, bytes.size(), kCommentOffset + 1, "the comment count at offset 64");
+        return fileTooShort(fileName, bytes.size(), kCommentOffset + 1, Tx(msgPartCommentCount));
     }
     std::uint8_t count = 0;
     if (!cursor.readU8(count)) {
-        return fileTooShort(fileName, bytes.size(), kCommentOffset + 1, "the comment count at offset 64");
+        return fileTooShort(fileName, bytes.size(), kCommentOffset + 1, Tx(msgPartCommentCount));
     }
     std::vector<std::string> lines;
     lines.reserve(count);
@@ -97,13 +97,12 @@ Result<std::vector<std::string>> parseComment(std::span<const std::uint8_t> byte
         std::span<const std::uint8_t> text;
         if (!cursor.readU8(length) || !cursor.readBytes(length, text)) {
             const std::size_t end = lineOffset + 1 + length;
-            const std::string line = "comment line " + std::to_string(i) + " of " + std::to_string(count);
+            const std::string line = Tx(msgPartCommentLine, {std::to_string(i), std::to_string(count)});
             if (bytes.size() < end && bytes.size() < kDataFileHeaderSize) {
                 return fileTooShort(fileName, bytes.size(), end, line);
             }
             return fileFormatError(fileName, lineOffset,
-                                   line + " (" + std::to_string(length) +
-                                       " characters) runs past the end of the 320-byte header");
+                                   Tx(msgCommentLinePastHeader, {line, std::to_string(length)}));
         }
         lines.push_back(CommentCode::decode(text));
     }
@@ -112,7 +111,7 @@ Result<std::vector<std::string>> parseComment(std::span<const std::uint8_t> byte
 
 Result<DataFileHeader> parseDataFileHeader(std::span<const std::uint8_t> bytes, std::string_view fileName) {
     if (bytes.size() < kHeaderFieldsSize) {
-        return fileTooShort(fileName, bytes.size(), kHeaderFieldsSize, "the header fields");
+        return fileTooShort(fileName, bytes.size(), kHeaderFieldsSize, Tx(msgPartHeaderFields));
     }
     DataFileHeader header;
     header.signatureOk = signatureMatchesBytes(bytes);
@@ -128,7 +127,7 @@ Result<DataFileHeader> parseDataFileHeader(std::span<const std::uint8_t> bytes, 
         if (!comment) return comment.error();
         header.comment = std::move(*comment);
         if (bytes.size() < kDataFileHeaderSize) {
-            return fileTooShort(fileName, bytes.size(), kDataFileHeaderSize, "the header");
+            return fileTooShort(fileName, bytes.size(), kDataFileHeaderSize, Tx(msgPartHeader));
         }
     }
     return header;
@@ -182,14 +181,14 @@ Result<bool> SignatureMatches(const std::string& path) {
 Result<KindAndType> ReadKindAndType(const std::string& path) {
     auto prefix = readFilePrefix(path, 18);
     if (!prefix) return prefix.error();
-    if (prefix->bytes.size() < 18) return fileTooShort(path, prefix->bytes.size(), 18, "the kind and device type");
+    if (prefix->bytes.size() < 18) return fileTooShort(path, prefix->bytes.size(), 18, Tx(msgPartKindAndType));
     return KindAndType{prefix->bytes[16], prefix->bytes[17]};
 }
 
 Result<std::string> VersionText(const std::string& path) {
     auto prefix = readFilePrefix(path, 20);
     if (!prefix) return prefix.error();
-    if (prefix->bytes.size() < 20) return fileTooShort(path, prefix->bytes.size(), 20, "the version");
+    if (prefix->bytes.size() < 20) return fileTooShort(path, prefix->bytes.size(), 20, Tx(msgPartVersion));
     return versionText(prefix->bytes[18], prefix->bytes[19]);
 }
 
@@ -197,7 +196,7 @@ Result<std::string> DateText(const std::string& path, Language lang) {
     auto prefix = readFilePrefix(path, kHeaderFieldsSize);
     if (!prefix) return prefix.error();
     const auto& b = prefix->bytes;
-    if (b.size() < kHeaderFieldsSize) return fileTooShort(path, b.size(), kHeaderFieldsSize, "the date");
+    if (b.size() < kHeaderFieldsSize) return fileTooShort(path, b.size(), kHeaderFieldsSize, Tx(msgPartDate));
     return dateText(b[20], b[21], b[22], lang);
 }
 

@@ -1,5 +1,6 @@
 #include "core/transfer/DataFilePayload.h"
 
+#include "core/app/MessageTexts.h"
 #include "core/transfer/FileIo.h"
 
 #include <string>
@@ -9,23 +10,20 @@ namespace ctl {
 Result<std::vector<PayloadPart>> dataFilePayload(std::uint8_t kind, std::uint8_t deviceType, int n,
                                                  std::string_view fileName) {
     const auto dataKind = dataKindFromCode(kind);
-    if (!dataKind) return fileFormatError(fileName, 16, "kind " + std::to_string(kind) + " is not a known data kind");
+    if (!dataKind) return fileFormatError(fileName, 16, Tx(msgUnknownDataKind, {std::to_string(kind)}));
     const auto family = familyOfDeviceType(deviceType);
     if (!family) {
-        return fileFormatError(fileName, 17,
-                               "device type " + std::to_string(deviceType) + " has no controller memory layout");
+        return fileFormatError(fileName, 17, Tx(msgNoMemoryLayout, {std::to_string(deviceType)}));
     }
     const std::string familyName(familyLayout(*family).name);
     const int count = itemCount(*family, *dataKind);
     if (count > 0 && (n < 1 || n > count)) {
-        return makeError("Item " + std::to_string(n) + " is outside 1.." + std::to_string(count) + " for kind " +
-                         std::to_string(kind) + " of the " + familyName + " family.");
+        return makeError(Tx(msgItemOutside, {std::to_string(n), std::to_string(count), std::to_string(kind), familyName}));
     }
     auto parts = payloadParts(*family, *dataKind, n);
     if (!parts) {
         return fileFormatError(fileName, 16,
-                               "kind " + std::to_string(kind) + " is not a data kind of the " + familyName +
-                                   " family (device type " + std::to_string(deviceType) + ")");
+                               Tx(msgKindNotOfFamily, {std::to_string(kind), familyName, std::to_string(deviceType)}));
     }
     return std::move(*parts);
 }

@@ -1,10 +1,11 @@
 #include "core/transfer/FileIo.h"
 
+#include "core/app/MessageTexts.h"
+
 namespace ctl {
 
 Error fileFormatError(std::string_view fileName, std::size_t offset, std::string_view problem) {
-    return makeError("\"" + std::string(fileName) + "\" at offset " + std::to_string(offset) + ": " +
-                     std::string(problem));
+    return makeError(Tx(msgFileAtOffset, {fileName, std::to_string(offset), problem}));
 }
 
 } // namespace ctl

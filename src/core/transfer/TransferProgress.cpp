@@ -5,9 +5,10 @@
 
 namespace ctl {
 
-void TransferProgress::restart(std::uint64_t expectedTotal) {
+void TransferProgress::restart(std::uint64_t expectedTotal, EstimateRounding rounding) {
     state_ = TransferProgressState{expectedTotal, 0, std::nullopt};
     elapsed_ = 0;
+    rounding_ = rounding;
 }
 
 void TransferProgress::tick() {
@@ -18,7 +19,9 @@ void TransferProgress::tick() {
     const double elapsed = static_cast<double>(elapsed_);
     const double share = static_cast<double>(state_.sent) / static_cast<double>(std::max<std::uint64_t>(1, state_.expectedTotal));
     const double remaining = elapsed / share - elapsed;
-    state_.remainingSeconds = std::max<std::int64_t>(0, static_cast<std::int64_t>(std::llround(remaining)));
+    // std::nearbyint rounds half to even in the default rounding mode.
+    const double rounded = rounding_ == EstimateRounding::HalfToEven ? std::nearbyint(remaining) : std::round(remaining);
+    state_.remainingSeconds = std::max<std::int64_t>(0, static_cast<std::int64_t>(rounded));
 }
 
 std::string progressText(const TransferProgressState& state) {

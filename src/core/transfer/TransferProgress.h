@@ -13,10 +13,14 @@ namespace ctl {
 
 inline constexpr std::int64_t kMaxEstimateHours = 255;
 
+// How the estimate is rounded to whole seconds: the read windows round halves away
+// from zero, the copy-to-device windows round them to even.
+enum class EstimateRounding : std::uint8_t { HalfAwayFromZero, HalfToEven };
+
 class TransferProgress {
 public:
     // A new transfer: nothing sent, no estimate.
-    void restart(std::uint64_t expectedTotal);
+    void restart(std::uint64_t expectedTotal, EstimateRounding rounding = EstimateRounding::HalfAwayFromZero);
     void addSent(std::uint64_t bytes = 1) { state_.sent += bytes; }
     // One second passed: the estimate is renewed once something has been sent.
     void tick();
@@ -26,6 +30,7 @@ public:
 private:
     TransferProgressState state_;
     std::int64_t elapsed_ = 0;
+    EstimateRounding rounding_ = EstimateRounding::HalfAwayFromZero;
 };
 
 // "518760 / 1200": the expected total, " / " and the bytes sent.

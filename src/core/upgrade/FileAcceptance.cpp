@@ -7,6 +7,7 @@
 #include "core/transfer/DataKind.h"
 #include "core/transfer/MemoryMap.h"
 #include "core/upgrade/FirmwarePlan.h"
+#include "core/upgrade/UnitLibraryDownload.h"
 #include "core/upgrade/UnitProfileCheck.h"
 
 namespace ctl {
@@ -141,6 +142,8 @@ Result<AcceptedFile> acceptFile(int connected, std::string_view fileName, std::s
         }
         if (a.kind == kindCode(DataKind::ClassicProjector)) {
             if (auto ok = checkClassicProfile(file); !ok) return refused(fileName, ok.error().message);
+        } else if (auto image = readUnitFirmwareImage(file); !image) {
+            return refused(fileName, image.error().message);
         }
         return a;
     }

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "core/projector/ProfileTextCoding.h"
+#include "core/read/ItemLists.h"
 #include "core/transfer/DataKind.h"
 #include "core/upgrade/StepBuilder.h"
 
@@ -10,7 +11,6 @@ namespace ctl {
 
 namespace {
 
-constexpr int kItemsPerGroup = 32;
 constexpr std::size_t kNamesInBuffer = 256;
 
 std::uint32_t nameArea(std::uint8_t kind) {
@@ -22,8 +22,6 @@ std::uint32_t nameArea(std::uint8_t kind) {
     default: return 0x044E00;
     }
 }
-
-int groupIndex(std::uint8_t kind) { return (kind - kindCode(DataKind::OneShape)) / 2; }
 
 std::string decodeName(std::span<const std::uint8_t> bytes) {
     std::string name = decodeProfileText(bytes, ProfileTextCoding::Display);
@@ -71,9 +69,8 @@ TransferPlan unitNamesPlan(ControllerFamily family) {
                 step = byteRead(page + 2, 13, 17 * u + 3);
                 break;
             }
-            ++*k; // free slot: on to the next one
-            if (*k >= 768) return std::nullopt;
-            step = byteRead(page + 512, 1, 17 * (u + 1) + 1);
+            ++*k; // free slot: on to the next one, its 18 bytes counted as sent
+            step = *k >= 768 ? TransferStep{} : byteRead(page + 512, 1, 17 * (u + 1) + 1);
             step->extraSent = 18;
             break;
         }
@@ -83,33 +80,27 @@ TransferPlan unitNamesPlan(ControllerFamily family) {
     return plan;
 }
 
-std::vector<ItemListEntry> decodeItemList(std::span<const std::uint8_t> b, std::uint8_t kind) {
-    std::vector<ItemListEntry> items;
-    const int group = groupIndex(kind);
-    const bool hasSteps = kind != kindCode(DataKind::OneShape) && kind != kindCode(DataKind::OnePreset);
-    for (int n = 1; n <= kItemsPerGroup; ++n) {
-        const std::uint8_t status = b[static_cast<std::size_t>(group * 32 + n - 1)];
-        const std::size_t at = n <= 16 ? kNamesInBuffer + 16 * (n - 1) : 264 + 16 * (n - 1);
-        ItemListEntry item;
-        item.number = n;
-        item.exists = status >= 128;
-        item.name = decodeName(b.subspan(at, 16));
-        if (hasSteps && item.exists) item.steps = status - 127;
-        items.push_back(std::move(item));
+std::optional<SaveGroup> groupOfOneItemKind(std::uint8_t kind) {
+    switch (kind) {
+    case kindCode(DataKind::OneShape): return SaveGroup::Shapes;
+    case kindCode(DataKind::OneProgram): return SaveGroup::Programs;
+    case kindCode(DataKind::OneSequence): return SaveGroup::Sequences;
+    case kindCode(DataKind::OnePreset): return SaveGroup::Presets;
+    case kindCode(DataKind::OneRecord): return SaveGroup::Records;
+    default: return std::nullopt;
     }
-    return items;
 }
 
 std::vector<UnitSlotEntry> decodeUnitList(std::span<const std::uint8_t> b, ControllerFamily family) {
+    if (family != ControllerFamily::Digi64U) return decodeUnitSlots(b, unitSlotCount(family));
+    // The 64U list keeps the status byte first, then the 16 name bytes.
     std::vector<UnitSlotEntry> units;
-    const bool statusFirst = family == ControllerFamily::Digi64U;
     for (int slot = 1; slot <= unitSlotCount(family); ++slot) {
         const std::size_t at = 17 * static_cast<std::size_t>(slot - 1);
-        const std::uint8_t status = statusFirst ? b[at] : b[at + 16];
         UnitSlotEntry unit;
         unit.slot = slot;
-        unit.free = (status & 1) != 0;
-        if (!unit.free) unit.name = decodeName(b.subspan(statusFirst ? at + 1 : at, 16));
+        unit.free = (b[at] & 1) != 0;
+        if (!unit.free) unit.name = decodeName(b.subspan(at + 1, 16));
         units.push_back(std::move(unit));
     }
     return units;

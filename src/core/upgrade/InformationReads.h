@@ -9,9 +9,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
+#include "core/read/SaveGroups.h"
 #include "core/transfer/ItemList.h"
 #include "core/transfer/MemoryMap.h"
 #include "core/upgrade/TransferPlan.h"
@@ -27,7 +29,10 @@ TransferPlan itemNamesPlan(std::uint8_t oneItemKind);
 TransferPlan unitNamesPlan(ControllerFamily family);
 int unitSlotCount(ControllerFamily family);
 
-std::vector<ItemListEntry> decodeItemList(std::span<const std::uint8_t> buffer, std::uint8_t oneItemKind);
+// The save group of a one-item kind (14 shapes ... 22 records); the item list itself is
+// decoded by decodeItemList (core/read/ItemLists.h), which both copy directions share.
+std::optional<SaveGroup> groupOfOneItemKind(std::uint8_t oneItemKind);
+// Every slot of the unit list, free ones included, for either family's layout.
 std::vector<UnitSlotEntry> decodeUnitList(std::span<const std::uint8_t> buffer, ControllerFamily family);
 
 // The slot "Copy to free Place" takes: the lowest slot no occupied entry uses; nothing

@@ -3,21 +3,31 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/app/MessageTexts.h"
 #include "core/common/LinkConstants.h"
-#include "core/upgrade/RemainingTime.h"
+#include "core/app/Texts.h"
 
 namespace ctl {
 
 namespace {
 constexpr Millis kEstimateTickMs = 1000;
+
+// The data-mode writes a read-back can check.
+bool recorded(const TransferStep& step) {
+    return step.phase == 0 && (step.mode == StepMode::SzektorIr || step.mode == StepMode::BEepIr);
+}
 } // namespace
 
 TransferEngine::TransferEngine(SerialLink& link, const UpgradeWindow& window)
-    : link_(link), window_(window), watchdog_(link.scheduler(), [this] { finish(TransferOutcome::Lost, {}); }),
+    : TransferEngine(link, TransferFlags{window.dataFlag, {window.phaseFlags.begin(), window.phaseFlags.end()},
+                                         window.phaseTimeoutMs}) {}
+
+TransferEngine::TransferEngine(SerialLink& link, TransferFlags flags)
+    : link_(link), flags_(std::move(flags)), watchdog_(link.scheduler(), [this] { finish(TransferOutcome::Lost, {}); }),
       estimate_(link.scheduler(), [this] { tickEstimate(); }) {
     const OpHandlers handlers{[this](std::uint8_t b) { onByte(b); }, [this] { onSend(); }, [this] { onAfter(); }};
-    link_.setHandlers(window_.dataFlag, handlers);
-    for (OpFlag flag : window_.phaseFlags) link_.setHandlers(flag, handlers);
+    link_.setHandlers(flags_.dataFlag, handlers);
+    for (OpFlag flag : flags_.phaseFlags) link_.setHandlers(flag, handlers);
 }
 
 TransferEngine::~TransferEngine() {
@@ -26,21 +36,22 @@ TransferEngine::~TransferEngine() {
         clearWindowFlags();
         link_.endOperation();
     }
-    link_.clearHandlers(window_.dataFlag);
-    for (OpFlag flag : window_.phaseFlags) link_.clearHandlers(flag);
+    link_.clearHandlers(flags_.dataFlag);
+    for (OpFlag flag : flags_.phaseFlags) link_.clearHandlers(flag);
 }
 
 void TransferEngine::run(TransferPlan plan, std::vector<std::uint8_t> file, TransferTimeouts timeouts,
-                         TransferView* view, std::function<void(const TransferResult&)> done) {
+                         TransferView* view, std::function<void(const TransferResult&)> done,
+                         const std::string& title) {
     plan_ = std::move(plan);
     file_ = std::move(file);
     timeouts_ = timeouts;
     view_ = view;
     done_ = std::move(done);
     buffer_.fill(0);
+    written_.clear();
     stepIndex_ = 0;
-    sent_ = 0;
-    elapsedSeconds_ = 0;
+    progress_.restart(static_cast<std::uint64_t>(std::max<std::int64_t>(0, plan_.total)), EstimateRounding::HalfToEven);
     reentry_ = false;
     running_ = true;
     link_.beginOperation({[this](const Error& e) { finish(TransferOutcome::Lost, e.message); }, {},
@@ -52,8 +63,11 @@ void TransferEngine::run(TransferPlan plan, std::vector<std::uint8_t> file, Tran
                           }});
     link_.gOpSucceeded = false;
     if (view_) {
-        view_->showRemainingTime(kRemainingTimeUnknown);
-        view_->showProgress(plan_.total, 0);
+        view_->showTransferTexts(title, Tx(plan_.jobName.empty() ? txtDataCopyToDeviceInProgress : txtAskingForInfoInProgress),
+                                 Tx(txtPleaseWait));
+        view_->setCancelVisible(false);
+        view_->setBusy(true);
+        view_->showTransferProgress(progress_.state());
     }
     estimate_.start(kEstimateTickMs);
     nextStep();
@@ -64,6 +78,7 @@ void TransferEngine::runReentry(std::function<void(const TransferResult&)> done)
     plan_ = {};
     step_.reset();
     view_ = nullptr;
+    progress_.restart(0, EstimateRounding::HalfToEven);
     reentry_ = true;
     running_ = true;
     link_.beginOperation({[this](const Error& e) { finish(TransferOutcome::Lost, e.message); },
@@ -102,11 +117,20 @@ void TransferEngine::nextStep() {
 }
 
 bool TransferEngine::startStep(TransferStep step) {
+    if (step.failure) {
+        finish(TransferOutcome::Lost, *step.failure);
+        return false;
+    }
     if (!applyPatches(step)) return false;
-    sent_ += step.extraSent;
-    const OpFlag flag = step.phase == 0 ? window_.dataFlag : window_.phaseFlags[static_cast<std::size_t>(step.phase - 1)];
+    progress_.addSent(static_cast<std::uint64_t>(step.extraSent));
+    const OpFlag flag = step.phase == 0 ? flags_.dataFlag : flags_.phaseFlags[static_cast<std::size_t>(step.phase - 1)];
     clearWindowFlags();
     step_ = std::move(step);
+    if (recordWrites_ && recorded(*step_)) {
+        written_.push_back({step_->address, {}, step_->mode == StepMode::BEepIr});
+        written_.back().bytes.reserve(step_->body.length);
+    }
+    if (step_->mode == StepMode::AbcRendezes) written_.clear();
     cycleIndex_ = 0;
     inCycle_ = false;
     awaiting_.reset();
@@ -150,7 +174,7 @@ bool TransferEngine::applyPatches(const TransferStep& step) {
 
 std::optional<TransferEngine::Cycle> TransferEngine::cycleAt(std::size_t index, std::string& error) const {
     const TransferStep& step = *step_;
-    if (index < step.head.size()) return Cycle{step.head[index].byte, step.head[index].parity, {}};
+    if (index < step.head.size()) return Cycle{step.head[index].byte, step.head[index].parity, step.head[index].answerIndex};
     const std::size_t k = index - step.head.size();
     const StepBody& body = step.body;
     switch (body.source) {
@@ -163,8 +187,15 @@ std::optional<TransferEngine::Cycle> TransferEngine::cycleAt(std::size_t index, 
                     std::to_string(at) + " that the copy needs.";
             return std::nullopt;
         }
-        const std::uint8_t b = file_[at];
-        return Cycle{body.unscramble ? link_constants::unscrambleImageByte(b) : b, Parity::Space, {}};
+        std::uint8_t b = file_[at];
+        if (body.unscramble) b = link_constants::unscrambleImageByte(b);
+        b ^= body.xorMask;
+        std::optional<std::uint32_t> answer;
+        if (body.fileAnswersTo) {
+            answer = *body.fileAnswersTo;
+            if (*answer >= buffer_.size()) break;
+        }
+        return Cycle{b, Parity::Space, answer};
     }
     case BodySource::Buffer: {
         const std::size_t at = body.offset + k;
@@ -195,9 +226,12 @@ void TransferEngine::onSend() {
     link_.LinkSetParity(cycle->parity);
     link_.gOutByte = cycle->byte;
     link_.LinkSendByte(link_.gOutByte);
+    if (recordWrites_ && recorded(*step_) && cycleIndex_ >= step_->head.size()) {
+        written_.back().bytes.push_back(cycle->byte);
+    }
     inCycle_ = true;
     ++link_.gStepCount;
-    if (step_->counted) ++sent_;
+    if (step_->counted) progress_.addSent();
     restartWatchdog();
     if (cycle->answerIndex) {
         awaiting_ = cycle->answerIndex;
@@ -218,7 +252,7 @@ void TransferEngine::onAfter() {
     if (!running_ || !step_ || !inCycle_ || awaiting_) return; // the answer is still due
     inCycle_ = false;
     ++cycleIndex_;
-    if (view_) view_->showProgress(plan_.total, sent_);
+    if (view_) view_->showTransferProgress(progress_.state());
     if (cycleIndex_ < step_->cycleCount()) {
         link_.LinkRaiseRts();
         return;
@@ -232,23 +266,23 @@ void TransferEngine::onAfter() {
 }
 
 Millis TransferEngine::stepTimeout() const {
-    const bool phaseOwnTimeout = step_ && step_->phase != 0 && window_.phaseTimeoutMs > 0;
+    const bool phaseOwnTimeout = step_ && step_->phase != 0 && !step_->silenceLimit && flags_.phaseTimeoutMs > 0;
     if (!phaseOwnTimeout) return timeouts_.silenceMs;
-    return timeouts_.silenceIsFloor ? std::max(window_.phaseTimeoutMs, timeouts_.silenceMs)
-                                    : window_.phaseTimeoutMs;
+    return timeouts_.silenceIsFloor ? std::max(flags_.phaseTimeoutMs, timeouts_.silenceMs)
+                                    : flags_.phaseTimeoutMs;
 }
 
 void TransferEngine::restartWatchdog() { watchdog_.start(stepTimeout()); }
 
 void TransferEngine::tickEstimate() {
-    if (!running_ || sent_ == 0 || plan_.total <= 0) return;
-    ++elapsedSeconds_;
-    if (view_) view_->showRemainingTime(remainingTimeText(remainingSeconds(sent_, plan_.total, elapsedSeconds_)));
+    if (!running_) return;
+    progress_.tick();
+    if (view_) view_->showTransferProgress(progress_.state());
 }
 
 void TransferEngine::clearWindowFlags() {
-    link_.setOp(window_.dataFlag, false);
-    for (OpFlag flag : window_.phaseFlags) link_.setOp(flag, false);
+    link_.setOp(flags_.dataFlag, false);
+    for (OpFlag flag : flags_.phaseFlags) link_.setOp(flag, false);
 }
 
 void TransferEngine::finish(TransferOutcome outcome, std::string detail) {
@@ -263,11 +297,14 @@ void TransferEngine::finish(TransferOutcome outcome, std::string detail) {
     link_.LinkDiscardInput();
     step_.reset();
     if (outcome == TransferOutcome::Lost && detail.empty()) {
-        detail = reentry_ ? "The controller did not complete the restart into its loader."
-                          : "The controller stopped answering.";
+        detail = Tx(reentry_ ? msgNoRestartIntoLoader : msgControllerStoppedAnswering);
     }
     link_.endOperation();
-    TransferResult result{outcome, std::move(detail), sent_};
+    if (view_) {
+        view_->setBusy(false);
+        view_->closeTransferWindow();
+    }
+    TransferResult result{outcome, std::move(detail), sent()};
     if (auto done = std::exchange(done_, nullptr)) done(result);
 }
 

@@ -25,6 +25,8 @@
 
 #include "core/link/Scheduler.h"
 #include "core/link/SerialLink.h"
+#include "core/transfer/TransferProgress.h"
+#include "core/transfer/TransferView.h"
 #include "core/upgrade/TransferPlan.h"
 #include "core/upgrade/UpgradeWindow.h"
 
@@ -43,14 +45,11 @@ struct TransferResult {
     std::int64_t sent = 0;
 };
 
-// What a transfer window shows while the engine runs.
-class TransferView {
-public:
-    virtual ~TransferView() = default;
-    // The progress text: total, " / ", sent. Called after every byte: throttle repaints.
-    virtual void showProgress(std::int64_t total, std::int64_t sent) = 0;
-    // The remaining time, "--:--:--" until the first byte is sent.
-    virtual void showRemainingTime(const std::string& text) = 0;
+// The data one sector write sent, for a read-back after the copy.
+struct WrittenRange {
+    std::uint32_t address = 0;
+    std::vector<std::uint8_t> bytes;
+    bool eeprom = false; // the KV family's EEPROM (its information block), not memory
 };
 
 struct TransferTimeouts {
@@ -60,17 +59,29 @@ struct TransferTimeouts {
     bool silenceIsFloor = false;
 };
 
+// The operation flags an engine runs under: the data flag (step phase 0) and the flags
+// of phases 1..n, with the per-byte time-out those phases keep.
+struct TransferFlags {
+    OpFlag dataFlag;
+    std::vector<OpFlag> phaseFlags;
+    Millis phaseTimeoutMs = 0; // 0: the phases run under the silence limit
+};
+
 class TransferEngine {
 public:
     TransferEngine(SerialLink& link, const UpgradeWindow& window);
+    TransferEngine(SerialLink& link, TransferFlags flags);
     ~TransferEngine();
     TransferEngine(const TransferEngine&) = delete;
     TransferEngine& operator=(const TransferEngine&) = delete;
 
-    // Runs `plan` with `file` (the whole data or image file) as the data source.
-    // `done` runs once, after the link is idle again.
+    // Runs `plan` with `file` (the whole data or image file) as the data source. The
+    // view (may be null) gets `title`, the two lines of a copy or an information read,
+    // the progress after every byte and the estimate once a second. `done` runs once,
+    // after the link is idle again and the view was told to close.
     void run(TransferPlan plan, std::vector<std::uint8_t> file, TransferTimeouts timeouts,
-             TransferView* view, std::function<void(const TransferResult&)> done);
+             TransferView* view, std::function<void(const TransferResult&)> done,
+             const std::string& title = {});
     // The re-entry path: the restart into the loader (0x14, guards, 0x00), then wait
     // for the restart to close the port, within its own time-out. Sends no disconnect.
     void runReentry(std::function<void(const TransferResult&)> done);
@@ -79,7 +90,12 @@ public:
     bool running() const { return running_; }
 
     std::span<const std::uint8_t> buffer() const { return buffer_; }
-    std::int64_t sent() const { return sent_; }
+    // Set before run(): keep the data of every sector write. A sort of the unit library
+    // may move what was written before it, so those ranges are dropped at a sort.
+    void setRecordWrites(bool on) { recordWrites_ = on; }
+    const std::vector<WrittenRange>& writtenRanges() const { return written_; }
+    std::int64_t sent() const { return static_cast<std::int64_t>(progress_.state().sent); }
+    const TransferProgressState& progress() const { return progress_.state(); }
 
 private:
     struct Cycle {
@@ -102,7 +118,7 @@ private:
     void clearWindowFlags();
 
     SerialLink& link_;
-    const UpgradeWindow& window_;
+    TransferFlags flags_;
     Timer watchdog_;
     Timer estimate_;
     bool running_ = false;
@@ -119,8 +135,9 @@ private:
     std::size_t cycleIndex_ = 0;
     bool inCycle_ = false;
     std::optional<std::uint32_t> awaiting_;
-    std::int64_t sent_ = 0;
-    std::int64_t elapsedSeconds_ = 0;
+    TransferProgress progress_;
+    bool recordWrites_ = false;
+    std::vector<WrittenRange> written_;
 };
 
 } // namespace ctl

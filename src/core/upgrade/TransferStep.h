@@ -10,10 +10,12 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/link/Port.h"
+#include "core/read/ReadJob.h" // kTransferBufferSize
 
 namespace ctl {
 
@@ -28,8 +30,6 @@ enum class StepMode : std::uint8_t {
 };
 std::string_view stepModeName(StepMode mode);
 
-inline constexpr std::size_t kTransferBufferSize = 8192;
-
 inline constexpr std::uint8_t kCmdSetAddress = 0x0F;
 inline constexpr std::uint8_t kCmdSectorWrite = 0x10;
 inline constexpr std::uint8_t kCmdByteRead = 0x12;
@@ -41,6 +41,7 @@ inline constexpr std::uint8_t kCmdEepromWrite = 0x08;
 struct HeadByte {
     std::uint8_t byte = 0;
     Parity parity = Parity::Space;
+    std::optional<std::uint32_t> answerIndex; // set: one answer byte, into the buffer there
 };
 
 enum class BodySource : std::uint8_t {
@@ -60,6 +61,12 @@ struct StepBody {
     std::uint8_t value = 0;
     // The first clock byte of a read goes with mark parity (it is the command byte).
     bool firstClockIsCommand = false;
+    // File bytes: combined with this mask before they are sent (the comment code's
+    // mask, which the unit-library download removes from profile texts).
+    std::uint8_t xorMask = 0;
+    // File bytes that the controller answers one by one: every answer lands at this
+    // buffer index (the last one is what the next step looks at).
+    std::optional<std::uint32_t> fileAnswersTo;
 };
 
 // Bytes put into the transfer buffer before the step starts.
@@ -81,7 +88,11 @@ struct TransferStep {
     int phase = 0;          // 0: data mode; 1..4: firmware upgrade phase
     bool counted = true;    // the baud switch's bytes are not counted as sent
     bool switchBaudAfter = false;
-    std::int64_t extraSent = 0; // added to the sent counter when the step ends
+    std::int64_t extraSent = 0; // added to the sent counter when the step begins
+    bool silenceLimit = false;  // a phase step with no time-out of its own: the silence limit
+    // Set by a generator that found an answer it cannot go on with: the job ends as
+    // lost contact with this reason, and nothing of the step is sent.
+    std::optional<std::string> failure;
 
     std::size_t cycleCount() const {
         return head.size() + std::size_t{body.length} * static_cast<std::size_t>(body.passes);

@@ -7,10 +7,13 @@
 #include <QVBoxLayout>
 
 #include "core/link/DeviceTypes.h"
+#include "gui/app/DialogSize.h"
 #include "gui/app/UiText.h"
 
 namespace ctl {
 namespace {
+
+constexpr QSize kDesignSize(340, 280);
 
 // One supported device: " - " and its name, then one indented line per function.
 void addDevice(QStringList& lines, std::int32_t deviceType, std::initializer_list<MainText> functions) {
@@ -50,7 +53,7 @@ TfrmInfo::TfrmInfo(QWidget* parent) : QDialog(parent) {
     layout->addWidget(lFocim);
     layout->addWidget(mInfo);
     layout->addLayout(buttons);
-    setFixedSize(340, 280);
+    setFixedSize(kDesignSize);
     connect(btnMegsem, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -61,6 +64,7 @@ void TfrmInfo::showEvent(QShowEvent* event) {
     mInfo->clear();
     // Each line appended on its own, so the box holds exactly these lines.
     for (const QString& line : deviceInformationLines()) mInfo->appendPlainText(line);
+    fitToTexts(*this, kDesignSize);
     QDialog::showEvent(event);
 }
 

@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/app/Settings.h"
+#include "gui/app/DialogSize.h"
 #include "gui/app/UiText.h"
 
 namespace ctl {
@@ -14,10 +16,9 @@ namespace {
 
 const QStringList kPorts = {"COM1", "COM2"};
 const QStringList kBaudRates = {"9600", "19200", "38400", "57600"};
+constexpr QSize kDesignSize(280, 140);
 
-// The list entry shown for the configured values: COM2 only for exactly "COM2",
-// and 57600 for any rate the list does not hold.
-int portIndexFor(const std::string& name) { return name == "COM2" ? 1 : 0; }
+// The list entry shown for the configured rate: 57600 for any rate the list does not hold.
 int baudIndexFor(std::int32_t rate) {
     const int i = kBaudRates.indexOf(QString::number(rate));
     return i >= 0 ? i : kBaudRates.indexOf("57600");
@@ -35,6 +36,7 @@ TfrmKommunikacio::TfrmKommunikacio(QWidget* parent) : QDialog(parent) {
     cbPort = new QComboBox(this);
     cbPort->setObjectName("cbPort");
     cbPort->addItems(kPorts);
+    cbPort->setSizeAdjustPolicy(QComboBox::AdjustToContents); // a long line name shows whole
     cbBaudRate = new QComboBox(this);
     cbBaudRate->setObjectName("cbBaudRate");
     cbBaudRate->addItems(kBaudRates);
@@ -58,7 +60,7 @@ TfrmKommunikacio::TfrmKommunikacio(QWidget* parent) : QDialog(parent) {
     layout->addLayout(grid);
     layout->addStretch();
     layout->addLayout(buttons);
-    setFixedSize(280, 140);
+    setFixedSize(kDesignSize);
 
     connect(btnOk, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnMegsem, &QPushButton::clicked, this, &QDialog::reject);
@@ -70,14 +72,30 @@ void TfrmKommunikacio::showEvent(QShowEvent* event) {
     lBaudRate->setText(qtx(txtSpeed));
     btnOk->setText(qtx(txtOk));
     btnMegsem->setText(qtx(txtCancel));
+    fitToTexts(*this, kDesignSize);
     QDialog::showEvent(event);
 }
 
-std::optional<PortSettings> TfrmKommunikacio::ask(const PortSettings& current) {
-    cbPort->setCurrentIndex(portIndexFor(current.comPortName));
+// COM2 only for exactly "COM2", a line named directly as a third entry of its own, and
+// COM1 for any other name.
+void TfrmKommunikacio::showPort(const std::string& lineInUse) {
+    while (cbPort->count() > kPorts.size()) cbPort->removeItem(cbPort->count() - 1);
+    if (namesLineDirectly(lineInUse)) {
+        cbPort->addItem(QString::fromStdString(lineInUse));
+        cbPort->setCurrentIndex(cbPort->count() - 1);
+    } else {
+        cbPort->setCurrentIndex(lineInUse == "COM2" ? 1 : 0);
+    }
+    cbPort->setMinimumWidth(cbPort->sizeHint().width()); // the whole name, never cut
+}
+
+std::optional<PortDialogAnswer> TfrmKommunikacio::ask(const PortSettings& current) {
+    showPort(current.comPortName);
     cbBaudRate->setCurrentIndex(baudIndexFor(current.baudRate));
+    const int shownPort = cbPort->currentIndex();
     if (exec() != QDialog::Accepted) return std::nullopt;
-    return PortSettings{cbPort->currentText().toStdString(), cbBaudRate->currentText().toInt()};
+    return PortDialogAnswer{{cbPort->currentText().toStdString(), cbBaudRate->currentText().toInt()},
+                            cbPort->currentIndex() != shownPort};
 }
 
 } // namespace ctl

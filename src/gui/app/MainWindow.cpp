@@ -13,14 +13,17 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/app/IniFile.h"
+#include "core/app/MessageTexts.h"
 #include "core/link/DeviceTypes.h"
 #include "gui/app/AppResources.h"
 #include "gui/app/Info.h"
 #include "gui/app/Kommunikacio.h"
 #include "gui/app/LogoPages.h"
 #include "gui/app/Nevjegy.h"
+#include "gui/events/EsemenyTamOut1.h"
 #include "gui/app/Nyelv.h"
 #include "gui/app/UiText.h"
 #include "gui/app/Uzenet.h"
@@ -42,6 +45,7 @@ constexpr std::string_view kKeyProjectorEditors = "ProjectorEditors";
 
 constexpr int kWindowWidth = 343;
 constexpr int kWindowHeight = 435;
+constexpr int kStatusBarSpacing = 8; // between and beside the status panels, with their frames
 constexpr int kStartPage = 0;     // "Alap"
 constexpr int kConnectedPage = 1; // "Kapcsolodva"
 
@@ -91,6 +95,11 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
     frmUzenet = new TfrmUzenet(this);
     frmInfo = new TfrmInfo(this);
     frmNevjegy = new TfrmNevjegy(this);
+    auto* frmEsemenyTamOut1 = new TfrmEsemenyTamOut1(
+        this, {[this] { frmNevjegy->exec(); }, [this](const QString& a, const QString& b) { showMessage(a, b); }});
+    hooks_.eventEditor = [frmEsemenyTamOut1](const std::string& title) {
+        frmEsemenyTamOut1->openEditor(QString::fromStdString(title));
+    };
 
     settings_ = firstRunSettings();
     RefreshMainCaptions();
@@ -391,6 +400,19 @@ void TfrmMain::setIdentity(const IdentityTexts& texts) {
     lSorozatszam->setText(texts.serialNumber);
     lSzoftverVerzio->setText(texts.softwareVersion);
     lKiadasDatum->setText(texts.releaseDate);
+    fitWidthToTexts();
+}
+
+// The window keeps its design size; where the texts of a language or a long line name
+// in the status bar (a device path, a network or simulator line) need more, it widens
+// rather than cutting them. The user cannot resize it either way.
+void TfrmMain::fitWidthToTexts() {
+    // The status bar lays its panels out later: add up what they need now.
+    int statusWidth = kStatusBarSpacing * static_cast<int>(statusPanels_.size() + 1);
+    for (const QLabel* panel : statusPanels_) statusWidth += std::max(panel->sizeHint().width(), panel->minimumWidth());
+    const int width = std::max({kWindowWidth, menuBar()->sizeHint().width(), statusWidth,
+                                centralWidget()->minimumSizeHint().width()});
+    setFixedSize(width, kWindowHeight);
 }
 
 IdentityTexts TfrmMain::identity() const {
@@ -398,18 +420,26 @@ IdentityTexts TfrmMain::identity() const {
             lKiadasDatum->text()};
 }
 
-// Status panel 0: the line in use, which a --port option may have chosen instead of the
-// configured name.
+// The line in use, which a --port option may have chosen instead of the configured name.
+std::string TfrmMain::lineInUse() const { return hooks_.portName ? hooks_.portName() : settings_.comPortName; }
+
 void TfrmMain::showPortName() {
-    const std::string name = hooks_.portName ? hooks_.portName() : settings_.comPortName;
-    statusPanels_[0]->setText(blankBefore(QString::fromStdString(name)));
+    statusPanels_[0]->setText(blankBefore(QString::fromStdString(lineInUse())));
+    fitWidthToTexts();
 }
 
 void TfrmMain::setRemark(const QString& text) { mFoMegjegyzes->setPlainText(text); }
 
-void TfrmMain::setConnectionState(const QString& text) { statusPanels_[2]->setText(blankBefore(text)); }
+void TfrmMain::setConnectionState(const QString& text) {
+    statusPanels_[2]->setText(blankBefore(text));
+    fitWidthToTexts();
+}
 
 void TfrmMain::showMessage(const QString& line1, const QString& line2) { frmUzenet->showMessage(line1, line2); }
+
+void TfrmMain::showFailure(const QString& line1, const QString& line2, const QString& detail) {
+    frmUzenet->showMessage(line1, line2, TfrmUzenet::Tone::Failure, detail);
+}
 
 void TfrmMain::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
@@ -440,6 +470,7 @@ void TfrmMain::startUp() {
     showPortName();
     statusPanels_[1]->setText(blankBefore(QString::number(settings_.baudRate)));
     setIdentity({" - ", " - ", " - ", " -", " -"});
+    if (QScreen* s = screen()) move(s->availableGeometry().center() - rect().center()); // centred at its final width
     emit startUpFinished();
 }
 
@@ -450,9 +481,9 @@ bool TfrmMain::firstRunWrites() {
     if (const auto chosen = frmNyelv->choose()) setLanguage(*chosen);
     settings_.comPortName = "COM1";
     settings_.baudRate = kDefaultBaudRate;
-    if (const auto port = frmKommunikacio->ask({settings_.comPortName, settings_.baudRate})) {
-        settings_.comPortName = port->comPortName;
-        settings_.baudRate = port->baudRate;
+    if (const auto answer = frmKommunikacio->ask({lineInUse(), settings_.baudRate})) {
+        if (answer->portChanged) settings_.comPortName = answer->chosen.comPortName;
+        settings_.baudRate = answer->chosen.baudRate;
     }
     const auto written = Settings(programFolder_).writeAll(settings_);
     if (!written) reportSettingsError(written.error());
@@ -474,27 +505,31 @@ void TfrmMain::setLanguage(Language language) {
     setCurrentLanguage(language);
 }
 
-void TfrmMain::applyPortSettings(const PortSettings& port) {
+void TfrmMain::applyPortSettings(const PortSettings& port, bool portChanged) {
     settings_.comPortName = port.comPortName;
     settings_.baudRate = port.baudRate;
     statusPanels_[1]->setText(blankBefore(QString::number(port.baudRate)));
-    if (hooks_.selectPort) hooks_.selectPort(port.comPortName, portNumberFor(port.comPortName));
+    if (portChanged && hooks_.selectPort) hooks_.selectPort(port.comPortName, portNumberFor(port.comPortName));
     showPortName();
 }
 
+// Only a change of the port changes the line: "OK" alone keeps the line in use (a --port
+// line too, which is never written) and stores the configured port name as it was.
 void TfrmMain::showPortSettings() {
-    const auto port = frmKommunikacio->ask({settings_.comPortName, settings_.baudRate});
-    if (!port) return;
-    const auto written = Settings(programFolder_).writePort(port->comPortName, port->baudRate);
+    const auto answer = frmKommunikacio->ask({lineInUse(), settings_.baudRate});
+    if (!answer) return;
+    const PortSettings port{answer->portChanged ? answer->chosen.comPortName : settings_.comPortName,
+                            answer->chosen.baudRate};
+    const auto written = Settings(programFolder_).writePort(port.comPortName, port.baudRate);
     if (!written) reportSettingsError(written.error());
-    applyPortSettings(*port);
+    applyPortSettings(port, answer->portChanged);
 }
 
 void TfrmMain::reportSettingsError(const Error& error) {
     QMessageBox box(QMessageBox::Warning, qtx(txtController) + QLatin1Char(' ') + QString::fromStdString(versionText()),
                     QString::fromStdString(error.message), QMessageBox::Ok, this);
     box.setObjectName("settingsError");
-    box.setInformativeText(QStringLiteral("The program goes on with the settings shown in its window."));
+    box.setInformativeText(QString::fromStdString(Tx(msgGoesOnWithShownSettings)));
     box.exec();
 }
 

@@ -57,11 +57,12 @@ struct MainLinkHooks {
     std::function<bool()> isConnected; // gConnected: decides the caption refresh's last step
     std::function<bool()> isPortOpen;  // contact does nothing while open, disconnect only then
     std::function<void()> closePort;   // RTS off and close, no disconnect command (exit, close box)
-    // Port selection at start-up and after the port dialog: the configured name and the
-    // port number it selects (2 for "COM2", otherwise 1). The port stays closed.
+    // Port selection at start-up and when the port dialog chose another port: the
+    // configured name and the port number it selects (2 for "COM2", otherwise 1). The
+    // port stays closed.
     std::function<void(const std::string& comPortName, int portNumber)> selectPort;
-    // The name of the line in use, for status panel 0 (after selectPort). Empty hook:
-    // the configured name.
+    // The name of the line in use, for status panel 0 and the port dialog (after
+    // selectPort). Empty hook: the configured name.
     std::function<std::string()> portName;
     // Caption refresh while connected: re-format the stored dates in the current
     // language into the connected page (setIdentity).
@@ -96,6 +97,8 @@ public:
     void setConnectionState(const QString& text);
     // The message dialog with its two lines (gMessageLine1, gMessageLine2).
     void showMessage(const QString& line1, const QString& line2);
+    // The message dialog for a failure: the two lines in red, the cause below them.
+    void showFailure(const QString& line1, const QString& line2, const QString& detail);
 
     // gDialogTitle for the event editor: a blank, the "Event editor" menu caption,
     // " - " and the item's caption (each without its first "&").
@@ -127,10 +130,12 @@ private:
     void buildToolBar();
     void buildPages();
     void buildStatusBar();
+    void fitWidthToTexts();
 
     void setLanguage(Language language);
     std::array<std::pair<QAction*, Language>, 5> languageItems() const;
-    void applyPortSettings(const PortSettings& port);
+    void applyPortSettings(const PortSettings& port, bool portChanged);
+    std::string lineInUse() const;
     void showPortSettings();
     bool firstRunWrites();
     void readSettingsFile();

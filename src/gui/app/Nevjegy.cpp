@@ -7,11 +7,14 @@
 #include <QVBoxLayout>
 
 #include "core/link/DeviceTypes.h"
+#include "gui/app/DialogSize.h"
 #include "gui/app/UiText.h"
 #include "gui/app/Version.h"
 
 namespace ctl {
 namespace {
+
+constexpr QSize kDesignSize(340, 210);
 
 QString fromView(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
@@ -62,7 +65,7 @@ TfrmNevjegy::TfrmNevjegy(QWidget* parent) : QDialog(parent) {
     layout->addLayout(grid);
     layout->addSpacing(8);
     layout->addWidget(mFelhivas);
-    setFixedSize(340, 210);
+    setFixedSize(kDesignSize);
 }
 
 void TfrmNevjegy::showEvent(QShowEvent* event) {
@@ -80,6 +83,7 @@ void TfrmNevjegy::showEvent(QShowEvent* event) {
     lForgalmazoAdat->setText(fromView(d.brand));
     lWebcimAdat->setText(fromView(d.web));
     lEmailcimAdat->setText(fromView(d.email));
+    fitToTexts(*this, kDesignSize);
     QDialog::showEvent(event);
 }
 

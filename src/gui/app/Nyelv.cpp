@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 #include <array>
 
+#include "gui/app/DialogSize.h"
 #include "gui/app/UiText.h"
 
 namespace ctl {
@@ -25,6 +26,7 @@ const std::array<Entry, 7> kEntries = {{
     {"", std::nullopt},
     {"", std::nullopt},
 }};
+constexpr QSize kDesignSize(220, 230);
 
 } // namespace
 
@@ -47,7 +49,7 @@ TfrmNyelv::TfrmNyelv(QWidget* parent) : QDialog(parent) {
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lbNyelvek);
     layout->addLayout(buttons);
-    setFixedSize(220, 230);
+    setFixedSize(kDesignSize);
 
     connect(lbNyelvek, &QListWidget::itemSelectionChanged, this,
             [this] { btnOk->setEnabled(!lbNyelvek->selectedItems().isEmpty()); });
@@ -58,6 +60,7 @@ TfrmNyelv::TfrmNyelv(QWidget* parent) : QDialog(parent) {
 void TfrmNyelv::showEvent(QShowEvent* event) {
     setWindowTitle(qtx(txtLanguage));
     btnOk->setText(qtx(txtOk));
+    fitToTexts(*this, kDesignSize);
     QDialog::showEvent(event);
 }
 

@@ -1,4 +1,5 @@
-// The general message dialog: two centred lines and a "Close" button.
+// The general message dialog: two centred lines and a "Close" button. A failure shows
+// its two lines in red, with the cause for a technician below them.
 #pragma once
 
 #include <QDialog>
@@ -13,8 +14,11 @@ class TfrmUzenet : public QDialog {
 public:
     explicit TfrmUzenet(QWidget* parent = nullptr);
 
-    // Shows the two lines modally until "Close".
-    void showMessage(const QString& line1, const QString& line2);
+    enum class Tone { Plain, Failure };
+
+    // Shows the two lines modally until "Close"; `detail`, when not empty, below them.
+    void showMessage(const QString& line1, const QString& line2, Tone tone = Tone::Plain,
+                     const QString& detail = {});
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -22,6 +26,7 @@ protected:
 private:
     QLabel* lUzenet1;
     QLabel* lUzenet2;
+    QLabel* lDetail;
     QPushButton* btnBezar;
 };
 

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "core/link/Connection.h"
+#include "gui/app/DialogSize.h"
 #include "gui/app/UiText.h"
 #include "gui/link/LinkDialogLines.h"
 
@@ -20,12 +21,6 @@ constexpr int kSquareSize = 10;
 constexpr int kSquareStartLeft = 200;
 
 QColor colourOf(LineColour colour) { return colour == LineColour::Red ? QColor(Qt::red) : QColor(Qt::blue); }
-
-void setTextColour(QLabel* label, const QColor& colour) {
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
-}
 
 } // namespace
 
@@ -109,7 +104,7 @@ void TfrmKapcsFelv::showContactState(const ContactDialogState& state) {
     sLineGomboc->setVisible(state.busy);
     squareTrack_->setVisible(state.busy);
     setBusy(state.busy);
-    adjustSize();
+    fitToTexts(*this, {kDialogWidth, 0});
     placeSquare(sLineGomboc->x()); // its row may have moved
 }
 

@@ -6,10 +6,14 @@
 #include <QVBoxLayout>
 #include <utility>
 
+#include "gui/app/DialogSize.h"
 #include "gui/app/UiText.h"
 #include "gui/link/LinkDialogLines.h"
 
 namespace ctl {
+namespace {
+constexpr QSize kDesignSize(300, 0); // as tall as its lines need
+} // namespace
 
 TfrmKapcsSzunt::TfrmKapcsSzunt(QWidget* parent) : QDialog(parent) {
     const LinkDialogLines lines = setUpLinkDialog(*this, "frmKapcsSzunt");
@@ -37,7 +41,7 @@ TfrmKapcsSzunt::TfrmKapcsSzunt(QWidget* parent) : QDialog(parent) {
     layout->addWidget(lSzov2);
     layout->addSpacing(8);
     layout->addLayout(buttons);
-    setFixedWidth(300);
+    setFixedWidth(kDesignSize.width());
 }
 
 void TfrmKapcsSzunt::ask(std::function<void()> onYes) {
@@ -53,6 +57,7 @@ void TfrmKapcsSzunt::showEvent(QShowEvent* event) {
     lSzov2->setText(qtx(txtAbortConnection));
     btnIgen->setText(qtx(txtYes));
     btnMegsem->setText(qtx(txtCancel));
+    fitToTexts(*this, kDesignSize);
     QDialog::showEvent(event);
 }
 

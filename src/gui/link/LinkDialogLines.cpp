@@ -18,6 +18,7 @@ LinkDialogLines setUpLinkDialog(QDialog& dialog, const char* objectName) {
     for (QLabel* line : {lines.first, lines.second}) {
         line->setAlignment(Qt::AlignCenter);
         line->setFont(bold);
+        line->setWordWrap(true); // a long line of a language wraps instead of being cut
     }
     return lines;
 }

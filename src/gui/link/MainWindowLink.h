@@ -29,8 +29,9 @@ class TfrmMain;
 class MainWindowLink final : public QObject {
     Q_OBJECT
 public:
-    // `portOverride` (from --port) replaces the configured port at start-up; a choice
-    // confirmed later in the port dialog replaces it in turn. Nothing is written.
+    // `portOverride` (from --port) replaces the configured port at start-up; another port
+    // chosen later in the port dialog replaces it in turn ("OK" alone keeps it). The
+    // override is never written.
     explicit MainWindowLink(TfrmMain& window, std::string portOverride = {});
     ~MainWindowLink() override;
 

@@ -60,10 +60,10 @@ void MainWindowLinkView::beep() { QApplication::beep(); }
 
 void MainWindowLinkView::reportLinkFailure(const std::string& line1, const std::string& line2,
                                            const std::string& detail) {
-    QString second = toQt(line2);
-    if (!detail.empty()) second += QStringLiteral("\n\n") + toQt(detail);
     TfrmMain* window = &window_;
-    QTimer::singleShot(0, window, [window, first = toQt(line1), second] { window->showMessage(first, second); });
+    QTimer::singleShot(0, window, [window, first = toQt(line1), second = toQt(line2), cause = toQt(detail)] {
+        window->showFailure(first, second, cause);
+    });
 }
 
 void MainWindowLinkView::refreshConnectedTexts(const Identity& identity) {

@@ -1,13 +1,10 @@
 #include "gui/link/PortChoice.h"
 
+#include "core/app/Settings.h"
 #include "ports/PortFactory.h"
 
 namespace ctl {
 namespace {
-
-bool namesLineDirectly(const std::string& name) {
-    return name.starts_with('/') || name.find(':') != std::string::npos;
-}
 
 // A line that cannot be made: every open fails with the reason.
 class UnavailablePort final : public Port {

@@ -1,5 +1,6 @@
 // The main window's copy commands connected to their wizards: "Copy from device to
-// file" opens the save wizard TfrmFajlOlvas on the link of the connected controller.
+// file" opens the save wizard TfrmFajlOlvas on the link of the connected controller,
+// "Copy from file to device" the copy wizard TfrmFajl.
 // The window enables the command by its look (identified, with copy support).
 //
 //   TfrmMain frmMain;
@@ -13,6 +14,7 @@
 namespace ctl {
 
 class MainWindowLink;
+class TfrmFajl;
 class TfrmFajlOlvas;
 class TfrmMain;
 
@@ -22,11 +24,15 @@ public:
     MainWindowTransfers(TfrmMain& window, MainWindowLink& link);
     ~MainWindowTransfers() override;
 
-    TfrmFajlOlvas* saveWizard() const { return frmFajlOlvas; }
+    TfrmFajlOlvas* saveWizard() const;
+    TfrmFajl* copyWizard() const;
 
 private:
     QPointer<TfrmMain> window_;
-    TfrmFajlOlvas* frmFajlOlvas;
+    // Children of the window for their placement, but ended with this object: their
+    // engines hold the link, which goes before the window does.
+    QPointer<TfrmFajlOlvas> frmFajlOlvas;
+    QPointer<TfrmFajl> frmFajl;
 };
 
 } // namespace ctl

@@ -101,7 +101,7 @@ const KeyedCase kKeyedCases[] = {
 TEST(MainTexts, KeyedEntriesHoldTheirFiveStrings) {
     for (const KeyedCase& c : kKeyedCases) {
         for (Language lang : kAllLanguages) {
-            EXPECT_EQ(Tx(c.id, lang), c.text[static_cast<std::size_t>(languageColumn(lang))])
+            EXPECT_EQ(entryText(textEntry(c.id), lang), c.text[static_cast<std::size_t>(languageColumn(lang))])
                 << "entry " << c.id + 1 << ", language " << static_cast<int>(lang);
         }
     }
@@ -395,25 +395,22 @@ TEST(MainTexts, OnlyTheKnownEntriesHaveFrenchText) {
                                     txtTools,      txtProjectorMaker};
     std::set<int> withFrench;
     for (int i = 0; i < kMainTextCount; ++i) {
-        if (!Tx(static_cast<MainText>(i), Language::French).empty()) withFrench.insert(i);
+        if (!entryText(textEntry(static_cast<MainText>(i)), Language::French).empty()) withFrench.insert(i);
     }
     EXPECT_EQ(withFrench, expected);
-    EXPECT_EQ(Tx(txtSetup, Language::French), "");
-    EXPECT_EQ(Tx(txtTools, Language::French), "Tools");
 }
 
 // Hungarian, German and Dutch are complete except the Dutch event-editor caption.
 TEST(MainTexts, OtherLanguagesHaveNoGaps) {
     for (int i = 0; i < kMainTextCount; ++i) {
         const auto id = static_cast<MainText>(i);
-        EXPECT_FALSE(Tx(id, Language::Hungarian).empty()) << "entry " << i + 1;
-        EXPECT_FALSE(Tx(id, Language::German).empty()) << "entry " << i + 1;
+        EXPECT_FALSE(entryText(textEntry(id), Language::Hungarian).empty()) << "entry " << i + 1;
+        EXPECT_FALSE(entryText(textEntry(id), Language::German).empty()) << "entry " << i + 1;
         if (id != txtEventEditor) {
-            EXPECT_FALSE(Tx(id, Language::Dutch).empty()) << "entry " << i + 1;
+            EXPECT_FALSE(entryText(textEntry(id), Language::Dutch).empty()) << "entry " << i + 1;
         }
     }
-    EXPECT_EQ(Tx(txtTools, Language::Dutch), "Tools");
-    EXPECT_EQ(Tx(txtEventEditor, Language::Dutch), "");
+    EXPECT_EQ(entryText(textEntry(txtEventEditor), Language::Dutch), "");
 }
 
 TEST(ProjectorTexts, SharedEntriesMatchTheMainTable) {
@@ -474,7 +471,7 @@ TEST(ProjectorTexts, EditorCaptionsInHungarian) {
 TEST(ProjectorTexts, FrenchOnlyWhereTheMainTableHasIt) {
     std::vector<int> withFrench;
     for (int i = 0; i < kProjectorTextCount; ++i) {
-        if (!Tx(static_cast<ProjectorText>(i), Language::French).empty()) withFrench.push_back(i);
+        if (!entryText(textEntry(static_cast<ProjectorText>(i)), Language::French).empty()) withFrench.push_back(i);
     }
     const std::vector<int> expected = {ptxController, ptxSoftware, ptxVersion, ptxDistributor,
                                        ptxWeb,        ptxEmail,    ptxLanguage};
@@ -489,7 +486,6 @@ TEST(Texts, TxFollowsTheCurrentLanguage) {
     }
     {
         CurrentLanguageScope french(Language::French);
-        EXPECT_EQ(Tx(txtSetup), "");
         EXPECT_EQ(Tx(txtContact), "Contact");
         EXPECT_EQ(Tx(ptxLanguage), "Langue");
     }
@@ -500,11 +496,40 @@ TEST(Texts, TxFollowsTheCurrentLanguage) {
     }
 }
 
-TEST(Texts, BadIdsAndLanguagesReadAsEmpty) {
+// Where French or Dutch is empty, the English string shows: no caption is left blank.
+TEST(Texts, EmptyStringsShowTheEnglishText) {
+    const struct {
+        Language lang;
+        MainText id;
+        std::string_view shown;
+    } cases[] = {
+        {Language::French, txtSetup, "Setup"},
+        {Language::French, txtExit, "Exit"},
+        {Language::French, txtPort, "Port"},
+        {Language::French, txtContact, "Contact"}, // its own French text
+        {Language::French, txtTools, "Tools"},
+        {Language::Dutch, txtEventEditor, "Event editor"},
+        {Language::Dutch, txtTools, "Tools"},
+        {Language::German, txtSetup, "Einstellung"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Tx(c.id, c.lang), c.shown) << kMainEnglish[c.id] << ", language " << static_cast<int>(c.lang);
+    }
+    EXPECT_EQ(Tx(ptxPresets, Language::French), "Presets");
+    EXPECT_EQ(Tx(ptxLanguage, Language::French), "Langue");
+    // The table itself keeps its gaps.
+    EXPECT_EQ(entryText(textEntry(txtSetup), Language::French), "");
+    // No language, French or Dutch shows an empty caption anywhere.
+    for (int i = 0; i < kMainTextCount; ++i) {
+        for (Language lang : kAllLanguages) EXPECT_FALSE(Tx(static_cast<MainText>(i), lang).empty()) << i + 1;
+    }
+}
+
+TEST(Texts, BadIdsReadAsEmptyAndBadLanguagesAsEnglish) {
     EXPECT_EQ(Tx(static_cast<MainText>(kMainTextCount), Language::English), "");
     EXPECT_EQ(Tx(static_cast<ProjectorText>(0xFFFF), Language::English), "");
-    EXPECT_EQ(Tx(txtController, static_cast<Language>(0)), "");
-    EXPECT_EQ(Tx(txtController, static_cast<Language>(6)), "");
+    EXPECT_EQ(Tx(txtController, static_cast<Language>(0)), "Controller");
+    EXPECT_EQ(Tx(txtSetup, static_cast<Language>(6)), "Setup");
 }
 
 } // namespace

@@ -1,5 +1,5 @@
-// controller-cli read against the simulator, in real time: the basic-layout Halcyra 8
-// and Dorvik 12 switch to 57600 baud, which keeps these runs short.
+// controller-cli read against the simulator, in real time. Most runs use the fast wire;
+// the Ctrl-C test needs a read that lasts, so its line keeps the modelled timing.
 #include "CliTestSupport.h"
 #include "core/transfer/DataFileHeader.h"
 #include "core/transfer/FileIo.h"
@@ -23,7 +23,7 @@ std::string contents(const std::string& file) {
 
 TEST_F(ReadCommand, SavesOnePresetWithItsHeader) {
     const std::string file = path("preset.bin");
-    const CliRun r = run({"read", "--port", "sim:halcyra8,memory=pattern", "--group", "presets", "--item", "3",
+    const CliRun r = run({"read", "--port", "sim:halcyra8,memory=pattern,wire=fast", "--group", "presets", "--item", "3",
                           "--comment", "Stage left", "--comment", "Öt", "-o", file, "--json"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const auto j = nlohmann::json::parse(r.out);
@@ -54,7 +54,7 @@ TEST_F(ReadCommand, RefusalsLeaveTheFileAsItWas) {
         {{"--group", "records", "--item", "13", "-o", file, "--force"}, "has no records item 13"},
     };
     for (const Case& c : cases) {
-        std::vector<std::string> args = {"read", "--port", "sim:dorvik12"};
+        std::vector<std::string> args = {"read", "--port", "sim:dorvik12,wire=fast"};
         args.insert(args.end(), c.args.begin(), c.args.end());
         const CliRun r = run(args);
         EXPECT_EQ(r.exitCode, 2) << c.message << ": " << r.err;
@@ -66,7 +66,7 @@ TEST_F(ReadCommand, RefusalsLeaveTheFileAsItWas) {
 TEST_F(ReadCommand, SilentControllerExitsThreeWithNoFile) {
     const std::string file = path("lost.bin");
     // The Dorvik 12's contact, identification and baud switch take 170 handshake bytes.
-    const CliRun r = run({"read", "--port", "sim:dorvik12,silent-after=400", "--group", "records", "--item", "2",
+    const CliRun r = run({"read", "--port", "sim:dorvik12,silent-after=400,wire=fast", "--group", "records", "--item", "2",
                           "--timeout", "0.5", "-o", file, "--json"});
     EXPECT_EQ(r.exitCode, 3) << r.err;
     EXPECT_EQ(nlohmann::json::parse(r.out)["outcome"], "lost");

@@ -142,6 +142,7 @@ TEST_F(ShowCommands, ImportRefusesFaultyJsonNamingTheFieldAndWritesNothing) {
     struct Case { std::string edit; std::string message; };
     const Case cases[] = {
         {R"("colour": 1)", "colour: unknown field"},
+        {R"("unit": {"channelCount": 2})", "unit.channelNames: missing"},
         {R"("unit": {"channelCount": 2, "channelNames": ["a","b"], "dimmerChannel": 0, "speedChannel": 0,
             "lampChannel": 0, "cyanChannel": 0, "magentaChannel": 0, "yellowChannel": 0, "lampOnValue": 0,
             "lampOffValue": 0, "strobe": 3})", "unit.strobe: unknown field"},

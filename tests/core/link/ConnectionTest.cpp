@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/app/Language.h"
+#include "core/app/MessageTexts.h"
 #include "core/app/Texts.h"
 #include "core/common/LinkConstants.h"
 #include "core/link/Connection.h"
@@ -463,7 +464,9 @@ TEST_F(ConnectionFixture, NoCtsAfterYesClosesThePortAfterTheTimeout) {
     EXPECT_TRUE(closed);
     EXPECT_FALSE(port.isOpen());
     EXPECT_FALSE(link.op(OpFlag::opDisconnect));
-    EXPECT_EQ(mainView.failures, (std::vector<std::string>{Tx(txtContactError) + " | " + Tx(txtCheckAndRetry)}));
+    // The user asked to disconnect: the contact is terminated, unconfirmed; it did not fail.
+    EXPECT_EQ(mainView.failures, (std::vector<std::string>{Tx(txtContactTerminated) + " | " +
+                                                           Tx(msgDisconnectNotConfirmed, {port.name()})}));
     EXPECT_EQ(mainView.look, MainLook::NotConnected);
 }
 

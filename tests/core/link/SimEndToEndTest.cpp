@@ -151,6 +151,29 @@ TEST(SimEndToEnd, DroppedLineEndsTheIdentification) {
     EXPECT_EQ(rig.mainView.failures.size(), 1u);
 }
 
+// "Yes" while the identity still loads lands in the middle of a handshake cycle: that
+// cycle ends first, then the full disconnect command goes out; nothing is reported.
+TEST(SimEndToEnd, DisconnectWhileTheIdentityLoadsCompletesTheCommand) {
+    for (Micros after : {Micros{0}, Micros{1'000}, Micros{20'000}, Micros{700'000}}) {
+        SimRig rig("digi32u");
+        ASSERT_TRUE(rig.connection.startContact(rig.dialog).ok());
+        ASSERT_TRUE(rig.scheduler.runUntil([&] { return rig.dialog.closed; }, 5 * kSecond));
+        rig.scheduler.advanceBy(after);
+        ASSERT_TRUE(rig.connection.identifying()) << after;
+        rig.port.simulator().setTraceEnabled(true);
+        ASSERT_TRUE(rig.disconnect()) << after;
+        EXPECT_LT(rig.scheduler.now(), kSecond + after + 5 * kSecond);
+        EXPECT_FALSE(rig.port.isOpen());
+        EXPECT_TRUE(rig.mainView.failures.empty()) << after;
+        const auto commands = rig.commandsToController();
+        EXPECT_EQ(commands, (std::vector<std::uint8_t>{0x13})) << after;
+        // At most the abandoned cycle's clock byte before the 18 of the command.
+        EXPECT_GE(rig.bytesToController(), 18u) << after;
+        EXPECT_LE(rig.bytesToController(), 19u) << after;
+        EXPECT_EQ(rig.mainView.look, MainLook::NotConnected);
+    }
+}
+
 TEST(SimEndToEnd, RestartIntoTheLoaderThenContactFindsTheLoader) {
     SimRig rig("digi32u");
     ASSERT_TRUE(rig.identify());

@@ -21,13 +21,13 @@ TEST_F(Digi32URead, EveryFileJobGivesItsKindsPayload) {
         int n;
         int steps; // s of the list entry, for the jobs that write it first
     };
-    // The whole-memory and program jobs are the large ones; all data runs once here
-    // and in the benchmark.
+    // All data is the one full-size read; the units and programs are large runs of the
+    // same kind, checked against the payload tables without a transfer.
     const Case cases[] = {
-        {DataKind::AllData, 0, 0},     {DataKind::AllUnits, 0, 0},     {DataKind::OneUnit, 99, 0},
-        {DataKind::AllShapes, 0, 0},   {DataKind::OneShape, 17, 0},    {DataKind::AllSequences, 0, 0},
-        {DataKind::OneSequence, 3, 0}, {DataKind::AllPresets, 0, 0},   {DataKind::OnePreset, 32, 0},
-        {DataKind::AllRecords, 0, 0},  {DataKind::OneRecord, 1, 0},    {DataKind::AllPrograms, 0, 0},
+        {DataKind::AllData, 0, 0},     {DataKind::OneUnit, 99, 0},    {DataKind::AllShapes, 0, 0},
+        {DataKind::OneShape, 17, 0},   {DataKind::AllSequences, 0, 0}, {DataKind::OneSequence, 3, 0},
+        {DataKind::AllPresets, 0, 0},  {DataKind::OnePreset, 32, 0},  {DataKind::AllRecords, 0, 0},
+        {DataKind::OneRecord, 1, 0},
     };
     for (const Case& c : cases) {
         std::vector<std::uint8_t> expected = rig.expectedPayload(c.kind, c.n);

@@ -29,18 +29,51 @@ TEST_P(FamilyRead, EveryFileJobGivesItsKindsPayload) {
 }
 
 using enum DataKind;
-// The 64U whole memory (1.9 MB, one run from address 0 like the QZ1's) is read by the
-// benchmark instead.
+// The large whole-area jobs are single runs like these; the job tables themselves are
+// checked against the payload tables below without a transfer, and the benchmark reads
+// the 64U's whole memory.
 INSTANTIATE_TEST_SUITE_P(
     Families, FamilyRead,
-    ::testing::Values(FamilyCase{"digi64u", {{AllUnits, 0}, {OneUnit, 120}, {OneUnit, 256}}},
-                      FamilyCase{"qz1", {{AllData, 0}}},
-                      FamilyCase{"halcyra8", {{AllData, 0}, {AllPrograms, 0}, {OneProgram, 32}, {AllRecords, 0},
-                                              {OneRecord, 12}, {AllPresets, 0}, {OnePreset, 3}}},
-                      FamilyCase{"dorvik12", {{AllData, 0}, {AllPrograms, 0}, {OneProgram, 2}, {AllRecords, 0},
-                                              {OneRecord, 1}}},
-                      FamilyCase{"kv8", {{AllData, 0}, {AllPrograms, 0}, {OneProgram, 32}}}),
+    ::testing::Values(FamilyCase{"digi64u", {{OneUnit, 120}, {OneUnit, 256}}},
+                      FamilyCase{"halcyra8", {{OneProgram, 32}, {OneRecord, 12}, {AllPresets, 0}, {OnePreset, 3}}},
+                      FamilyCase{"dorvik12", {{OneProgram, 2}, {OneRecord, 1}}},
+                      FamilyCase{"kv8", {{AllData, 0}, {OneProgram, 32}}}),
     [](const auto& info) { return std::string(info.param.model); });
+
+// What a resolved job puts into the file, as payload parts: the step byte, the
+// information block and every memory run, loads left out.
+std::vector<PayloadPart> fileParts(const ReadJob& job, std::uint32_t stepByteAddress) {
+    std::vector<PayloadPart> parts;
+    if (job.leadingByte) parts.push_back({PayloadSource::StepCountByte, stepByteAddress, 1});
+    for (const ReadPhase& phase : job.phases) {
+        if (phase.kind == ReadPhaseKind::Information) {
+            parts.push_back({PayloadSource::InformationBlock, 0, phase.count});
+        } else if (phase.kind == ReadPhaseKind::Memory && phase.target == ReadTarget::File) {
+            parts.push_back({PayloadSource::Memory, phase.address, phase.count});
+        }
+    }
+    return parts;
+}
+
+TEST(ReadJobTables, EveryFileJobReadsItsKindsPayloadRanges) {
+    for (ControllerFamily f : allFamilies()) {
+        const FamilyLayout& layout = familyLayout(f);
+        const ReadFamily& family = readFamily(f);
+        std::vector<std::pair<DataKind, int>> cases;
+        for (const AreaPayload& area : layout.areas) cases.emplace_back(area.kind, 0);
+        for (const ItemKind& item : layout.items) {
+            cases.emplace_back(item.kind, 1);
+            cases.emplace_back(item.kind, item.count);
+        }
+        for (const auto& [kind, n] : cases) {
+            const auto expected = *payloadParts(f, kind, n);
+            const auto job = resolveReadJob(family, readJobName(kindCode(kind)), {n, 0});
+            ASSERT_TRUE(job.ok()) << layout.name << " kind " << int(kindCode(kind));
+            const std::uint32_t stepByte = expected.front().source == PayloadSource::StepCountByte ? expected.front().address : 0;
+            EXPECT_EQ(fileParts(*job, stepByte), expected) << layout.name << " kind " << int(kindCode(kind)) << " n " << n;
+        }
+    }
+}
 
 // Bytes sent to the controller with their parities, from the trace.
 std::vector<std::pair<std::uint8_t, Parity>> sentBytes(ReadRig& rig) {

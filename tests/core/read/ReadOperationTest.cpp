@@ -84,6 +84,12 @@ TEST(ReadOperation, LostLineEndsTheRead) {
     EXPECT_EQ(rig.outcome->kind, ReadOutcome::Kind::LineFailed);
     EXPECT_FALSE(rig.link.anyOp());
     EXPECT_TRUE(rig.view.closed);
+
+    // Another read on the closed port ends at once.
+    ASSERT_TRUE(rig.start(kJob, {5}));
+    ASSERT_TRUE(rig.outcome.has_value());
+    EXPECT_EQ(rig.outcome->kind, ReadOutcome::Kind::LineFailed);
+    EXPECT_NE(rig.outcome->detail.find("is closed"), std::string::npos);
 }
 
 TEST(ReadOperation, WindowTextsProgressAndEstimate) {

@@ -95,8 +95,8 @@ struct ReadRig {
         std::vector<std::uint8_t> bytes;
         for (const PayloadPart& part : parts.value_or(std::vector<PayloadPart>{})) {
             if (part.source == PayloadSource::InformationBlock) {
-                const auto block = sim::buildInformationBlock(port.simulator().setup().controller);
-                bytes.insert(bytes.end(), block.begin(), block.end());
+                const auto eeprom = port.simulator().eeprom(); // the block is its first 254 bytes
+                bytes.insert(bytes.end(), eeprom.begin(), eeprom.begin() + sim::kInformationBlockBytes);
             } else if (part.source == PayloadSource::StepCountByte) {
                 bytes.push_back(static_cast<std::uint8_t>(memoryBytes(part.address, 1)[0] - 128));
             } else {

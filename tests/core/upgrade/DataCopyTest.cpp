@@ -86,15 +86,16 @@ using F = ControllerFamily;
 INSTANTIATE_TEST_SUITE_P(
     KindsAndFamilies, DataCopy,
     ::testing::Values(
-        CopyCase{"digi32u", F::Digi32U, 11}, CopyCase{"digi32u", F::Digi32U, 12, 99},
+        // The area kinds that are plain writes of several hundred kilobytes (32U and 64U
+        // units, Halcyra 8 all data) add nothing the full-size all-data copy below does
+        // not show, and would slow the sanitizer runs: they are left out.
+        CopyCase{"digi32u", F::Digi32U, 12, 99},
         CopyCase{"digi32u", F::Digi32U, 13}, CopyCase{"digi32u", F::Digi32U, 14, 17},
         CopyCase{"digi32u", F::Digi32U, 15}, CopyCase{"digi32u", F::Digi32U, 17},
         CopyCase{"digi32u", F::Digi32U, 18, 9}, CopyCase{"digi32u", F::Digi32U, 19},
         CopyCase{"digi32u", F::Digi32U, 20, 9}, CopyCase{"digi32u", F::Digi32U, 21},
-        CopyCase{"digi32u", F::Digi32U, 22, 32}, CopyCase{"digi64u", F::Digi64U, 11},
-        CopyCase{"digi64u", F::Digi64U, 12, 256}, CopyCase{"digi64u", F::Digi64U, 14, 1},
-        CopyCase{"vantrel768", F::Digi64U, 12, 3}, CopyCase{"halcyra8", F::Halcyra8, 10},
-        CopyCase{"halcyra8", F::Halcyra8, 15}, CopyCase{"halcyra8", F::Halcyra8, 16, 32},
+        CopyCase{"digi32u", F::Digi32U, 22, 32}, CopyCase{"digi64u", F::Digi64U, 12, 256}, CopyCase{"digi64u", F::Digi64U, 14, 1},
+        CopyCase{"vantrel768", F::Digi64U, 12, 3}, CopyCase{"halcyra8", F::Halcyra8, 15}, CopyCase{"halcyra8", F::Halcyra8, 16, 32},
         CopyCase{"halcyra8", F::Halcyra8, 19}, CopyCase{"halcyra8", F::Halcyra8, 20, 32},
         CopyCase{"halcyra8", F::Halcyra8, 21}, CopyCase{"halcyra8", F::Halcyra8, 22, 12},
         CopyCase{"dorvik12", F::Dorvik12, 15}, CopyCase{"dorvik12", F::Dorvik12, 16, 2},

@@ -1,0 +1,250 @@
+// The strings of the tool's own messages, one row per MessageText entry in enum order.
+// Each row is written Hungarian, English, German, Dutch; the French column holds the
+// English string (no French translation exists for these messages).
+#include "core/app/MessageTexts.h"
+
+#include <iterator>
+
+namespace ctl {
+namespace {
+
+constexpr TextEntry row(std::string_view hungarian, std::string_view english, std::string_view german,
+                        std::string_view dutch) {
+    return TextEntry{{hungarian, english, german, english, dutch}};
+}
+
+constexpr TextEntry kEntries[] = {
+    // Port names and local serial devices
+    row("Ismeretlen portnév: '%1'. Használja a COM1, COM2 nevet, egy eszköz elérési útját (például "
+        "/dev/ttyUSB0), az rfc2217://gép:port vagy a sim:<modell> alakot (például sim:digi32u)",
+        "Unknown port name '%1': use COM1, COM2, a device path such as /dev/ttyUSB0, rfc2217://host:port "
+        "or sim:<model> (e.g. sim:digi32u)",
+        "Unbekannter Portname '%1': verwenden Sie COM1, COM2, einen Gerätepfad wie /dev/ttyUSB0, "
+        "rfc2217://Host:Port oder sim:<Modell> (z. B. sim:digi32u)",
+        "Onbekende poortnaam '%1': gebruik COM1, COM2, een apparaatpad zoals /dev/ttyUSB0, "
+        "rfc2217://host:poort of sim:<model> (bijv. sim:digi32u)"),
+    row("%1 port: %2", "Port %1: %2", "Port %1: %2", "Poort %1: %2"),
+    row("A(z) %1 soros port nem létezik (be van dugva az átalakító? A `controller-cli ports` parancs "
+        "kiírja a meglévő portokat)",
+        "The serial port %1 does not exist (is the adapter plugged in? `controller-cli ports` lists the "
+        "ports present)",
+        "Die serielle Schnittstelle %1 existiert nicht (ist der Adapter eingesteckt? `controller-cli "
+        "ports` listet die vorhandenen Schnittstellen auf)",
+        "De seriële poort %1 bestaat niet (is de adapter aangesloten? `controller-cli ports` toont de "
+        "aanwezige poorten)"),
+    row("Nincs jogosultság a(z) %1 megnyitásához: vegye fel a felhasználót a dialout csoportba (sudo "
+        "usermod -aG dialout $USER), majd jelentkezzen ki és be újra",
+        "No permission to open %1: add your user to the dialout group (sudo usermod -aG dialout $USER), "
+        "then log out and in again",
+        "Keine Berechtigung, %1 zu öffnen: fügen Sie Ihren Benutzer der Gruppe dialout hinzu (sudo "
+        "usermod -aG dialout $USER), dann ab- und wieder anmelden",
+        "Geen toestemming om %1 te openen: voeg uw gebruiker toe aan de groep dialout (sudo usermod -aG "
+        "dialout $USER), meld u daarna af en weer aan"),
+    row("A(z) %1 soros portot egy másik program használja", "The serial port %1 is in use by another program",
+        "Die serielle Schnittstelle %1 wird von einem anderen Programm benutzt",
+        "De seriële poort %1 wordt door een ander programma gebruikt"),
+    row("A(z) %1 soros port nem nyitható meg: %2", "Cannot open the serial port %1: %2",
+        "Die serielle Schnittstelle %1 kann nicht geöffnet werden: %2",
+        "De seriële poort %1 kan niet geopend worden: %2"),
+    row("%1 nem soros port", "%1 is not a serial port", "%1 ist keine serielle Schnittstelle",
+        "%1 is geen seriële poort"),
+    row("%1 nem nyitható meg: nincs csővezeték az olvasó szálhoz", "Cannot open %1: no pipe for the reader thread",
+        "%1 kann nicht geöffnet werden: keine Pipe für den Lese-Thread",
+        "%1 kan niet geopend worden: geen pipe voor de leesthread"),
+    row("%1 beállításai nem olvashatók: %2", "Cannot read the settings of %1: %2",
+        "Die Einstellungen von %1 können nicht gelesen werden: %2",
+        "De instellingen van %1 kunnen niet gelezen worden: %2"),
+    row("A(z) %1 baud sebesség nem támogatott", "The baud rate %1 is not supported",
+        "Die Baudrate %1 wird nicht unterstützt", "De baudrate %1 wordt niet ondersteund"),
+    row("A(z) %1 baud sebesség érvénytelen", "Baud rate %1 is not valid", "Die Baudrate %1 ist ungültig",
+        "Baudrate %1 is ongeldig"),
+    row("%1 nem állítható be: %2", "Cannot set up %1: %2", "%1 kann nicht eingerichtet werden: %2",
+        "%1 kan niet ingesteld worden: %2"),
+    row("A(z) %1 soros átalakító nem támogatja a mark/space paritást (CMSPAR), amelyet a vezérlők "
+        "igényelnek; használjon másik átalakítót (az FTDI és a legtöbb PL2303 átalakító támogatja)",
+        "The serial adapter at %1 does not support mark/space parity (CMSPAR), which the controllers need; "
+        "use another adapter (FTDI and most PL2303 adapters support it)",
+        "Der serielle Adapter an %1 unterstützt keine Mark/Space-Parität (CMSPAR), die die Controller "
+        "brauchen; verwenden Sie einen anderen Adapter (FTDI und die meisten PL2303-Adapter können es)",
+        "De seriële adapter op %1 ondersteunt geen mark/space-pariteit (CMSPAR), die de controllers nodig "
+        "hebben; gebruik een andere adapter (FTDI en de meeste PL2303-adapters ondersteunen het)"),
+    row("a(z) %1 soros eszköz nem válaszol többé (kihúzták?)", "the serial device %1 stopped responding (unplugged?)",
+        "das serielle Gerät %1 antwortet nicht mehr (ausgesteckt?)",
+        "het seriële apparaat %1 reageert niet meer (losgekoppeld?)"),
+    row("a(z) %1 soros eszközre nem lehet írni (kihúzták?)", "cannot write to the serial device %1 (unplugged?)",
+        "auf das serielle Gerät %1 kann nicht geschrieben werden (ausgesteckt?)",
+        "kan niet schrijven naar het seriële apparaat %1 (losgekoppeld?)"),
+    row("a(z) %1 soros eszköz eltűnt (kihúzták?)", "the serial device %1 disappeared (unplugged?)",
+        "das serielle Gerät %1 ist verschwunden (ausgesteckt?)",
+        "het seriële apparaat %1 is verdwenen (losgekoppeld?)"),
+    row("Megszakadt a vonal (%1): %2.", "Lost the line on %1: %2.", "Die Leitung an %1 ist verloren: %2.",
+        "De verbinding op %1 is verbroken: %2."),
+    row("a vezérlő vonala megszakadt", "the line to the controller was dropped",
+        "die Leitung zum Controller wurde unterbrochen", "de lijn naar de controller werd onderbroken"),
+
+    // Network serial servers (RFC 2217)
+    row("A(z) %1 gép nem található: %2", "Cannot find the host %1: %2", "Der Host %1 wurde nicht gefunden: %2",
+        "De host %1 is niet gevonden: %2"),
+    row("'%1' nem gép:port alakú cím", "'%1' is not an address of the form host:port",
+        "'%1' ist keine Adresse der Form Host:Port", "'%1' is geen adres van de vorm host:poort"),
+    row("'%1' ('%2') nem TCP portszám (0 és 65535 között)", "'%1' in '%2' is not a TCP port number (0 to 65535)",
+        "'%1' in '%2' ist keine TCP-Portnummer (0 bis 65535)", "'%1' in '%2' is geen TCP-poortnummer (0 tot 65535)"),
+    row("Nem lehet csatlakozni ehhez: %1: %2", "Cannot connect to %1: %2", "Keine Verbindung zu %1 möglich: %2",
+        "Kan geen verbinding maken met %1: %2"),
+    row("Nem lehet figyelni ezen: %1: %2", "Cannot listen on %1: %2", "Kann nicht auf %1 lauschen: %2",
+        "Kan niet luisteren op %1: %2"),
+    row("%1 (be van kapcsolva a soros szerver, és helyes a gép és a port?)",
+        "%1 (is the serial server on, and are host and port right?)",
+        "%1 (ist der serielle Server eingeschaltet, und stimmen Host und Port?)",
+        "%1 (staat de seriële server aan, en kloppen host en poort?)"),
+    row("A kapcsolat (%1) a beállítás közben bezárult", "The connection to %1 closed during set-up",
+        "Die Verbindung zu %1 wurde während der Einrichtung geschlossen",
+        "De verbinding met %1 werd tijdens het instellen gesloten"),
+    row("%1 nem kínál soros port vezérlést (az RFC 2217 COM-PORT-OPTION elutasítva)",
+        "%1 does not offer serial port control (RFC 2217 COM-PORT-OPTION refused)",
+        "%1 bietet keine Steuerung der seriellen Schnittstelle (RFC 2217 COM-PORT-OPTION abgelehnt)",
+        "%1 biedt geen besturing van de seriële poort (RFC 2217 COM-PORT-OPTION geweigerd)"),
+    row("%1 nem válaszolt az RFC 2217 beállításra %2 ms alatt", "%1 did not answer the RFC 2217 set-up within %2 ms",
+        "%1 hat auf die RFC-2217-Einrichtung nicht innerhalb von %2 ms geantwortet",
+        "%1 heeft niet binnen %2 ms op de RFC 2217-instelling geantwoord"),
+    row("%1 nem nyugtázta a paritás váltását", "%1 did not acknowledge a parity change",
+        "%1 hat eine Paritätsänderung nicht bestätigt", "%1 heeft een pariteitswijziging niet bevestigd"),
+    row("megszakadt a kapcsolat (%1)", "the connection to %1 was lost", "die Verbindung zu %1 ging verloren",
+        "de verbinding met %1 is verloren gegaan"),
+    row("a szerver bezárta a kapcsolatot (%1)", "the server closed the connection to %1",
+        "der Server hat die Verbindung zu %1 geschlossen", "de server heeft de verbinding met %1 gesloten"),
+    row("a kapcsolat (%1) hibával megszakadt: %2", "the connection to %1 failed: %2",
+        "die Verbindung zu %1 ist fehlgeschlagen: %2", "de verbinding met %1 is mislukt: %2"),
+    row("%1 nem nyitható meg: elfogytak a fájlleírók", "Cannot open %1: no file descriptors left",
+        "%1 kann nicht geöffnet werden: keine Dateideskriptoren mehr frei",
+        "%1 kan niet geopend worden: geen bestandsdescriptors meer vrij"),
+    row("%1 több mint %2 bájtot tart vissza nyugtázatlanul", "%1 holds back more than %2 bytes unacknowledged",
+        "%1 hält mehr als %2 Bytes unbestätigt zurück", "%1 houdt meer dan %2 bytes onbevestigd vast"),
+    row("%1 nem olvassa, amit küldenek neki", "%1 does not read what is sent to it",
+        "%1 liest nicht, was ihm gesendet wird", "%1 leest niet wat er naartoe gestuurd wordt"),
+    row("A kapcsolódás ehhez: %1 megszakítva", "The connection to %1 was cancelled",
+        "Die Verbindung zu %1 wurde abgebrochen", "De verbinding met %1 werd geannuleerd"),
+    row("Kapcsolódás ehhez: %1...", "Connecting to %1...", "Verbindung zu %1...", "Verbinden met %1..."),
+
+    // The link to the controller
+    row("Nincs kiválasztott soros port.", "No serial port is selected.", "Keine serielle Schnittstelle gewählt.",
+        "Er is geen seriële poort gekozen."),
+    row("a port", "the port", "die Schnittstelle", "de poort"),
+    row("A vezérlő (%1) az azonosítás közben nem válaszol többé.",
+        "The controller on %1 stopped answering during identification.",
+        "Der Controller an %1 antwortet während der Identifikation nicht mehr.",
+        "De controller op %1 antwoordt niet meer tijdens de identificatie."),
+    row("A vezérlő (%1) nem erősítette meg a kapcsolat bontását; a port bezárva.",
+        "The controller on %1 did not confirm the disconnect; the port was closed.",
+        "Der Controller an %1 hat den Kontaktabbruch nicht bestätigt; die Schnittstelle wurde geschlossen.",
+        "De controller op %1 heeft het verbreken van de verbinding niet bevestigd; de poort is gesloten."),
+    row("A vezérlő (%1) %2 ideje nem ad kézfogást; az olvasás leállt.",
+        "The controller on %1 gave no handshake for %2; the read was stopped.",
+        "Der Controller an %1 hat %2 lang keinen Handshake gegeben; das Lesen wurde abgebrochen.",
+        "De controller op %1 gaf %2 lang geen handshake; het lezen is gestopt."),
+    row("A vezérlő (%1) nem küldte el a(z) %3 címen kezdődő szakasz %2. bájtját; az olvasás leállt.",
+        "The controller on %1 did not answer byte %2 of the phase at address %3; the read was stopped.",
+        "Der Controller an %1 hat Byte %2 des Abschnitts an Adresse %3 nicht geliefert; das Lesen wurde abgebrochen.",
+        "De controller op %1 heeft byte %2 van de fase op adres %3 niet geleverd; het lezen is gestopt."),
+    row("A vezérlő olvasása nem fejeződött be.", "The read from the controller did not finish.",
+        "Das Lesen aus dem Controller wurde nicht beendet.", "Het lezen uit de controller is niet voltooid."),
+    row("A vezérlő nem fejezte be az újraindulást a betöltőjébe.",
+        "The controller did not complete the restart into its loader.",
+        "Der Controller hat den Neustart in seinen Lader nicht abgeschlossen.",
+        "De controller heeft de herstart in zijn lader niet voltooid."),
+    row("A vezérlő nem válaszol többé.", "The controller stopped answering.", "Der Controller antwortet nicht mehr.",
+        "De controller antwoordt niet meer."),
+
+    // Files
+    row("\"%1\", %2. bájt: %3", "\"%1\" at offset %2: %3", "\"%1\" an Position %2: %3", "\"%1\" op positie %2: %3"),
+    row("A(z) \"%1\" fájl nem olvasható: %2", "Cannot read the file \"%1\": %2",
+        "Die Datei \"%1\" kann nicht gelesen werden: %2", "Het bestand \"%1\" kan niet gelezen worden: %2"),
+    row("A(z) \"%1\" fájl nem írható: %2", "Cannot write the file \"%1\": %2",
+        "Die Datei \"%1\" kann nicht geschrieben werden: %2", "Het bestand \"%1\" kan niet geschreven worden: %2"),
+    row("hosszabb %1 MiB-nál, túl hosszú egy beállításfájlhoz", "it is longer than %1 MiB, too long for a settings file",
+        "sie ist länger als %1 MiB, zu lang für eine Einstellungsdatei",
+        "het is langer dan %1 MiB, te lang voor een instellingenbestand"),
+
+    // Data files (.bin) and profile layouts
+    row("a fájl csak %1 bájt hosszú, ez kevés ehhez: %2 (%3 bájt kell)",
+        "the file is only %1 bytes long, too short for %2 (%3 bytes needed)",
+        "die Datei ist nur %1 Bytes lang, zu kurz für %2 (%3 Bytes nötig)",
+        "het bestand is maar %1 bytes lang, te kort voor %2 (%3 bytes nodig)"),
+    row("a megjegyzéssorok száma a 64. bájton", "the comment count at offset 64",
+        "die Zahl der Kommentarzeilen an Position 64", "het aantal commentaarregels op positie 64"),
+    row("%1. megjegyzéssor (%2 közül)", "comment line %1 of %2", "Kommentarzeile %1 von %2",
+        "commentaarregel %1 van %2"),
+    row("a fejléc mezői", "the header fields", "die Felder des Kopfes", "de velden van de kop"),
+    row("a fejléc", "the header", "den Kopf", "de kop"),
+    row("a fajta és az eszköztípus", "the kind and device type", "Art und Gerätetyp", "de soort en het apparaattype"),
+    row("a verzió", "the version", "die Version", "de versie"),
+    row("a dátum", "the date", "das Datum", "de datum"),
+    row("%1 (%2 karakter) túlnyúlik a 320 bájtos fejléc végén",
+        "%1 (%2 characters) runs past the end of the 320-byte header",
+        "%1 (%2 Zeichen) reicht über das Ende des 320-Byte-Kopfes hinaus",
+        "%1 (%2 tekens) loopt voorbij het einde van de kop van 320 bytes"),
+    row("a(z) %1 fajta nem ismert adatfajta", "kind %1 is not a known data kind", "Art %1 ist keine bekannte Datenart",
+        "soort %1 is geen bekende gegevenssoort"),
+    row("a(z) %1 eszköztípusnak nincs vezérlő-memóriaképe", "device type %1 has no controller memory layout",
+        "Gerätetyp %1 hat keine Speicheraufteilung eines Controllers",
+        "apparaattype %1 heeft geen geheugenindeling van een controller"),
+    row("A(z) %1. elem kívül esik az 1..%2 tartományon a(z) %3 fajtánál (%4 család).",
+        "Item %1 is outside 1..%2 for kind %3 of the %4 family.",
+        "Element %1 liegt außerhalb von 1..%2 für Art %3 der Familie %4.",
+        "Element %1 ligt buiten 1..%2 voor soort %3 van de familie %4."),
+    row("a(z) %1 fajta nem adatfajtája a(z) %2 családnak (%3 eszköztípus)",
+        "kind %1 is not a data kind of the %2 family (device type %3)",
+        "Art %1 ist keine Datenart der Familie %2 (Gerätetyp %3)",
+        "soort %1 is geen gegevenssoort van de familie %2 (apparaattype %3)"),
+    row("a(z) %1 fájl itt véget ér; a(z) %2. bájton levő mező hiányzik",
+        "the %1 file ends here; it needs the field at offset %2",
+        "die %1-Datei endet hier; sie braucht das Feld an Position %2",
+        "het %1-bestand eindigt hier; het veld op positie %2 ontbreekt"),
+    row("a(z) %1 fájl itt véget ér; a felépítéshez %2 bájt kell", "the %1 file ends here; the layout needs %2 bytes",
+        "die %1-Datei endet hier; der Aufbau braucht %2 Bytes",
+        "het %1-bestand eindigt hier; de indeling heeft %2 bytes nodig"),
+
+    // Settings
+    row("A program az ablakában látható beállításokkal dolgozik tovább.",
+        "The program goes on with the settings shown in its window.",
+        "Das Programm arbeitet mit den in seinem Fenster gezeigten Einstellungen weiter.",
+        "Het programma gaat verder met de instellingen die in zijn venster staan."),
+};
+
+// A missing or extra row would shift every later message onto the wrong enumerator.
+static_assert(std::size(kEntries) == kMessageTextCount);
+
+} // namespace
+
+const TextEntry& textEntry(MessageText id) {
+    static constexpr TextEntry kNoText{};
+    return id < kMessageTextCount ? kEntries[id] : kNoText;
+}
+
+std::string fillPlaceholders(std::string_view pattern, std::initializer_list<std::string_view> args) {
+    std::string out;
+    out.reserve(pattern.size());
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        const char c = pattern[i];
+        if (c == '%' && i + 1 < pattern.size() && pattern[i + 1] >= '1' && pattern[i + 1] <= '9') {
+            const auto number = static_cast<std::size_t>(pattern[i + 1] - '1');
+            if (number < args.size()) {
+                out += *(args.begin() + number);
+                ++i;
+                continue;
+            }
+        }
+        out += c;
+    }
+    return out;
+}
+
+std::string Tx(MessageText id, Language lang, std::initializer_list<std::string_view> args) {
+    return fillPlaceholders(shownText(textEntry(id), lang), args);
+}
+
+std::string Tx(MessageText id, std::initializer_list<std::string_view> args) {
+    return Tx(id, currentLanguage(), args);
+}
+
+} // namespace ctl

@@ -1,0 +1,114 @@
+// The tool's own messages, beyond the main and projector tables: port and network
+// errors, link time-outs, file errors and the settings warning. Same entry layout as
+// the other tables (one string per language); a message may hold placeholders %1..%9
+// that Tx fills with its arguments, so that the core builds each message in the
+// current language at the moment the error happens.
+//
+//   return makeError(Tx(msgSerialPortBusy, {path}));
+//
+// A new message: add its enumerator in the group it belongs to, and its row at the same
+// place in MessageTexts.cpp (Hungarian, English, German, Dutch; French shows English).
+#pragma once
+
+#include "core/app/Texts.h"
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+namespace ctl {
+
+enum MessageText : std::uint16_t {
+    // Port names and local serial devices
+    msgUnknownPortName,         // %1 the name given
+    msgPortAddress,             // %1 port name, %2 why its address is wrong
+    msgSerialPortMissing,       // %1 device path
+    msgSerialPortNoPermission,  // %1 device path
+    msgSerialPortBusy,          // %1 device path
+    msgSerialPortCannotOpen,    // %1 device path, %2 system reason
+    msgNotASerialPort,          // %1 device path
+    msgNoReaderPipe,            // %1 device path
+    msgCannotReadLineSettings,  // %1 device path, %2 system reason
+    msgBaudNotSupported,        // %1 rate
+    msgBaudNotValid,            // %1 rate
+    msgCannotSetUpLine,         // %1 device path, %2 system reason
+    msgNoMarkSpaceParity,       // %1 device path
+    msgSerialDeviceStopped,     // %1 device path
+    msgSerialDeviceCannotWrite, // %1 device path
+    msgSerialDeviceGone,        // %1 device path
+    msgLineLost,                // %1 port name, %2 what happened (one of the lower-case messages)
+    msgSimulatedLineDropped,    // the simulator's fault "drop-at"
+
+    // Network serial servers (RFC 2217)
+    msgCannotFindHost,      // %1 host, %2 resolver reason
+    msgNotHostPort,         // %1 the text given
+    msgNotTcpPort,          // %1 port text, %2 whole address
+    msgCannotConnect,       // %1 address, %2 system reason
+    msgCannotListen,        // %1 address, %2 system reason
+    msgCheckSerialServer,   // %1 the connect error
+    msgClosedDuringSetUp,   // %1 server
+    msgNoComPortOption,     // %1 server
+    msgNoSetUpAnswer,       // %1 server, %2 milliseconds
+    msgNoParityAck,         // %1 server
+    msgConnectionLost,      // %1 server
+    msgServerClosed,        // %1 server
+    msgConnectionFailed,    // %1 server, %2 system reason
+    msgNoFileDescriptors,   // %1 server
+    msgHoldsBackBytes,      // %1 server, %2 bytes
+    msgDoesNotRead,         // %1 server
+    msgConnectionCancelled, // %1 address
+    msgConnectingTo,        // %1 port name (the contact dialog while a network line sets up)
+
+    // The link to the controller
+    msgNoPortSelected,
+    msgThePort,                // stands for the port name when there is none
+    msgIdentStopped,           // %1 port name
+    msgDisconnectNotConfirmed, // %1 port name
+    msgReadNoHandshake,        // %1 port name, %2 time ("10 s")
+    msgReadNoAnswer,           // %1 port name, %2 byte, %3 address
+    msgReadDidNotFinish,
+    msgNoRestartIntoLoader,
+    msgControllerStoppedAnswering,
+
+    // Files
+    msgFileAtOffset,             // %1 file, %2 offset, %3 what is wrong
+    msgCannotReadTheFile,        // %1 file, %2 reason (settings file)
+    msgCannotWriteTheFile,       // %1 file, %2 reason (settings file)
+    msgSettingsFileTooLong,      // %1 size limit in MiB
+
+    // Data files (.bin) and profile layouts
+    msgFileTooShort,             // %1 size, %2 what needs more (one of msgPart...), %3 bytes needed
+    msgPartCommentCount,
+    msgPartCommentLine,          // %1 line, %2 lines
+    msgPartHeaderFields,
+    msgPartHeader,
+    msgPartKindAndType,
+    msgPartVersion,
+    msgPartDate,
+    msgCommentLinePastHeader,    // %1 the line (msgPartCommentLine), %2 its length
+    msgUnknownDataKind,          // %1 kind
+    msgNoMemoryLayout,           // %1 device type
+    msgItemOutside,              // %1 item, %2 count, %3 kind, %4 family
+    msgKindNotOfFamily,          // %1 kind, %2 family, %3 device type
+    msgLayoutEndsNeedsField,     // %1 layout, %2 offset
+    msgLayoutEndsNeedsBytes,     // %1 layout, %2 size
+
+    // Settings
+    msgGoesOnWithShownSettings,
+
+    kMessageTextCount
+};
+
+const TextEntry& textEntry(MessageText id);
+
+// The message in the current language (English where its string is empty), with %1..%9
+// replaced by `args` in order.
+std::string Tx(MessageText id, std::initializer_list<std::string_view> args = {});
+std::string Tx(MessageText id, Language lang, std::initializer_list<std::string_view> args = {});
+
+// `pattern` with each %1..%9 replaced by the argument of that number, in one pass: an
+// argument's own "%1" stays as it is. A number without an argument stays as written.
+std::string fillPlaceholders(std::string_view pattern, std::initializer_list<std::string_view> args);
+
+} // namespace ctl

@@ -1,0 +1,284 @@
+#include "gui/events/EsemenyTamOut1.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFontMetrics>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QVBoxLayout>
+#include <QGridLayout>
+
+#include "core/events/EventEditorTexts.h"
+#include "gui/app/UiText.h"
+#include "gui/events/CalendarDialog.h"
+#include "gui/events/EgysegDialog.h"
+#include "gui/events/SceneDialog.h"
+#include "gui/events/SequenceDialog.h"
+#include "gui/events/ShowCheckDialog.h"
+#include "gui/events/TimePrDialog.h"
+
+namespace ctl {
+namespace {
+
+// The status text and the box captions keep their Hungarian wording in every language.
+const QString kChooseStatus = QString::fromUtf8(" Válasszon a szerkeszthető elemek közül!");
+const QString kOpeningStatus = QString::fromUtf8("Fájl megnyitása...");
+constexpr const char* kFileFilter = "Projector (*.bin)";
+
+struct EditItem {
+    const char* actionName;
+    const char* boxName;
+    const char* boxCaption;
+    MainText caption; // txtController: the fixed English caption below
+    const char* fixedCaption;
+};
+const EditItem kEditItems[] = {
+    {"mSzerkEgyseg", "Label8", "Egység", txtUnit, nullptr},
+    {"mSzerkScene", "Label1", "Scene", txtController, "Scene"},
+    {"mSzerkSequence", "Label2", "Sequence", txtController, "Sequence"},
+    {"mSzerkIdoProg", "Label3", "Idő program", txtTimeProgram, nullptr},
+    {"mSzerkNapiProgram", "Label4", "Napi program", txtDayProgram, nullptr},
+    {"mSzerkHetiProgram", "Label5", "Heti program", txtWeekProgram, nullptr},
+    {"mSzerkHaviProgram", "Label6", "Havi program", txtMonthProgram, nullptr},
+    {"mSzerkSpecProgram", "Label7", "Speciál program", txtSpecialProgram, nullptr},
+};
+
+QString withoutFirstAmpersand(QString text) {
+    const int at = text.indexOf('&');
+    if (at >= 0) text.remove(at, 1);
+    return text;
+}
+
+// A box of the launcher: a label that reports clicks.
+class ClickableBox : public QLabel {
+public:
+    ClickableBox(QWidget* parent, const char* name, const QString& caption, std::function<void()> onClick)
+        : QLabel(caption, parent), onClick_(std::move(onClick)) {
+        setObjectName(name);
+        setAlignment(Qt::AlignCenter);
+        setFrameShape(QFrame::Box);
+        setMinimumSize(150, 56);
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::LeftButton) onClick_();
+    }
+
+private:
+    std::function<void()> onClick_;
+};
+
+QAction* makeAction(QWidget* parent, const char* name) {
+    auto* action = new QAction(parent);
+    action->setObjectName(name);
+    return action;
+}
+
+} // namespace
+
+TfrmEsemenyTamOut1::TfrmEsemenyTamOut1(QWidget* parent, Services services)
+    : QDialog(parent), services_(std::move(services)), folder_(QDir::currentPath()) {
+    setObjectName("frmEsemenyTamOut1");
+    setModal(true);
+
+    auto* menu = new QMenuBar(this);
+    menu->setObjectName("MainMenu1");
+    mFajl = menu->addMenu(QString());
+    mFajl->setObjectName("mFajl");
+    mFajlUj = makeAction(this, "mFajlUj");
+    mFajlMegnyit = makeAction(this, "mFajlMegnyit");
+    nFajlMentes = makeAction(this, "nFajlMentes");
+    nFajlMentes->setEnabled(false);
+    mFajl->addActions({mFajlUj, mFajlMegnyit, nFajlMentes});
+    mSzerkesztes = menu->addMenu(QString());
+    mSzerkesztes->setObjectName("mSzerkesztes");
+    for (std::size_t i = 0; i < editItems_.size(); ++i) {
+        editItems_[i] = makeAction(this, kEditItems[i].actionName);
+        mSzerkesztes->addAction(editItems_[i]);
+        const auto dialog = static_cast<EditorDialog>(i);
+        connect(editItems_[i], &QAction::triggered, this, [this, dialog] { editArea(dialog); });
+    }
+    mSzerkesztes->addSeparator();
+    mSzerkEllenorzes = makeAction(this, "mSzerkEllenorzes");
+    mSzerkesztes->addAction(mSzerkEllenorzes);
+    mNevjegy = makeAction(this, "mNevjegy");
+    mKilepes = makeAction(this, "mKilepes");
+    menu->addAction(mNevjegy);
+    menu->addAction(mKilepes);
+
+    auto* boxes = new QGridLayout;
+    for (std::size_t i = 0; i < boxes_.size(); ++i) {
+        const auto dialog = static_cast<EditorDialog>(i);
+        boxes_[i] = new ClickableBox(this, kEditItems[i].boxName, QString::fromUtf8(kEditItems[i].boxCaption),
+                                     [this, dialog] { editArea(dialog); });
+        if (i == 0) {
+            boxes_[i]->setStyleSheet("background-color: yellow;");
+            boxes->addWidget(boxes_[i], 0, 0, 1, 2);
+        } else {
+            boxes->addWidget(boxes_[i], 1 + static_cast<int>(i - 1) / 2, static_cast<int>(i - 1) % 2);
+        }
+    }
+    sbLablec = new QStatusBar(this);
+    sbLablec->setObjectName("sbLablec");
+    sbLablec->setSizeGripEnabled(false);
+    gFajlToltes = new QProgressBar(this);
+    gFajlToltes->setObjectName("gFajlToltes");
+    gFajlToltes->hide();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setMenuBar(menu);
+    layout->addLayout(boxes);
+    layout->addWidget(gFajlToltes);
+    layout->addWidget(sbLablec);
+
+    dialogs_ = {new TfrmEsemTamOut1Egyseg(this),  new TfrmEsemTamOut1Scene(this),   new TfrmEsemTamOut1Sequence(this),
+                new TfrmEsemTamOut1TimePr(this),  new TfrmEsemTamOut1DayPr(this),   new TfrmEsemTamOut1WeekPr(this),
+                new TfrmEsemTamOut1MonthPr(this), new TfrmEsemTamOut1SpecPr(this)};
+    frmCheck_ = new TfrmEsemTamOut1Check(this);
+
+    connect(mFajlUj, &QAction::triggered, this, &TfrmEsemenyTamOut1::mFajlUjClick);
+    connect(mFajlMegnyit, &QAction::triggered, this, &TfrmEsemenyTamOut1::mFajlMegnyitClick);
+    connect(nFajlMentes, &QAction::triggered, this, &TfrmEsemenyTamOut1::nFajlMentesClick);
+    connect(mSzerkEllenorzes, &QAction::triggered, this, [this] { frmCheck_->showFindings(session_.model()); });
+    connect(mNevjegy, &QAction::triggered, this, [this] {
+        if (services_.showAbout) services_.showAbout();
+    });
+    connect(mKilepes, &QAction::triggered, this, &TfrmEsemenyTamOut1::reject);
+    setCaptions();
+}
+
+TfrmEsemenyTamOut1::~TfrmEsemenyTamOut1() = default;
+
+void TfrmEsemenyTamOut1::openEditor(const QString& title) {
+    setWindowTitle(title);
+    // Wide enough for the (bold) title beside the title bar's icon and buttons.
+    QFont titleFont = QApplication::font();
+    titleFont.setBold(true);
+    setMinimumWidth(QFontMetrics(titleFont).horizontalAdvance(title) + 120);
+    setCaptions();
+    setStatus(kChooseStatus);
+    session_.windowOpened();
+    nFajlMentes->setEnabled(session_.hasShow());
+    exec();
+}
+
+void TfrmEsemenyTamOut1::setCaptions() {
+    mFajl->setTitle(qtx(txtFile));
+    mFajlUj->setText(qtx(txtNew));
+    mFajlMegnyit->setText(qtx(txtOpen));
+    nFajlMentes->setText(qtx(txtSave));
+    mSzerkesztes->setTitle(qtx(txtEdit));
+    for (std::size_t i = 0; i < editItems_.size(); ++i) {
+        const EditItem& item = kEditItems[i];
+        editItems_[i]->setText(item.fixedCaption ? QString(item.fixedCaption) : qtx(item.caption));
+    }
+    mSzerkEllenorzes->setText(QString::fromStdString(eventEditorText(EventEditorText::ShowCheck)));
+    mNevjegy->setText(qtx(txtAbout));
+    mKilepes->setText(qtx(txtExit));
+}
+
+void TfrmEsemenyTamOut1::setStatus(const QString& text) { sbLablec->showMessage(text); }
+
+void TfrmEsemenyTamOut1::editArea(EditorDialog dialog) {
+    const auto index = static_cast<std::size_t>(dialog);
+    const QString title = " " + withoutFirstAmpersand(mSzerkesztes->title()) + " - " +
+                          withoutFirstAmpersand(editItems_[index]->text());
+    const bool accepted = dialogs_[index]->edit(session_.model(), title);
+    session_.dialogClosed(dialog, accepted);
+}
+
+QString TfrmEsemenyTamOut1::chooseFile(FileChoice choice) {
+    if (chooser_) return chooser_(choice, folder_);
+    const bool open = choice == FileChoice::Open;
+    QFileDialog dialog(this, qtx(open ? txtFileOpen : txtFileSave), folder_, kFileFilter);
+    dialog.setObjectName(open ? "odFajlMegnyit" : "sdFajlMent");
+    dialog.setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    dialog.setFileMode(open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().first();
+}
+
+void TfrmEsemenyTamOut1::showGauge(bool visible) {
+    gFajlToltes->setMaximum(static_cast<int>(kShowImageSize));
+    gFajlToltes->setValue(visible ? static_cast<int>(kShowImageSize) : 0);
+    gFajlToltes->setVisible(visible);
+    if (visible) gFajlToltes->repaint();
+}
+
+void TfrmEsemenyTamOut1::mFajlUjClick() {
+    if (!mayDropShow()) return;
+    session_.createNew();
+    nFajlMentes->setEnabled(true);
+}
+
+void TfrmEsemenyTamOut1::mFajlMegnyitClick() {
+    if (!mayDropShow()) return;
+    setStatus(kOpeningStatus);
+    const QString path = chooseFile(FileChoice::Open);
+    if (!path.isEmpty()) {
+        folder_ = QFileInfo(path).absolutePath();
+        showGauge(true);
+        const OpenOutcome outcome = session_.open(path.toStdString());
+        showGauge(false);
+        if (outcome.problem == OpenProblem::NotForProduct) {
+            services_.showMessage(qtx(txtFileNotForProduct) + ":", "Tamrode outdoor 1");
+        } else if (!outcome.ok()) {
+            services_.showMessage(QString::fromStdString(eventEditorText(EventEditorText::FileReadFailed)),
+                                  QString::fromStdString(outcome.message));
+        }
+        nFajlMentes->setEnabled(session_.hasShow());
+    }
+    setStatus(kChooseStatus);
+}
+
+void TfrmEsemenyTamOut1::nFajlMentesClick() { saveShowFile(); }
+
+bool TfrmEsemenyTamOut1::saveShowFile() {
+    if (!session_.hasShow()) return false;
+    const QString path = chooseFile(FileChoice::Save);
+    if (path.isEmpty()) return false;
+    showGauge(true);
+    const auto saved = session_.save(path.toStdString());
+    showGauge(false);
+    if (!saved) {
+        services_.showMessage(QString::fromStdString(eventEditorText(EventEditorText::FileSaveFailed)),
+                              QString::fromStdString(saved.error().message));
+        return false;
+    }
+    return true;
+}
+
+bool TfrmEsemenyTamOut1::mayDropShow() {
+    if (!session_.hasUnsavedChanges()) return true;
+    QMessageBox question(QMessageBox::Question, windowTitle(),
+                         QString::fromStdString(eventEditorText(EventEditorText::UnsavedQuestion)), QMessageBox::NoButton,
+                         this);
+    question.setObjectName("frmMentesKerdes");
+    auto* save = question.addButton(qtx(txtSave), QMessageBox::AcceptRole);
+    save->setObjectName("btnMentes");
+    auto* discard = question.addButton(QString::fromStdString(eventEditorText(EventEditorText::Discard)),
+                                       QMessageBox::DestructiveRole);
+    discard->setObjectName("btnElvetes");
+    auto* cancel = question.addButton(qtx(txtCancel), QMessageBox::RejectRole);
+    cancel->setObjectName("btnMegsem");
+    question.setDefaultButton(save);
+    question.exec();
+    if (question.clickedButton() == save) return saveShowFile();
+    return question.clickedButton() == discard;
+}
+
+void TfrmEsemenyTamOut1::reject() {
+    if (mayDropShow()) QDialog::reject();
+}
+
+} // namespace ctl

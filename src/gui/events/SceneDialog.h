@@ -1,0 +1,51 @@
+// Scenes: the 999 names, the value grid of the current scene, the colour and dimmer
+// sliders, and a swatch per unit row.
+#pragma once
+
+#include <array>
+
+#include "gui/events/EventDialog.h"
+
+class QCheckBox;
+class QLineEdit;
+class QScrollBar;
+class QTableWidget;
+
+namespace ctl {
+
+class SwatchStrip;
+
+class TfrmEsemTamOut1Scene : public EventDialog {
+    Q_OBJECT
+public:
+    explicit TfrmEsemTamOut1Scene(QWidget* parent = nullptr);
+
+protected:
+    void activate() override;
+    void commitPendingEdits() override;
+
+private:
+    void showScene();
+    void fillGrid();
+    void markCurrentRow();
+    void colourSwatches();
+    void setSliders();
+    void cellLeft(int row, int column);
+    void nameLeft();
+    void sliderMoved(std::size_t slider, int position);
+    SceneFrame& frame();
+
+    int current_ = 0; // scene index
+    bool updating_ = false;
+    QLabel* lNev;
+    QLineEdit* eValasztottSceneNev;
+    QLabel* lSceneVal;
+    QListWidget* lbSceneVal;
+    QLabel* lScene;
+    QTableWidget* sgScene;
+    SwatchStrip* shapes_;
+    std::array<QScrollBar*, 4> sliders_{}; // sbCyan, sbMagenta, sbYellow, sbDimmer
+    QCheckBox* cbAllCsatValtozas;
+};
+
+} // namespace ctl

@@ -1,0 +1,129 @@
+// The file-to-device wizard TfrmFajl: copies a .bin file from the PC into the connected
+// controller. Pages: 0 the PC's folders and files, with the acceptance test of the
+// chosen file; 1 the place in the controller (skipped for files that need none; the
+// unit and item lists of the 32U and 64U families are read from the controller first);
+// 2 the summary; 3 the outcome, with "Again". The copy itself runs in the shared
+// transfer window through the core's engine, in the window of the file's device type.
+//
+// The copy core's types stay in Fajl.cpp: this header meets the save wizard's in the
+// moc build, and the two cores' headers do not mix.
+#pragma once
+
+#include <QDialog>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+
+class QFileSystemModel;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QStackedWidget;
+class QTreeView;
+
+namespace ctl {
+
+class Connection;
+class CopyRun;
+class TransferWindow;
+
+class TfrmFajl final : public QDialog {
+    Q_OBJECT
+public:
+    TfrmFajl(Connection& connection, QWidget* parent = nullptr);
+    ~TfrmFajl() override;
+
+    // Opens the wizard (application-modal, not blocking) for the identified controller;
+    // the tree starts at `startFolder` the first time and keeps its node afterwards.
+    void openFor(const QString& startFolder);
+
+    int page() const { return page_; }
+    bool quitOnClose() const { return quitOnClose_; }
+    TransferWindow* transferWindow() const { return transferWindow_; }
+    // What a click on the tree does, for the file at `path`.
+    void chooseFile(const QString& path);
+    // The place and item number the copy goes to (gPlaceNumber, gElementNumber).
+    int placeNumber() const { return gPlaceNumber; }
+    int elementNumber() const { return gElementNumber; }
+    // Progress repaints of the last copy window.
+    int progressRepaints() const;
+
+signals:
+    // The outcome page was reached; `ready` when the copy ended well.
+    void copyFinished(bool ready);
+    // Cancel after a failed copy or a demand for a new contact: the program ends.
+    void quitApplication();
+
+private:
+    void buildPages();
+    void resetFilePage();
+    void showChosenFile();
+    void btnTovabbClick();
+    void btnVisszaClick();
+    void btnMegsemClick();
+    void showPage();
+    void enterPlacePage();
+    void placeListRead(bool ok);
+    void lbFelsorolasClick();
+    void rbUjHelyreClick();
+    void enterSummaryPage();
+    void startCopy();
+    void copyEnded(int outcome);
+    void showEnd(bool ready, bool recontact);
+    void closeConnection(bool sendDisconnect);
+    struct Chosen;
+    // Runs the plan waiting in the chosen state in the transfer window.
+    void runInTransferWindow(const std::string& line1, bool reentry, std::function<void(int outcome)> done);
+    bool skipsPlaces() const;
+    QString typeText() const;
+
+    Connection& connection_;
+    std::unique_ptr<CopyRun> run_;
+    int page_ = 0;
+    bool quitOnClose_ = false;
+    bool treeRooted_ = false;
+
+    // The chosen file, its acceptance and the place page's lists.
+    std::unique_ptr<Chosen> chosen_;
+    std::vector<int> entryNumbers_; // the slot or item number of each list line
+    int rememberedRow_ = -1;
+    bool rememberedFree_ = false;
+    int gPlaceNumber = 0;
+    int gElementNumber = 0;
+
+    QLabel* lVezerSzov;
+    QPlainTextEdit* mListaMagyarazat;
+    QStackedWidget* Notebook1;
+    QFileSystemModel* files_;
+    QTreeView* ShellTreeView1;
+    QLabel* lFajl;
+    QLineEdit* eFajlNev;
+    QLabel* lTipus;
+    QLabel* lTipusInf;
+    QListWidget* lbFelsorolas;
+    QRadioButton* rbUjHelyre;
+    QLabel* lOsszTipus;
+    QLabel* lOsszTipusAdat;
+    QLabel* lOsszUtvonal;
+    QLabel* lOsszUtvonalAdat;
+    QLabel* lOsszDatum;
+    QLabel* lOsszDatumAdat;
+    QLabel* lOsszVerzio;
+    QLabel* lOsszVerzioAdat;
+    QLabel* lOsszCel;
+    QLabel* lOsszCelAdat;
+    QLabel* lOsszMegj;
+    QPlainTextEdit* mOsszMegj;
+    QPlainTextEdit* mErtesito;
+    QPushButton* btnVissza;
+    QPushButton* btnTovabb;
+    QPushButton* btnMegsem;
+    TransferWindow* transferWindow_;
+};
+
+} // namespace ctl

@@ -1,0 +1,405 @@
+// The copy wizard TfrmFajl on simulated controllers in virtual time: a file of each
+// family chosen in the tree, the acceptance test, the place page (units, items,
+// numbered places), the summary, the copy in the transfer window, and the three
+// outcomes with "Again" and the quit-on-close flag.
+//
+// With CONTROLLER_SCREENSHOTS=<folder> set, pictures of every page are saved there
+// (CONTROLLER_SCREENSHOTS_LANGUAGE=de: in German).
+#include <QFileSystemModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTreeView>
+#include <QtTest>
+#include <memory>
+#include <set>
+
+#include "core/app/Texts.h"
+#include "core/common/LinkConstants.h"
+#include "core/link/Connection.h"
+#include "core/link/VirtualScheduler.h"
+#include "core/transfer/DataFileHeader.h"
+#include "core/transfer/DataKind.h"
+#include "core/transfer/MemoryMap.h"
+#include "gui/app/MainWindow.h"
+#include "gui/link/MainWindowLink.h"
+#include "gui/transfer/Fajl.h"
+#include "gui/transfer/MainWindowTransfers.h"
+#include "gui/transfer/TransferWindow.h"
+#include "ports/SimulatedPort.h"
+#include "sim/SimulatorName.h"
+
+using namespace ctl;
+
+namespace {
+
+constexpr Micros kLimit = Micros{4} * 3600 * 1'000'000;
+
+QString tx(MainText id) { return QString::fromStdString(Tx(id)); }
+
+void saveScreenshot(QWidget& widget, const QString& name) {
+    const QString folder = qEnvironmentVariable("CONTROLLER_SCREENSHOTS");
+    if (folder.isEmpty()) return;
+    QTest::qWait(200);
+    // CONTROLLER_SCREENSHOTS_LANGUAGE=de takes the German pictures.
+    const QString language = qEnvironmentVariable("CONTROLLER_SCREENSHOTS_LANGUAGE", "en");
+    QVERIFY(widget.grab().save(folder + "/" + QString(name).replace("-en.", "-" + language + ".")));
+}
+
+std::vector<std::uint8_t> payloadOf(ControllerFamily family, std::uint8_t kind, int item) {
+    auto parts = payloadParts(family, *dataKindFromCode(kind), item);
+    // The 64U family's item kinds live at the 32U family's addresses.
+    if (!parts) parts = payloadParts(ControllerFamily::Digi32U, *dataKindFromCode(kind), item);
+    std::vector<std::uint8_t> payload(parts ? payloadSize(*parts) : 0);
+    for (std::size_t i = 0; i < payload.size(); ++i) payload[i] = static_cast<std::uint8_t>(i * 7 + kind);
+    return payload;
+}
+
+// A connected simulated controller and the wizard on its link.
+struct Rig {
+    VirtualScheduler scheduler;
+    SimulatedPort port;
+    SerialLink link;
+    SilentMainLinkView mainView;
+    struct : ContactView {
+        void showContactState(const ContactDialogState&) override {}
+        void closeContactDialog() override {}
+    } contactView;
+    Connection connection;
+    TfrmFajl wizard;
+    QTemporaryDir folder;
+
+    explicit Rig(const std::string& model)
+        : port("sim:" + model, scheduler, *sim::parseSimulatorName(model)), link(scheduler, &port),
+          connection(link, mainView), wizard(connection) {
+        std::optional<bool> identified;
+        connection.setIdentifiedHandler([&](const Result<void>& r) { identified = r.ok(); });
+        if (connection.startContact(contactView).ok()) {
+            scheduler.runUntil([&] { return identified.has_value(); }, 60'000'000);
+        }
+        connection.setIdentifiedHandler({});
+        wizard.openFor(folder.path());
+    }
+    int deviceType() const { return connection.identity().gDeviceType; }
+    template <typename T>
+    T* child(const char* name) { return wizard.findChild<T*>(name); }
+    QPushButton* next() { return child<QPushButton>("btnTovabb"); }
+    QString hint() { return child<QPlainTextEdit>("mListaMagyarazat")->toPlainText(); }
+    QListWidget* list() { return child<QListWidget>("lbFelsorolas"); }
+
+    QString writeFile(const QString& name, std::uint8_t kind, int fileType, const std::vector<std::uint8_t>& payload) {
+        const std::vector<std::string> comment = {"Spring tour"};
+        const auto header = encodeDataFileHeader(kind, static_cast<std::uint8_t>(fileType), comment,
+                                                 FileDate{2026, 12, 21});
+        QFile file(folder.filePath(name));
+        if (!file.open(QIODevice::WriteOnly)) return {};
+        file.write(reinterpret_cast<const char*>(header.bytes.data()), qint64(header.bytes.size()));
+        file.write(reinterpret_cast<const char*>(payload.data()), qint64(payload.size()));
+        return file.fileName();
+    }
+    // A click on the file's node in the tree.
+    void click(const QString& path) {
+        auto* tree = child<QTreeView>("ShellTreeView1");
+        auto* model = static_cast<QFileSystemModel*>(tree->model());
+        const QModelIndex index = model->index(path);
+        QVERIFY(index.isValid());
+        emit tree->clicked(index);
+    }
+    void chooseEntry(int row) {
+        list()->setCurrentRow(row);
+        emit list()->itemClicked(list()->item(row));
+    }
+    // Next, then let a read or copy it starts run to its end.
+    void clickNext() {
+        next()->click();
+        scheduler.runUntil([&] { return !wizard.transferWindow()->isVisible(); }, kLimit);
+    }
+};
+
+struct CopyCase {
+    const char* model;
+    ControllerFamily family;
+    std::uint8_t kind;
+    int row = -1; // the list entry chosen on the place page
+    int place = 0, element = 0;
+};
+
+// One kind into each family, through each kind of place page.
+const CopyCase kCases[] = {
+    {"digi32u", ControllerFamily::Digi32U, 14, 2, 0, 3},
+    {"digi32u", ControllerFamily::Digi32U, 11},
+    {"digi64u", ControllerFamily::Digi64U, 18, 31, 0, 32},
+    {"vantrel768", ControllerFamily::Digi64U, 11},
+    {"halcyra8", ControllerFamily::Halcyra8, 16, 4, 5, 0},
+    {"dorvik12", ControllerFamily::Dorvik12, 22, 11, 12, 0},
+    {"kv8", ControllerFamily::Kv, 15},
+    {"qz1", ControllerFamily::Qz1, 10},
+};
+
+} // namespace
+
+class CopyWizardTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() {
+        setCurrentLanguage(qEnvironmentVariable("CONTROLLER_SCREENSHOTS_LANGUAGE") == "de" ? Language::German
+                                                                                          : Language::English);
+    }
+
+    void oneUnitGoesToTheFreeSlotOfA32U();
+    void unitListNeverLetsTheFirstEntryBeChosen();
+    void everyFamilyTakesAFile_data();
+    void everyFamilyTakesAFile();
+    void progressRepaintsStayNearThirtyASecond();
+    void refusedFilesKeepNextDisabled();
+    void allDataSkipsThePlacePageBothWays();
+    void silentControllerEndsWithContactLost();
+    void firmwareOfAnotherLoaderAsksForANewContact();
+    void mainWindowCommandOpensTheWizard();
+};
+
+void CopyWizardTest::oneUnitGoesToTheFreeSlotOfA32U() {
+    Rig rig("digi32u,wire=fast,memory=pattern");
+    QCOMPARE(rig.wizard.windowTitle(), tx(txtDataCopyToDevice) + " - Tamrode digi 32U");
+    QVERIFY(!rig.next()->isEnabled());
+    QCOMPARE(rig.hint(), tx(txtNoFileSelectedOrNotCopiable));
+    const QString path = rig.writeFile("unit.bin", 12, rig.deviceType(), payloadOf(ControllerFamily::Digi32U, 12, 1));
+    rig.click(path);
+    QVERIFY(rig.next()->isEnabled());
+    QCOMPARE(rig.child<QLineEdit>("eFajlNev")->text(), QString("unit.bin"));
+    QCOMPARE(rig.child<QLabel>("lTipusInf")->text(), tx(txtOneProjector));
+    QCOMPARE(rig.hint(), tx(txtSelectedFileCanBeCopied));
+    saveScreenshot(rig.wizard, "copy-wizard-file-en.png");
+
+    rig.clickNext();
+    QCOMPARE(rig.wizard.page(), 1);
+    auto* free = rig.child<QRadioButton>("rbUjHelyre");
+    QVERIFY(free->isVisible());
+    QVERIFY(free->isEnabled());
+    QCOMPARE(rig.hint(), tx(txtSelectPlaceOrCopyToFree));
+    QVERIFY(rig.list()->count() > 1);
+    QVERIFY(!rig.next()->isEnabled());
+    free->click();
+    QVERIFY(rig.next()->isEnabled());
+    saveScreenshot(rig.wizard, "copy-wizard-place-en.png");
+
+    rig.clickNext();
+    QCOMPARE(rig.wizard.page(), 2);
+    QCOMPARE(rig.next()->text(), tx(txtCopy));
+    QCOMPARE(rig.child<QLabel>("lOsszCelAdat")->text(), tx(txtToFreePlace));
+    QCOMPARE(rig.child<QLabel>("lOsszUtvonalAdat")->text(), path);
+    QCOMPARE(rig.child<QPlainTextEdit>("mOsszMegj")->toPlainText(), QString("Spring tour"));
+    // The lowest slot no listed unit uses.
+    std::set<int> used;
+    for (int i = 0; i < rig.list()->count(); ++i) used.insert(rig.list()->item(i)->text().trimmed().section(' ', 0, 0).toInt());
+    int expected = 1;
+    while (used.count(expected)) ++expected;
+    QCOMPARE(rig.wizard.placeNumber(), expected);
+    saveScreenshot(rig.wizard, "copy-wizard-summary-en.png");
+
+    QSignalSpy finished(&rig.wizard, &TfrmFajl::copyFinished);
+    rig.next()->click();
+    QVERIFY(rig.wizard.transferWindow()->isVisible());
+    rig.scheduler.runUntil([&] { return finished.count() > 0; }, kLimit);
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(finished.at(0).at(0).toBool(), true);
+    QCOMPARE(rig.wizard.page(), 3);
+    QCOMPARE(rig.child<QPlainTextEdit>("mErtesito")->toPlainText(), tx(txtDataCopyReady));
+    QCOMPARE(rig.hint(), tx(txtClickAgainOrCancel));
+    QCOMPARE(rig.next()->text(), tx(txtAgain));
+    QVERIFY(!rig.child<QPushButton>("btnVissza")->isVisible());
+    QVERIFY(!rig.wizard.quitOnClose());
+    QVERIFY(rig.link.LinkIsOpen());
+    saveScreenshot(rig.wizard, "copy-wizard-outcome-en.png");
+
+    rig.next()->click(); // Again: the same file, shown without a new test
+    QCOMPARE(rig.wizard.page(), 0);
+    QCOMPARE(rig.child<QLineEdit>("eFajlNev")->text(), QString("unit.bin"));
+    QVERIFY(rig.next()->isEnabled());
+    QCOMPARE(rig.next()->text(), tx(txtNext) + " >>");
+}
+
+void CopyWizardTest::unitListNeverLetsTheFirstEntryBeChosen() {
+    Rig rig("digi32u,wire=fast,memory=pattern");
+    rig.click(rig.writeFile("unit.bin", 12, rig.deviceType(), payloadOf(ControllerFamily::Digi32U, 12, 1)));
+    rig.clickNext();
+    QVERIFY(rig.list()->count() >= 2);
+    rig.chooseEntry(0);
+    QVERIFY(!rig.next()->isEnabled());
+    rig.chooseEntry(1);
+    QVERIFY(rig.next()->isEnabled());
+    rig.chooseEntry(0); // restores the entry chosen before
+    QCOMPARE(rig.list()->currentRow(), 1);
+    const int slot = rig.list()->item(1)->text().trimmed().section(' ', 0, 0).toInt();
+    rig.clickNext();
+    QCOMPARE(rig.child<QLabel>("lOsszCelAdat")->text(), tx(txtChosenPlaceOverwritten));
+    QCOMPARE(rig.wizard.placeNumber(), slot);
+    rig.child<QPushButton>("btnVissza")->click(); // back to the list, which is not read again
+    QCOMPARE(rig.wizard.page(), 1);
+    QCOMPARE(rig.list()->currentRow(), 1);
+}
+
+void CopyWizardTest::everyFamilyTakesAFile_data() {
+    QTest::addColumn<int>("index");
+    for (int i = 0; i < int(std::size(kCases)); ++i) {
+        QTest::newRow((std::string(kCases[i].model) + " kind " + std::to_string(kCases[i].kind)).c_str()) << i;
+    }
+}
+
+void CopyWizardTest::everyFamilyTakesAFile() {
+    QFETCH(int, index);
+    const CopyCase& c = kCases[index];
+    Rig rig(std::string(c.model) + ",wire=fast");
+    const int item = c.place ? c.place : c.element;
+    rig.click(rig.writeFile("data.bin", c.kind, rig.deviceType(), payloadOf(c.family, c.kind, item)));
+    QVERIFY2(rig.next()->isEnabled(), qPrintable(rig.hint()));
+    rig.clickNext();
+    if (c.row >= 0) {
+        QCOMPARE(rig.wizard.page(), 1);
+        QVERIFY(!rig.child<QRadioButton>("rbUjHelyre")->isVisible());
+        QCOMPARE(rig.hint(), tx(txtSelectPlaceOrFree));
+        QVERIFY(rig.list()->count() > c.row);
+        rig.chooseEntry(c.row);
+        QVERIFY(rig.next()->isEnabled());
+        rig.clickNext();
+    }
+    QCOMPARE(rig.wizard.page(), 2);
+    QCOMPARE(rig.wizard.placeNumber(), c.place);
+    QCOMPARE(rig.wizard.elementNumber(), c.element);
+    QSignalSpy finished(&rig.wizard, &TfrmFajl::copyFinished);
+    rig.clickNext();
+    QCOMPARE(finished.count(), 1);
+    QVERIFY2(finished.at(0).at(0).toBool(), qPrintable(rig.child<QPlainTextEdit>("mErtesito")->toPlainText()));
+    QVERIFY(rig.link.gOpSucceeded);
+    QVERIFY(!rig.wizard.transferWindow()->isVisible());
+}
+
+void CopyWizardTest::progressRepaintsStayNearThirtyASecond() {
+    Rig rig("digi32u"); // the modelled wire: hundreds of bytes a second
+    const auto payload = payloadOf(ControllerFamily::Digi32U, 11, 0);
+    rig.click(rig.writeFile("all.bin", 11, rig.deviceType(), payload));
+    rig.clickNext();
+    const Micros start = rig.scheduler.now();
+    rig.clickNext();
+    QCOMPARE(rig.child<QPlainTextEdit>("mErtesito")->toPlainText(), tx(txtDataCopyReady));
+    const double seconds = double(rig.scheduler.now() - start) / 1e6;
+    const auto label = rig.wizard.transferWindow()->findChild<QLabel*>("lHarmadikSor");
+    // The last state is shown, whatever the throttle held back.
+    QVERIFY2(label->text().startsWith(QString::number(payload.size()) + " / "), qPrintable(label->text()));
+    qInfo("%d repaints in %.1f s of line time", rig.wizard.progressRepaints(), seconds);
+    // 30 a second, one a second for the remaining time, the first and the last.
+    QVERIFY2(rig.wizard.progressRepaints() <= int(seconds * 31) + 2,
+             qPrintable(QString("%1 repaints in %2 s").arg(rig.wizard.progressRepaints()).arg(seconds)));
+    QVERIFY(rig.wizard.progressRepaints() > int(seconds * 20));
+}
+
+void CopyWizardTest::refusedFilesKeepNextDisabled() {
+    Rig rig("digi32u,wire=fast");
+    const auto payload = payloadOf(ControllerFamily::Digi32U, 14, 1);
+    const QString good = rig.writeFile("shape.bin", 14, rig.deviceType(), payload);
+    const struct {
+        QString path;
+        const char* why;
+    } refused[] = {
+        {rig.writeFile("shape.Bin", 14, rig.deviceType(), payload), ""},       // only "bin" and "BIN"
+        {rig.writeFile("kv.bin", 15, 3, payloadOf(ControllerFamily::Kv, 15, 0)), "type"}, // another family
+        {rig.writeFile("short.bin", 14, rig.deviceType(), {1, 2, 3}), "size"},
+        {rig.folder.path(), ""}, // a folder
+    };
+    for (const auto& file : refused) {
+        rig.click(good);
+        QVERIFY(rig.next()->isEnabled());
+        rig.click(file.path);
+        QVERIFY2(!rig.next()->isEnabled(), qPrintable(file.path));
+        QCOMPARE(rig.child<QLabel>("lTipusInf")->text(), QString(" -"));
+        QVERIFY(rig.hint().startsWith(tx(txtNoFileSelectedOrNotCopiable)));
+        QVERIFY2(rig.hint().contains(file.why, Qt::CaseInsensitive), qPrintable(rig.hint()));
+    }
+    // A wrong signature with fitting type and kind bytes.
+    QFile copy(good);
+    QVERIFY(copy.open(QIODevice::ReadWrite));
+    copy.write("X");
+    copy.close();
+    rig.click(good);
+    QVERIFY(!rig.next()->isEnabled());
+}
+
+void CopyWizardTest::allDataSkipsThePlacePageBothWays() {
+    Rig rig("digi64u,wire=fast");
+    rig.click(rig.writeFile("all.bin", 10, rig.deviceType(), payloadOf(ControllerFamily::Digi64U, 10, 0)));
+    QCOMPARE(rig.child<QLabel>("lTipusInf")->text(), tx(txtAllData));
+    rig.clickNext();
+    QCOMPARE(rig.wizard.page(), 2);
+    rig.child<QPushButton>("btnVissza")->click();
+    QCOMPARE(rig.wizard.page(), 0);
+    QVERIFY(!rig.child<QPushButton>("btnVissza")->isVisible());
+    QVERIFY(rig.next()->isEnabled());
+}
+
+void CopyWizardTest::silentControllerEndsWithContactLost() {
+    Rig rig("digi32u,wire=fast,silent-after=3000"); // falls silent early in the copy
+    rig.click(rig.writeFile("all.bin", 11, rig.deviceType(), payloadOf(ControllerFamily::Digi32U, 11, 0)));
+    rig.clickNext();
+    QSignalSpy finished(&rig.wizard, &TfrmFajl::copyFinished);
+    QSignalSpy quit(&rig.wizard, &TfrmFajl::quitApplication);
+    rig.next()->click();
+    rig.scheduler.runUntil([&] { return finished.count() > 0 && !rig.link.LinkIsOpen(); }, kLimit);
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(finished.at(0).at(0).toBool(), false);
+    QCOMPARE(rig.child<QPlainTextEdit>("mErtesito")->toPlainText(), tx(txtContactLostRestart));
+    QCOMPARE(rig.hint(), tx(txtClickCloseAndRestart));
+    QVERIFY(!rig.next()->isEnabled());
+    QVERIFY(!rig.child<QPushButton>("btnVissza")->isEnabled());
+    QCOMPARE(rig.child<QPushButton>("btnMegsem")->text(), tx(txtClose));
+    QVERIFY(rig.wizard.quitOnClose());
+    QVERIFY(!rig.link.LinkIsOpen());
+    rig.child<QPushButton>("btnMegsem")->click();
+    QCOMPARE(quit.count(), 1);
+}
+
+void CopyWizardTest::firmwareOfAnotherLoaderAsksForANewContact() {
+    Rig rig("digi32u,wire=fast");
+    // A loader code the controller does not run: the restart into the loader.
+    std::vector<std::uint8_t> image(64, 0);
+    std::copy(link_constants::kFileSignature.begin(), link_constants::kFileSignature.end(), image.begin());
+    image[16] = 39;
+    image[17] = static_cast<std::uint8_t>(rig.deviceType());
+    image[23] = 0x7E;
+    image[33] = 4; // section 2: 4 bytes
+    image[37] = 4; // section 1: 4 bytes
+    for (int i = 0; i < 8; ++i) image.push_back(static_cast<std::uint8_t>(i));
+    QFile file(rig.folder.filePath("firmware.bin"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(reinterpret_cast<const char*>(image.data()), qint64(image.size()));
+    file.close();
+    rig.click(file.fileName());
+    QVERIFY2(rig.next()->isEnabled(), qPrintable(rig.hint()));
+    QCOMPARE(rig.child<QLabel>("lTipusInf")->text(), tx(txtSoftwareUpdate));
+    rig.clickNext();
+    QCOMPARE(rig.wizard.page(), 2);
+    QVERIFY(rig.child<QPlainTextEdit>("mOsszMegj")->toPlainText().isEmpty());
+    QSignalSpy finished(&rig.wizard, &TfrmFajl::copyFinished);
+    rig.clickNext();
+    rig.scheduler.runUntil([&] { return finished.count() > 0; }, kLimit);
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(rig.child<QPlainTextEdit>("mErtesito")->toPlainText(), tx(txtUpdateNeedsNewContact));
+    QVERIFY(rig.wizard.quitOnClose());
+}
+
+void CopyWizardTest::mainWindowCommandOpensTheWizard() {
+    TfrmMain window;
+    MainWindowLink link(window, "sim:digi32u");
+    MainWindowTransfers transfers(window, link);
+    QVERIFY(window.linkHooks().copyFileToDevice);
+    window.linkHooks().copyFileToDevice();
+    QVERIFY(transfers.copyWizard()->isVisible());
+    QCOMPARE(transfers.copyWizard()->page(), 0);
+    transfers.copyWizard()->close();
+}
+
+QTEST_MAIN(CopyWizardTest)
+#include "test_copy_wizard.moc"
