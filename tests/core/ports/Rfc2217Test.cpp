@@ -9,6 +9,7 @@
 
 #include "core/common/LinkConstants.h"
 #include "core/link/RealtimeLoop.h"
+#include "support/ForwardingScheduler.h"
 #include "ports/Rfc2217Port.h"
 #include "ports/Rfc2217Protocol.h"
 #include "ports/Rfc2217Server.h"
@@ -69,21 +70,9 @@ struct Recorder : PortListener {
 
 // The real-time loop as a loop that cannot wait on sockets (as the GUI's): the port's
 // network thread then goes on reading and posts what arrives.
-class PostingOnlyLoop final : public Scheduler {
+class PostingOnlyLoop final : public ctl::testing::ForwardingScheduler {
 public:
-    explicit PostingOnlyLoop(Scheduler& inner) : inner_(inner) {}
-    void post(Task task) override { inner_.post(std::move(task)); }
-    void postDelayed(Micros delay, Task task) override { inner_.postDelayed(delay, std::move(task)); }
-    void postAt(Micros time, Task task) override { inner_.postAt(time, std::move(task)); }
-    TimerId createTimer(Task onTick) override { return inner_.createTimer(std::move(onTick)); }
-    void startTimer(TimerId id, Millis interval) override { inner_.startTimer(id, interval); }
-    void stopTimer(TimerId id) override { inner_.stopTimer(id); }
-    bool timerActive(TimerId id) const override { return inner_.timerActive(id); }
-    void destroyTimer(TimerId id) override { inner_.destroyTimer(id); }
-    Micros now() const override { return inner_.now(); }
-
-private:
-    Scheduler& inner_;
+    using ForwardingScheduler::ForwardingScheduler;
 };
 
 // A simulated controller served on 127.0.0.1 and a client port connected to it, both on

@@ -9,28 +9,21 @@
 #include "core/link/VirtualScheduler.h"
 #include "sim/ControllerSimulator.h"
 #include "sim/SimulatorName.h"
+#include "support/ForwardingScheduler.h"
 
 namespace ctl::sim {
 namespace {
 
 // A loop that runs every delayed task `lateness` after its due time, as a busy
 // real-time loop does, on virtual time.
-class LateScheduler final : public Scheduler {
+class LateScheduler final : public ctl::testing::ForwardingScheduler {
 public:
     explicit LateScheduler(Micros lateness, bool fewerWakeUps = false)
-        : lateness_(lateness), fewerWakeUps_(fewerWakeUps) {}
-    void post(Task task) override { inner.post(std::move(task)); }
-    void postDelayed(Micros delay, Task task) override { postAt(now() + delay, std::move(task)); }
+        : ForwardingScheduler(inner), lateness_(lateness), fewerWakeUps_(fewerWakeUps) {}
     void postAt(Micros time, Task task) override {
         dueTimes.insert(std::max(time, now()));
         inner.postAt(time + lateness_, std::move(task));
     }
-    TimerId createTimer(Task onTick) override { return inner.createTimer(std::move(onTick)); }
-    void startTimer(TimerId id, Millis interval) override { inner.startTimer(id, interval); }
-    void stopTimer(TimerId id) override { inner.stopTimer(id); }
-    bool timerActive(TimerId id) const override { return inner.timerActive(id); }
-    void destroyTimer(TimerId id) override { inner.destroyTimer(id); }
-    Micros now() const override { return inner.now(); }
     bool prefersFewerWakeUps() const override { return fewerWakeUps_; }
 
     VirtualScheduler inner;
