@@ -18,8 +18,9 @@
 namespace ctl::cli {
 namespace {
 
-constexpr int kExitFailure = 1; // port error, lost line, controller gave up
-constexpr int kExitTimeout = 2; // no answer within the time-out
+// Exit codes: 1 (a failed command's own) for a port error, a lost line or a controller
+// that gave up; 2 for no answer within the time-out.
+constexpr int kExitTimeout = 2;
 
 struct IdentifyOptions {
     SessionOptions session;
