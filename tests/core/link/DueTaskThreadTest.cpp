@@ -32,8 +32,8 @@ TEST(DueTaskThread, HandsOffByDueTimeThenInTheOrderAdded) {
     DueTaskThread thread(epoch, [&](Micros, Micros, Scheduler::Task task) { receiver.take(std::move(task)); });
     const Micros base = 20'000; // 20 ms after the epoch
     std::vector<std::pair<Micros, int>> tasks{{base + 3000, 4}, {base, 1}, {base + 1000, 2}, {base + 1000, 3}};
-    for (auto [due, value] : tasks) {
-        thread.add(due, [&receiver, value] {
+    for (const auto& [due, number] : tasks) {
+        thread.add(due, [&receiver, value = number] { // clang 14 cannot capture a binding itself
             std::lock_guard lock(receiver.mutex);
             receiver.order.push_back(value);
         });
