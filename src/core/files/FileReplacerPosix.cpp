@@ -1,4 +1,5 @@
 #include "core/files/FileReplacer.h"
+#include "core/files/FileReplacerSystem.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -7,7 +8,6 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <random>
 #include <system_error>
 
 namespace ctl {
@@ -15,15 +15,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::size_t kBufferSize = std::size_t{64} << 10;
 constexpr int kMaxLinkHops = 40;     // as the kernel's own limit for a path
 constexpr int kMaxNameAttempts = 100; // names are random: a clash is already rare
 
-std::string quoted(const std::string& path) { return "\"" + path + "\""; }
 
-Error saveError(const std::string& path, const std::string& why) {
-    return makeError("Cannot save " + quoted(path) + ": " + why + ".");
-}
 
 // The file a symbolic link finally names, so that saving through a link replaces the
 // file and keeps the link (a settings file linked from elsewhere stays linked).
@@ -31,31 +26,18 @@ Result<std::string> resolveLinks(const std::string& requested) {
     fs::path path = requested;
     std::error_code ec;
     for (int hops = 0; fs::is_symlink(path, ec); ++hops) {
-        if (hops == kMaxLinkHops) return saveError(requested, std::strerror(ELOOP));
+        if (hops == kMaxLinkHops) return saveFileError(requested, std::strerror(ELOOP));
         const fs::path target = fs::read_symlink(path, ec);
-        if (ec) return saveError(requested, ec.message());
+        if (ec) return saveFileError(requested, ec.message());
         path = target.is_absolute() ? target : path.parent_path() / target;
     }
     return path.string();
 }
 
-std::string randomSuffix() {
-    static thread_local std::mt19937_64 generator{[] {
-        std::random_device device;
-        return (static_cast<std::uint64_t>(device()) << 32) ^ device();
-    }()};
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::uint64_t value = generator() ^ (static_cast<std::uint64_t>(std::random_device{}()) << 16);
-    std::string text(16, '0');
-    for (auto& c : text) {
-        c = kHex[value & 0xF];
-        value >>= 4;
-    }
-    return text;
-}
+} // namespace
 
 // Writes all of `bytes`, going on after a partial write or an interrupted call.
-int writeAll(int fd, const std::uint8_t* data, std::size_t size) {
+int writeAllToFile(int fd, const std::uint8_t* data, std::size_t size) {
     while (size > 0) {
         const ssize_t written = ::write(fd, data, size);
         if (written < 0) {
@@ -67,6 +49,8 @@ int writeAll(int fd, const std::uint8_t* data, std::size_t size) {
     }
     return 0;
 }
+
+namespace {
 
 bool isReadOnly(const std::string& target, const struct stat& info) {
     if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return true; // also for root
@@ -81,7 +65,7 @@ Result<void> checkOutputIsNotInput(const std::string& output, std::span<const st
     for (const auto& input : inputs) {
         struct stat in {};
         if (::stat(input.c_str(), &in) == 0 && in.st_dev == out.st_dev && in.st_ino == out.st_ino) {
-            return saveError(output, "it is the same file as the input " + quoted(input) +
+            return saveFileError(output, "it is the same file as the input " + quotedPath(input) +
                                          "; choose another output file");
         }
     }
@@ -92,33 +76,33 @@ Result<FileReplacer> FileReplacer::open(const std::string& path, std::span<const
     if (auto same = checkOutputIsNotInput(path, inputs); !same) return same.error();
     FileReplacer file;
     file.path_ = path;
-    file.buffer_.reserve(kBufferSize);
+    file.buffer_.reserve(kFileReplacerBufferSize);
 
     // The node the path finally names decides how it is written. Looked at through the
     // path itself, so that /dev/stdout (a link to a pipe) is written into as a pipe.
     struct stat info {};
     const bool exists = ::stat(path.c_str(), &info) == 0;
-    if (!exists && errno != ENOENT) return saveError(path, std::strerror(errno));
+    if (!exists && errno != ENOENT) return saveFileError(path, std::strerror(errno));
     if (exists && (S_ISFIFO(info.st_mode) || S_ISCHR(info.st_mode))) {
         // A pipe to another program or a device such as /dev/null: write into it.
         // O_NONBLOCK, so that a FIFO nobody reads is refused instead of waited on.
         file.fd_ = FileDescriptor(::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
         if (!file.fd_) {
-            if (errno == ENXIO) return saveError(path, "it is a FIFO (named pipe) that no program reads from");
-            return saveError(path, std::strerror(errno));
+            if (errno == ENXIO) return saveFileError(path, "it is a FIFO (named pipe) that no program reads from");
+            return saveFileError(path, std::strerror(errno));
         }
         const int flags = ::fcntl(file.fd_.get(), F_GETFL);
         if (flags >= 0) ::fcntl(file.fd_.get(), F_SETFL, flags & ~O_NONBLOCK);
         return file;
     }
-    if (exists && !S_ISREG(info.st_mode)) return saveError(path, describeFileType(info.st_mode));
+    if (exists && !S_ISREG(info.st_mode)) return saveFileError(path, describeFileType(info.st_mode));
 
     auto target = resolveLinks(path);
     if (!target) return target.error();
     file.target_ = *target;
     // Replacing by rename would bypass a read-only mode that the user set on purpose.
     if (exists && isReadOnly(file.target_, info)) {
-        return saveError(path, std::string(std::strerror(EACCES)) + ": the file is read-only");
+        return saveFileError(path, std::string(std::strerror(EACCES)) + ": the file is read-only");
     }
 
     const fs::path targetPath(file.target_);
@@ -126,7 +110,7 @@ Result<FileReplacer> FileReplacer::open(const std::string& path, std::span<const
     int lastError = EEXIST;
     for (int attempt = 0; attempt < kMaxNameAttempts && !file.fd_; ++attempt) {
         // O_EXCL: never opens an existing file or follows a link planted under the name.
-        const std::string name = (folder / (targetPath.filename().string() + ".saving-" + randomSuffix())).string();
+        const std::string name = (folder / (targetPath.filename().string() + ".saving-" + randomFileSuffix())).string();
         file.fd_ = FileDescriptor(::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
                                          exists ? S_IRUSR | S_IWUSR : 0666));
         if (file.fd_) {
@@ -136,7 +120,7 @@ Result<FileReplacer> FileReplacer::open(const std::string& path, std::span<const
         }
     }
     if (!file.fd_) {
-        return saveError(path, "cannot create a temporary file in the folder " + quoted(folder.string()) + ": " +
+        return saveFileError(path, "cannot create a temporary file in the folder " + quotedPath(folder.string()) + ": " +
                                    std::strerror(lastError));
     }
     if (exists) {
@@ -149,79 +133,15 @@ Result<FileReplacer> FileReplacer::open(const std::string& path, std::span<const
     return file;
 }
 
-FileReplacer::FileReplacer(FileReplacer&& other) noexcept
-    : path_(std::move(other.path_)),
-      target_(std::move(other.target_)),
-      temporary_(std::exchange(other.temporary_, {})),
-      fd_(std::move(other.fd_)),
-      buffer_(std::move(other.buffer_)),
-      finished_(std::exchange(other.finished_, true)) {}
-
-FileReplacer& FileReplacer::operator=(FileReplacer&& other) noexcept {
-    if (this != &other) {
-        discard();
-        path_ = std::move(other.path_);
-        target_ = std::move(other.target_);
-        temporary_ = std::exchange(other.temporary_, {});
-        fd_ = std::move(other.fd_);
-        buffer_ = std::move(other.buffer_);
-        finished_ = std::exchange(other.finished_, true);
-    }
-    return *this;
-}
-
-FileReplacer::~FileReplacer() { discard(); }
-
-void FileReplacer::discard() {
-    fd_.reset();
-    if (!temporary_.empty()) ::unlink(temporary_.c_str());
-    temporary_.clear();
-    buffer_.clear();
-    finished_ = true;
-}
-
-Error FileReplacer::failure(const std::string& why) {
-    const bool replacing = !temporary_.empty();
-    discard();
-    return saveError(path_, why + (replacing ? "; any earlier file is unchanged" : ""));
-}
-
-Result<void> FileReplacer::flushBuffer() {
-    if (buffer_.empty()) return {};
-    const int error = writeAll(fd_.get(), buffer_.data(), buffer_.size());
-    buffer_.clear();
-    if (error != 0) return failure(std::strerror(error));
-    return {};
-}
-
-Result<void> FileReplacer::append(std::span<const std::uint8_t> bytes) {
-    if (finished_ || !fd_) return saveError(path_, "the file is already closed");
-    if (buffer_.size() + bytes.size() <= kBufferSize) {
-        buffer_.insert(buffer_.end(), bytes.begin(), bytes.end());
-        return {};
-    }
-    if (auto flushed = flushBuffer(); !flushed) return flushed;
-    if (bytes.size() < kBufferSize) {
-        buffer_.insert(buffer_.end(), bytes.begin(), bytes.end());
-        return {};
-    }
-    if (const int error = writeAll(fd_.get(), bytes.data(), bytes.size()); error != 0) {
-        return failure(std::strerror(error));
-    }
-    return {};
-}
-
-Result<void> FileReplacer::append(std::string_view text) {
-    return append(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
-}
+void removeFileQuietly(const std::string& path) { ::unlink(path.c_str()); }
 
 Result<void> FileReplacer::commit() {
-    if (finished_ || !fd_) return saveError(path_, "the file is already closed");
+    if (finished_ || !fd_) return saveFileError(path_, "the file is already closed");
     if (auto flushed = flushBuffer(); !flushed) return flushed;
     if (temporary_.empty()) { // written directly into a FIFO or a device
         const int error = fd_.reset();
         finished_ = true;
-        if (error != 0) return saveError(path_, std::strerror(error));
+        if (error != 0) return saveFileError(path_, std::strerror(error));
         return {};
     }
     if (::fsync(fd_.get()) != 0) return failure(std::strerror(errno));
@@ -235,18 +155,6 @@ Result<void> FileReplacer::commit() {
     FileDescriptor dir(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir) ::fsync(dir.get());
     return {};
-}
-
-Result<void> writeFileReplacing(const std::string& path, std::span<const std::uint8_t> bytes,
-                                std::span<const std::string> inputs) {
-    auto file = FileReplacer::open(path, inputs);
-    if (!file) return file.error();
-    if (auto appended = file->append(bytes); !appended) return appended;
-    return file->commit();
-}
-
-Result<void> writeFileReplacing(const std::string& path, std::string_view text, std::span<const std::string> inputs) {
-    return writeFileReplacing(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), inputs);
 }
 
 } // namespace ctl

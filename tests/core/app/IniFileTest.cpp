@@ -1,9 +1,8 @@
 #include "core/app/IniFile.h"
+#include "support/PosixFileNodes.h"
 #include "support/TempFolderTest.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -125,8 +124,9 @@ TEST_F(TempFolder, MissingFileLoadsEmpty) {
 // A settings file that is no regular file is refused at once, naming it and the reason;
 // a FIFO must not block and a link to /dev/zero must not grow the program.
 TEST_F(TempFolder, SettingsFileThatIsNoFileGivesErrorNamingFileAndReason) {
+    if (!test::kHasPosixFileNodes) GTEST_SKIP() << test::kNoPosixFileNodes;
     fs::create_directories(dir / "folder.ini");
-    ASSERT_EQ(::mkfifo((dir / "fifo.ini").c_str(), 0600), 0);
+    ASSERT_TRUE(test::makeFifo(dir / "fifo.ini"));
     fs::create_symlink("/dev/zero", dir / "zero.ini");
     writeText(dir / "long.ini", std::string((1 << 20) + 1, ';'));
     for (const auto& [name, reason] : {std::pair{"folder.ini", "folder"}, std::pair{"fifo.ini", "FIFO"},
@@ -139,7 +139,8 @@ TEST_F(TempFolder, SettingsFileThatIsNoFileGivesErrorNamingFileAndReason) {
 }
 
 TEST_F(TempFolder, UnwritableFolderGivesErrorNamingFileAndReason) {
-    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not apply to root";
+    if (!test::kHasPosixFileNodes) GTEST_SKIP() << test::kNoPosixFileNodes;
+    if (test::runningAsRoot()) GTEST_SKIP() << "permissions do not apply to root";
     const auto path = dir / "Controller.ini";
     writeText(path, "[Setup]\nA=1\n");
     fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);

@@ -1,9 +1,9 @@
 #include "CliTestSupport.h"
+#include "support/PosixFileNodes.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -180,15 +180,17 @@ TEST_F(ProfileCommand, DumpOfAFileLongerThanAnyLayoutSaysSo) {
 
 TEST_F(ProfileCommand, UnrecognisedAndBrokenInputsFailWithOneLine) {
     const std::string text = write("notes.txt", "just some text that is long enough to have a kind byte\n");
-    const std::string fifo = path("fifo");
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    const std::vector<std::vector<std::string>> runs = {
+    std::vector<std::vector<std::string>> runs = {
         {"profile", "dump", text, "--model", "16ch"},
         {"profile", "dump", path("missing.bin"), "--model", "16ch"},
         {"profile", "listing", text, "-o", path("out.txt")},
         {"profile", "build", write("broken.json", "{\"model\": "), "-o", path("x.bin")},
-        {"profile", "dump", fifo, "--model", "16ch"}, // refused at once, never waited on
     };
+    if (test::kHasPosixFileNodes) {
+        const std::string fifo = path("fifo");
+        ASSERT_TRUE(test::makeFifo(fifo));
+        runs.push_back({"profile", "dump", fifo, "--model", "16ch"}); // refused at once, never waited on
+    }
     for (const auto& args : runs) {
         const CliRun r = run(args);
         EXPECT_EQ(r.exitCode, 1) << args[1];
