@@ -47,8 +47,13 @@ function(controller_unit_tests name dir)
   add_executable(test_${name} ${sources})
   target_include_directories(test_${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(test_${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  # Under Wine the source tree is drive Z:.
+  set(data_dir ${PROJECT_SOURCE_DIR}/tests/data)
+  if(CMAKE_CROSSCOMPILING AND WIN32)
+    set(data_dir Z:${data_dir})
+  endif()
   target_compile_definitions(test_${name} PRIVATE
-    CONTROLLER_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
+    CONTROLLER_TEST_DATA_DIR="${data_dir}"
     CONTROLLER_BIN_DIR="${CMAKE_RUNTIME_OUTPUT_DIRECTORY}")
   if(CMAKE_CROSSCOMPILING)
     # Discovery would run every test binary under the emulator at build time.

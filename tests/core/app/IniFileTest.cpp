@@ -1,5 +1,6 @@
 #include "core/app/IniFile.h"
-#include "support/PosixFileNodes.h"
+#include "core/files/Utf8Path.h"
+#include "support/PlatformLimits.h"
 #include "support/TempFolderTest.h"
 
 #include <gtest/gtest.h>
@@ -163,6 +164,7 @@ TEST_F(TempFolder, MissingFolderGivesErrorNamingFileAndReason) {
 }
 
 TEST_F(TempFolder, SymbolicLinkIsWrittenThroughNotReplaced) {
+    if (!test::kHasPosixFileNodes) GTEST_SKIP() << test::kNoPosixFileNodes;
     fs::create_directories(dir / "real");
     fs::create_symlink("real/Controller.ini", dir / "Controller.ini");
     ASSERT_TRUE(IniFile::parse("[Setup]\nA=1\n").save(dir / "Controller.ini"));
@@ -178,6 +180,20 @@ TEST_F(TempFolder, ReadOnlyFileIsNotReplaced) {
     ASSERT_FALSE(result);
     EXPECT_NE(result.error().message.find("Permission denied"), std::string::npos);
     EXPECT_EQ(readText(path), "[Setup]\nA=1\n");
+}
+
+// A settings file in a folder whose name has Hungarian letters ("ŐŰ mappa", as UTF-8)
+// is saved under that folder and read back, the letters of its values intact.
+TEST_F(TempFolder, SettingsFileInAFolderWithHungarianLettersRoundTrips) {
+    const std::string folderName = "\xC5\x90\xC5\xB0 mappa";
+    const std::string value = "\xC3\xBAj_m\xC5\xB1sor.bin";
+    const fs::path settings = dir / pathFromUtf8(folderName) / "Controller.ini";
+    fs::create_directories(settings.parent_path());
+    ASSERT_TRUE(IniFile::parse("[Setup]\nName=" + value + "\n").save(settings));
+    auto loaded = IniFile::load(settings);
+    ASSERT_TRUE(loaded) << loaded.error().message;
+    EXPECT_EQ(loaded->value("Setup", "Name"), value);
+    EXPECT_EQ(utf8FromPath(fs::directory_iterator(dir)->path().filename()), folderName);
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 #include "CliTestSupport.h"
-#include "support/PosixFileNodes.h"
+#include "support/PlatformLimits.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -143,7 +143,12 @@ TEST_F(ProfileCommand, BuildRefusesWhatTheModelCannotHoldAndNamesTheField) {
 TEST_F(ProfileCommand, OutputThatIsTheInputIsRefusedAndTheInputKept) {
     const std::string source = write("a.json", kProfiles[0]);
     ASSERT_EQ(run({"profile", "build", source, "-o", path("a.bin")}).exitCode, 0);
-    std::filesystem::create_symlink("a.bin", dir / "link.bin");
+    // A second name for the same file: a symbolic link where there are any, else a hard link.
+    if (test::kHasPosixFileNodes) {
+        std::filesystem::create_symlink("a.bin", dir / "link.bin");
+    } else {
+        std::filesystem::create_hard_link(dir / "a.bin", dir / "link.bin");
+    }
     const auto bin = std::filesystem::file_size(path("a.bin"));
     const std::vector<std::vector<std::string>> runs = {
         {"profile", "build", source, "-o", path("./a.json")},
