@@ -11,8 +11,8 @@
 //      program's CPU (all its threads) and context switches. System calls per cycle:
 //      run the two halves apart under strace, see main().
 //
-// Under the real-time loop, waits shorter than 150 us are spent yielding (see
-// RealtimeLoop.cpp), so a loop with the simulator on it shows near 100 % CPU.
+// Each timed sleep of the real-time loop costs some tens of microseconds of CPU on a
+// virtual machine: the simulated port's CPU figure is mostly its wake-ups.
 #include <chrono>
 #include <csignal>
 #include <cstdio>

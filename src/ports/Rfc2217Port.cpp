@@ -39,7 +39,86 @@ struct Rfc2217Port::Shared : ThreadedPort::LineState {
     std::uint64_t parityAcks = 0;
     std::string setupFailure;
     std::string lossReason; // the socket error that ended the connection, if any
+
+    // What reads the socket: the network thread until the set-up is done, then the
+    // loop where it can wait on the socket itself. One reader at a time.
+    std::string label;
+    r::TelnetParser parser;
+    bool comPortAccepted = false;
+    bool ready = false;
+    std::bitset<256> declinedDo, declinedWill; // each refused once, so a loop of requests ends
+    std::vector<std::uint8_t> replies;
+
+    // With the mutex held: queues an event; true when a delivery must be posted.
+    bool push(PortEvent e);
+    // Parses received bytes into events and answers Telnet negotiations; true when a
+    // delivery must be posted.
+    bool take(std::span<const std::uint8_t> bytes);
 };
+
+bool Rfc2217Port::Shared::push(PortEvent e) {
+    using Kind = PortEvent::Kind;
+    const bool mergeable = e.kind == Kind::Data || e.kind == Kind::ParityAck || e.kind == Kind::Cts;
+    if (mergeable && !events.empty() && events.back().kind == e.kind &&
+        (e.kind != Kind::Cts || events.back().level == e.level)) {
+        return false;
+    }
+    if (mergeable && events.size() >= kMaxPendingEvents) {
+        if (e.kind == Kind::Cts) lateCts = e.level;
+        return false;
+    }
+    events.push_back(e);
+    return !std::exchange(deliveryPosted, true);
+}
+
+bool Rfc2217Port::Shared::take(std::span<const std::uint8_t> bytes) {
+    using Kind = PortEvent::Kind;
+    replies.clear();
+    bool postNeeded = false;
+    {
+        std::lock_guard lock(mutex);
+        parser.feed(bytes, [&](const r::TelnetEvent& e) {
+            using TelnetKind = r::TelnetEvent::Kind;
+            if (e.kind == TelnetKind::Data) {
+                if (received.size() < kMaxReceivedBytes) received.push_back(e.byte);
+                postNeeded |= push({Kind::Data});
+            } else if (e.kind == TelnetKind::Negotiation) {
+                if (e.option == r::kOptionComPort) {
+                    if (e.byte == r::kDo) comPortAccepted = true;
+                    if (e.byte == r::kDont && !ready && setupFailure.empty()) {
+                        setupFailure = Tx(msgNoComPortOption, {label});
+                        postNeeded |= push({Kind::SetupFailed});
+                    }
+                } else if (e.option != r::kOptionBinary && e.option != r::kOptionSuppressGoAhead) {
+                    // Options we did not offer: decline, so the server stops asking.
+                    if (e.byte == r::kDo && !declinedDo.test(e.option)) {
+                        declinedDo.set(e.option);
+                        r::appendNegotiation(replies, r::kWont, e.option);
+                    }
+                    if (e.byte == r::kWill && !declinedWill.test(e.option)) {
+                        declinedWill.set(e.option);
+                        r::appendNegotiation(replies, r::kDont, e.option);
+                    }
+                }
+            } else if (e.option == r::kOptionComPort && !e.payload.empty()) {
+                const std::uint8_t command = e.payload[0];
+                if (command == r::kServerReply + r::kSetParity) {
+                    ++parityAcks;
+                    postNeeded |= push({Kind::ParityAck});
+                } else if (command == r::kServerReply + r::kNotifyModemstate && e.payload.size() >= 2) {
+                    postNeeded |= push({Kind::Cts, (e.payload[1] & r::kModemCts) != 0});
+                }
+            }
+        });
+        if (!ready && comPortAccepted && parityAcks >= 1 && setupFailure.empty()) {
+            ready = true;
+            postNeeded |= push({Kind::Ready});
+        }
+    }
+    // Straight from the reading thread: the pump keeps whole writes in order.
+    if (!replies.empty()) pump.send(replies);
+    return postNeeded;
+}
 
 Rfc2217Port::Rfc2217Port(std::string name, tcp::Endpoint endpoint, Scheduler& scheduler)
     : ThreadedPort(std::move(name), scheduler), endpoint_(std::move(endpoint)) {}
@@ -52,6 +131,7 @@ Result<void> Rfc2217Port::open() {
     if (isOpen()) return {};
     auto shared = std::make_shared<Shared>();
     if (!shared->pump.usable()) return makeError(Tx(msgNoFileDescriptors, {label()}));
+    shared->label = label();
     attachLineState(shared);
     outbox_.clear();
     heldBytes_ = 0;
@@ -85,6 +165,7 @@ void Rfc2217Port::close() {
     open_ = false;
     connecting_ = false;
     shared_->port = nullptr;
+    if (watchedFd_ >= 0) scheduler_.unwatch(std::exchange(watchedFd_, -1));
     state().pump.stop(); // wakes the network thread at any stage
     if (network_.joinable()) network_.join();
     outbox_.clear();
@@ -200,6 +281,40 @@ void Rfc2217Port::startAnswerTimeout() {
     });
 }
 
+// Once set up, the loop reads the socket itself where it can wait on it: each message
+// then costs no thread hop. Elsewhere the network thread goes on reading.
+void Rfc2217Port::readOnLoop() {
+    const int fd = state().pump.socket();
+    std::weak_ptr<LineState> weak = shared_;
+    if (fd >= 0 && scheduler_.watchReadable(fd, [weak] {
+            auto shared = weak.lock();
+            if (shared && shared->port) static_cast<Rfc2217Port*>(shared->port)->readSocket();
+        })) {
+        watchedFd_ = fd;
+    } else {
+        state().pump.resumeReading();
+    }
+}
+
+// On the loop: what the socket holds, read and delivered at once. The listener may
+// close or destroy the port while it is told; nothing of the port is used after.
+void Rfc2217Port::readSocket() {
+    Shared& shared = state();
+    const auto got = shared.pump.receive(readBuffer_);
+    if (got.ended) {
+        {
+            std::lock_guard lock(shared.mutex);
+            shared.lossReason = shared.pump.failure();
+            shared.push({PortEvent::Kind::Lost});
+        }
+        deliverEvents();
+        return;
+    }
+    if (got.count == 0) return;
+    shared.take(std::span<const std::uint8_t>(readBuffer_.data(), got.count));
+    deliverEvents();
+}
+
 // On the loop: everything the network thread has handed over since the last batch.
 void Rfc2217Port::deliverEvents() {
     std::vector<PortEvent> events;
@@ -220,6 +335,7 @@ void Rfc2217Port::deliverEvents() {
         case Kind::Connected: startAnswerTimeout(); break;
         case Kind::Ready:
             connecting_ = false;
+            readOnLoop();
             onParityAcknowledged();
             break;
         case Kind::SetupFailed: failWith(setupFailure); break;
@@ -242,33 +358,16 @@ void Rfc2217Port::deliverEvents() {
 // port closes or the connection ends.
 void Rfc2217Port::serve(std::shared_ptr<Shared> shared, std::vector<std::uint8_t> hello) {
     using Kind = PortEvent::Kind;
-    // With the mutex held: queues an event and posts one delivery per batch.
-    bool postNeeded = false;
-    auto push = [&](PortEvent e) {
-        auto& events = shared->events;
-        const bool mergeable = e.kind == Kind::Data || e.kind == Kind::ParityAck || e.kind == Kind::Cts;
-        if (mergeable && !events.empty() && events.back().kind == e.kind &&
-            (e.kind != Kind::Cts || events.back().level == e.level)) {
-            return;
-        }
-        if (mergeable && events.size() >= kMaxPendingEvents) {
-            if (e.kind == Kind::Cts) shared->lateCts = e.level;
-            return;
-        }
-        events.push_back(e);
-        if (!shared->deliveryPosted) shared->deliveryPosted = postNeeded = true;
-    };
-    auto deliver = [&] {
-        if (std::exchange(postNeeded, false)) {
-            postToPort<Rfc2217Port>(shared, [](Rfc2217Port& port) { port.deliverEvents(); });
-        }
+    auto deliver = [&](bool postNeeded) {
+        if (postNeeded) postToPort<Rfc2217Port>(shared, [](Rfc2217Port& port) { port.deliverEvents(); });
     };
     auto pushAndDeliver = [&](PortEvent e) {
+        bool postNeeded;
         {
             std::lock_guard lock(shared->mutex);
-            push(e);
+            postNeeded = shared->push(e);
         }
-        deliver();
+        deliver(postNeeded);
     };
 
     auto connected = shared->pump.connect(endpoint_, answerTimeoutMs_);
@@ -284,56 +383,13 @@ void Rfc2217Port::serve(std::shared_ptr<Shared> shared, std::vector<std::uint8_t
     pushAndDeliver({Kind::Connected});
     shared->pump.send(hello);
 
-    r::TelnetParser parser;
-    bool comPortAccepted = false;
-    bool ready = false;
-    std::bitset<256> declinedDo, declinedWill; // each refused once, so a loop of requests ends
-    std::vector<std::uint8_t> replies;
+    bool offered = false; // the reading, to the loop
     const auto onBatch = [&](std::span<const std::uint8_t> bytes) {
-        replies.clear();
-        {
-            std::lock_guard lock(shared->mutex);
-            parser.feed(bytes, [&](const r::TelnetEvent& e) {
-                using TelnetKind = r::TelnetEvent::Kind;
-                if (e.kind == TelnetKind::Data) {
-                    if (shared->received.size() < kMaxReceivedBytes) shared->received.push_back(e.byte);
-                    push({Kind::Data});
-                } else if (e.kind == TelnetKind::Negotiation) {
-                    if (e.option == r::kOptionComPort) {
-                        if (e.byte == r::kDo) comPortAccepted = true;
-                        if (e.byte == r::kDont && !ready && shared->setupFailure.empty()) {
-                            shared->setupFailure = Tx(msgNoComPortOption, {label()});
-                            push({Kind::SetupFailed});
-                        }
-                    } else if (e.option != r::kOptionBinary && e.option != r::kOptionSuppressGoAhead) {
-                        // Options we did not offer: decline, so the server stops asking.
-                        if (e.byte == r::kDo && !declinedDo.test(e.option)) {
-                            declinedDo.set(e.option);
-                            r::appendNegotiation(replies, r::kWont, e.option);
-                        }
-                        if (e.byte == r::kWill && !declinedWill.test(e.option)) {
-                            declinedWill.set(e.option);
-                            r::appendNegotiation(replies, r::kDont, e.option);
-                        }
-                    }
-                } else if (e.option == r::kOptionComPort && !e.payload.empty()) {
-                    const std::uint8_t command = e.payload[0];
-                    if (command == r::kServerReply + r::kSetParity) {
-                        ++shared->parityAcks;
-                        push({Kind::ParityAck});
-                    } else if (command == r::kServerReply + r::kNotifyModemstate && e.payload.size() >= 2) {
-                        push({Kind::Cts, (e.payload[1] & r::kModemCts) != 0});
-                    }
-                }
-            });
-            if (!ready && comPortAccepted && shared->parityAcks >= 1 && shared->setupFailure.empty()) {
-                ready = true;
-                push({Kind::Ready});
-            }
-        }
-        // Straight from this thread: the pump keeps whole writes in order.
-        if (!replies.empty()) shared->pump.send(replies);
-        deliver();
+        const bool postNeeded = shared->take(bytes);
+        // Set up: the loop takes the reading over if it can wait on the socket (see
+        // readOnLoop); until it says, what arrives waits in the socket.
+        if (shared->ready && !std::exchange(offered, true)) shared->pump.pauseReading();
+        deliver(postNeeded);
     };
     const auto end = shared->pump.run(onBatch);
     if (end == tcp::SocketPump::End::Stopped) return;

@@ -14,11 +14,15 @@
 // Writes never block the loop: what the socket does not take at once waits in a
 // bounded queue, and a server that stops reading fails the port.
 //
-// One network thread waits on the socket (and on a waker, for close). It answers
-// Telnet negotiations itself and hands everything for the loop over in batches: one
-// posted task per batch, however many messages it holds.
+// A network thread connects and reads the set-up answers. Once set up, a loop that
+// can wait on descriptors (Scheduler::watchReadable) reads and writes the socket on
+// its own thread, and the network thread only writes what the socket could not take
+// at once and waits for close. On other loops the network thread goes on reading and
+// hands everything over in batches: one posted task per batch, however many messages
+// it holds. Telnet negotiations are answered by whichever thread reads.
 #pragma once
 
+#include <array>
 #include <deque>
 #include <memory>
 #include <string>
@@ -67,6 +71,8 @@ private:
     void flush();
     void onParityAcknowledged();
     void deliverEvents();
+    void readOnLoop();
+    void readSocket();
     void startAnswerTimeout();
     void serve(std::shared_ptr<Shared> shared, std::vector<std::uint8_t> hello);
     std::string label() const { return "rfc2217://" + endpoint_.text(); }
@@ -80,6 +86,8 @@ private:
     std::size_t heldBytes_ = 0;
     std::vector<std::uint8_t> batch_;
     bool awaitingParityAck_ = false;
+    int watchedFd_ = -1; // the socket, while the loop reads it
+    std::array<std::uint8_t, 16384> readBuffer_{};
     std::uint64_t parityChangesSent_ = 0;
 };
 

@@ -55,6 +55,34 @@ void SocketPump::attach(int fd) {
     queue_.clear();
     queued_ = false;
     failure_.clear();
+    reading_ = true;
+}
+
+void SocketPump::resumeReading() {
+    reading_ = true;
+    wake();
+}
+
+int SocketPump::socket() const {
+    std::lock_guard lock(mutex_);
+    return fd_;
+}
+
+SocketPump::Received SocketPump::receive(std::span<std::uint8_t> buffer) {
+    const int fd = socket();
+    if (fd < 0) return {0, true};
+    for (;;) {
+        const ssize_t n = recv(fd, buffer.data(), buffer.size(), MSG_DONTWAIT);
+        if (n > 0) return {static_cast<std::size_t>(n), false};
+        if (n == 0) return {0, true};
+        if (errno == EINTR) continue;
+        if (errno == EAGAIN || errno == EWOULDBLOCK) return {0, false};
+        if (errno != ECONNRESET) {
+            std::lock_guard lock(mutex_);
+            failure_ = std::strerror(errno);
+        }
+        return {0, true};
+    }
 }
 
 SocketPump::Sent SocketPump::send(std::span<const std::uint8_t> bytes) {
@@ -114,9 +142,12 @@ SocketPump::End SocketPump::run(const std::function<void(std::span<const std::ui
     std::uint8_t buffer[16384];
     while (fd >= 0 && !stopped_) {
         const bool wantWrite = queued_;
+        const bool wantRead = reading_;
+        // While another thread reads, the socket is left out unless there is something
+        // to write: its hang-up would otherwise end every wait at once.
         pollfd fds[2] = {{wake_[0], POLLIN, 0},
-                         {fd, static_cast<short>(POLLIN | (wantWrite ? POLLOUT : 0)), 0}};
-        if (poll(fds, 2, -1) < 0) {
+                         {fd, static_cast<short>((wantRead ? POLLIN : 0) | (wantWrite ? POLLOUT : 0)), 0}};
+        if (poll(fds, wantRead || wantWrite ? 2 : 1, -1) < 0) {
             if (errno == EINTR) continue;
             failure_ = std::strerror(errno);
             end = End::Failed;
@@ -130,7 +161,14 @@ SocketPump::End SocketPump::run(const std::function<void(std::span<const std::ui
                 break;
             }
         }
-        if (fds[1].revents & (POLLIN | POLLHUP | POLLERR)) {
+        if (!wantRead && (fds[1].revents & (POLLHUP | POLLERR)) && !(fds[1].revents & POLLOUT)) {
+            std::lock_guard lock(mutex_);
+            if (!flushLocked()) {
+                end = End::Failed;
+                break;
+            }
+        }
+        if (wantRead && (fds[1].revents & (POLLIN | POLLHUP | POLLERR))) {
             const ssize_t n = recv(fd, buffer, sizeof buffer, 0);
             if (n < 0) {
                 if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK) continue;

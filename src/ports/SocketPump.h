@@ -65,6 +65,22 @@ public:
     // After run() returned Failed: the reason, for messages.
     const std::string& failure() const { return failure_; }
 
+    // Hands the reading to another thread (a loop that waits on socket() itself):
+    // from inside onReceived, run() stops reading after this batch and then only writes
+    // what send() queued and waits for stop(). resumeReading() (any thread) undoes it.
+    void pauseReading() { reading_ = false; }
+    void resumeReading();
+    // The current connection's socket, -1 when none: for a loop that reads it with
+    // receive() while the reading is handed over.
+    int socket() const;
+    struct Received {
+        std::size_t count = 0; // bytes put into the buffer
+        bool ended = false;    // the peer closed the connection, or it failed
+    };
+    // Reads what the socket holds, up to the buffer's size, without blocking. After an
+    // end, failure() says why when the connection failed (empty when the peer closed).
+    Received receive(std::span<std::uint8_t> buffer);
+
     // Any thread: ends the current connection (run() returns PeerClosed).
     void disconnect();
     // Any thread: ends connect(), waitReadable() and run(), now and from then on.
@@ -78,6 +94,7 @@ private:
 
     int wake_[2] = {-1, -1};
     std::atomic<bool> stopped_{false};
+    std::atomic<bool> reading_{true};
     mutable std::mutex mutex_; // guards fd_ and queue_
     int fd_ = -1;
     std::vector<std::uint8_t> queue_;

@@ -58,6 +58,15 @@ struct ControllerSimulator::Core final : ControllerContext,
     Micros toHostFreeAt = 0;
     int bytesInFlightToController = 0;
     std::uint32_t toControllerGeneration = 0; // bytes on their way from before a close are void
+    // Bytes on their way to the controller whose arrival is run late, together with the
+    // answer it may lead to (see deferArrivals), oldest first.
+    struct Arrival {
+        Micros time;
+        std::optional<std::uint8_t> byte;
+        Parity parity;
+        std::uint32_t generation;
+    };
+    std::vector<Arrival> lateArrivals;
     bool tracing = false;
     std::vector<WireRecord> records;
 
@@ -107,7 +116,10 @@ struct ControllerSimulator::Core final : ControllerContext,
         std::optional<Micros> saved;
     };
     Micros now() const { return present ? *present : scheduler.now(); }
-    PresentScope hostCall() { return PresentScope(*this, now()); }
+    PresentScope hostCall() {
+        if (!lateArrivals.empty()) catchUpArrivals(now());
+        return PresentScope(*this, now());
+    }
 
     bool fastWire() const { return setup.controller.wire == WireTiming::Fast; }
     Micros wireByteTime(int rate) const { return fastWire() ? 0 : byteTime(rate); }
@@ -149,11 +161,43 @@ struct ControllerSimulator::Core final : ControllerContext,
         toControllerFreeAt = start + wireByteTime(hostBaud);
         ++bytesInFlightToController;
         const std::uint32_t generation = toControllerGeneration;
+        if (deferArrivals()) {
+            // Nothing reaches the host before an answer could, one byte time later: the
+            // arrival runs then, at its own time, and its answer in the same wake-up.
+            lateArrivals.push_back({toControllerFreeAt, received, parity, generation});
+            const Micros latest = toControllerFreeAt + wireByteTime(controllerBaud);
+            std::weak_ptr<Core> weak = weak_from_this();
+            scheduler.postAt(latest, [weak, latest] {
+                if (auto self = weak.lock()) self->catchUpArrivals(latest);
+            });
+            return;
+        }
         at(toControllerFreeAt, [received, parity, generation](Core& core) {
-            if (generation != core.toControllerGeneration) return;
-            --core.bytesInFlightToController;
-            core.onControllerReceives(received, parity);
+            core.arrive(received, parity, generation);
         });
+    }
+
+    void arrive(std::optional<std::uint8_t> byte, Parity parity, std::uint32_t generation) {
+        if (generation != toControllerGeneration) return;
+        --bytesInFlightToController;
+        onControllerReceives(byte, parity);
+    }
+
+    // Deferred arrivals on a loop whose wake-ups cost CPU. Not with the line-drop
+    // fault: a drop reports to the listener at once, which a host call must not cause.
+    bool deferArrivals() const {
+        return scheduler.prefersFewerWakeUps() && !fastWire() && !setup.faults.dropLineAtByte;
+    }
+
+    // Runs the deferred arrivals due by `time`, each at its own time. Every host call
+    // catches up first, so the host always acts on the controller as modelled.
+    void catchUpArrivals(Micros time) {
+        while (!lateArrivals.empty() && lateArrivals.front().time <= time) {
+            const Arrival next = lateArrivals.front();
+            lateArrivals.erase(lateArrivals.begin());
+            const PresentScope present(*this, next.time);
+            arrive(next.byte, next.parity, next.generation);
+        }
     }
 
     void hostSetRts(bool on) {
@@ -171,6 +215,7 @@ struct ControllerSimulator::Core final : ControllerContext,
     // at once, so the next host does not wait behind the last one's bytes.
     void discardWire() {
         ++toControllerGeneration;
+        lateArrivals.clear();
         bytesInFlightToController = 0;
         toControllerFreeAt = toHostFreeAt = now();
     }

@@ -5,6 +5,7 @@
 //
 // With CONTROLLER_SCREENSHOTS=<folder> set, pictures of every page are saved there
 // (CONTROLLER_SCREENSHOTS_LANGUAGE=de: in German).
+#include <QCheckBox>
 #include <QFileSystemModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,6 +19,7 @@
 #include <memory>
 #include <set>
 
+#include "core/app/MessageTexts.h"
 #include "core/app/Texts.h"
 #include "core/common/LinkConstants.h"
 #include "core/link/Connection.h"
@@ -109,6 +111,19 @@ struct Rig {
         QVERIFY(index.isValid());
         emit tree->clicked(index);
     }
+    // A firmware image (its own header, no data-file header): chosen, and Next to the
+    // summary, the place page skipped.
+    void chooseFirmware(const QString& name, const std::vector<std::uint8_t>& image) {
+        QFile file(folder.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(reinterpret_cast<const char*>(image.data()), qint64(image.size()));
+        file.close();
+        click(file.fileName());
+        QVERIFY2(next()->isEnabled(), qPrintable(hint()));
+        QCOMPARE(child<QLabel>("lTipusInf")->text(), QString::fromStdString(Tx(txtSoftwareUpdate)));
+        clickNext();
+        QCOMPARE(wizard.page(), 2);
+    }
     void chooseEntry(int row) {
         list()->setCurrentRow(row);
         emit list()->itemClicked(list()->item(row));
@@ -140,6 +155,24 @@ const CopyCase kCases[] = {
     {"qz1", ControllerFamily::Qz1, 10},
 };
 
+// A classic profile named `name` with `channels` channels, each with one preset record
+// and the terminator record.
+std::vector<std::uint8_t> profilePayload(const std::string& name, int channels) {
+    std::vector<std::uint8_t> payload(778 - 320, 0);
+    payload[529 - 320] = static_cast<std::uint8_t>(channels - 1);
+    for (std::size_t i = 0; i < 10; ++i) {
+        payload[576 - 320 + i] = static_cast<std::uint8_t>((i < name.size() ? name[i] : ' ') ^ link_constants::kCommentMask);
+    }
+    for (int c = 0; c < channels; ++c) {
+        for (const std::uint8_t value : {std::uint8_t{10}, std::uint8_t{255}}) {
+            std::vector<std::uint8_t> record(46, 0x6B);
+            record[0] = value;
+            payload.insert(payload.end(), record.begin(), record.end());
+        }
+    }
+    return payload;
+}
+
 } // namespace
 
 class CopyWizardTest : public QObject {
@@ -160,6 +193,12 @@ private slots:
     void silentControllerEndsWithContactLost();
     void firmwareOfAnotherLoaderAsksForANewContact();
     void mainWindowCommandOpensTheWizard();
+    void verifyReadsBackTheCopy_data();
+    void verifyReadsBackTheCopy();
+    void unitLibraryProfileDownload_data();
+    void unitLibraryProfileDownload();
+    void unitLibraryFirmwareSkipsThePlacePage();
+    void silentFreePlaceCheckEndsWithContactLost();
 };
 
 void CopyWizardTest::oneUnitGoesToTheFreeSlotOfA32U() {
@@ -372,15 +411,7 @@ void CopyWizardTest::firmwareOfAnotherLoaderAsksForANewContact() {
     image[33] = 4; // section 2: 4 bytes
     image[37] = 4; // section 1: 4 bytes
     for (int i = 0; i < 8; ++i) image.push_back(static_cast<std::uint8_t>(i));
-    QFile file(rig.folder.filePath("firmware.bin"));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(reinterpret_cast<const char*>(image.data()), qint64(image.size()));
-    file.close();
-    rig.click(file.fileName());
-    QVERIFY2(rig.next()->isEnabled(), qPrintable(rig.hint()));
-    QCOMPARE(rig.child<QLabel>("lTipusInf")->text(), tx(txtSoftwareUpdate));
-    rig.clickNext();
-    QCOMPARE(rig.wizard.page(), 2);
+    rig.chooseFirmware("firmware.bin", image);
     QVERIFY(rig.child<QPlainTextEdit>("mOsszMegj")->toPlainText().isEmpty());
     QSignalSpy finished(&rig.wizard, &TfrmFajl::copyFinished);
     rig.clickNext();
@@ -399,6 +430,149 @@ void CopyWizardTest::mainWindowCommandOpensTheWizard() {
     QVERIFY(transfers.copyWizard()->isVisible());
     QCOMPARE(transfers.copyWizard()->page(), 0);
     transfers.copyWizard()->close();
+}
+
+void CopyWizardTest::verifyReadsBackTheCopy_data() {
+    QTest::addColumn<QString>("faults");
+    QTest::addColumn<bool>("cancel");
+    QTest::addColumn<bool>("ready");
+    QTest::addColumn<int>("outcome");
+    QTest::newRow("clean") << QString() << false << true << -1;
+    QTest::newRow("a stored byte corrupted") << QString(",corrupt-write=10") << false << false << int(msgVerifyDifference);
+    QTest::newRow("cancelled") << QString() << true << false << int(msgVerifyCancelled);
+}
+
+void CopyWizardTest::verifyReadsBackTheCopy() {
+    QFETCH(QString, faults);
+    QFETCH(bool, cancel);
+    QFETCH(bool, ready);
+    QFETCH(int, outcome);
+    Rig rig("kv8,wire=fast" + faults.toStdString());
+    rig.click(rig.writeFile("prog.bin", 16, rig.deviceType(), payloadOf(ControllerFamily::Kv, 16, 3)));
+    rig.clickNext();
+    rig.chooseEntry(2);
+    rig.clickNext();
+    auto* verify = rig.child<QCheckBox>("cbVerify");
+    QVERIFY(verify->isEnabled());
+    QVERIFY(!verify->isChecked()); // off unless the user ticks it
+    verify->setChecked(true);
+    QSignalSpy finished(&rig.wizard, &TfrmFajl::copyFinished);
+    rig.next()->click();
+    TransferWindow& window = *rig.wizard.transferWindow();
+    if (cancel) { // Cancel while the read-back runs
+        rig.scheduler.runUntil([&] { return window.windowTitle().endsWith(" - Verify"); }, kLimit);
+        QVERIFY(window.isVisible());
+        window.findChild<QPushButton*>("btnMegsem")->click();
+    }
+    rig.scheduler.runUntil([&] { return finished.count() > 0; }, kLimit);
+    QCOMPARE(finished.count(), 1);
+    const QString shown = rig.child<QPlainTextEdit>("mErtesito")->toPlainText();
+    QCOMPARE(finished.at(0).at(0).toBool(), ready);
+    if (ready) {
+        QCOMPARE(shown, tx(txtDataCopyReady));
+    } else {
+        // The first differing address is named; the controller still answers, so
+        // "Again" stays open.
+        const QString start = QString::fromStdString(Tx(MessageText(outcome))).section('%', 0, 0);
+        QVERIFY2(shown.startsWith(start), qPrintable(shown));
+        if (!cancel) QVERIFY2(shown.contains("address 0x"), qPrintable(shown));
+        QVERIFY(!rig.wizard.quitOnClose());
+        QCOMPARE(rig.next()->text(), tx(txtAgain));
+        QVERIFY(rig.link.LinkIsOpen());
+    }
+    QVERIFY(!window.isVisible());
+    QVERIFY(!rig.link.anyOp());
+}
+
+void CopyWizardTest::unitLibraryProfileDownload_data() {
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<int>("stored");    // profiles the controller holds before
+    QTest::addColumn<bool>("sameName"); // one of them has the file's name
+    QTest::addColumn<int>("hint");
+    QTest::newRow("type 2, free place") << "rx528" << 0 << false << int(txtNoSimilarProjectorFreePlace);
+    QTest::newRow("type 7, the name is known") << "vantrel512" << 3 << true << int(txtSimilarProjectorExists);
+    QTest::newRow("type 1, full") << "genius" << -1 << false << int(txtNoFreePlaceDeleteFirst);
+}
+
+void CopyWizardTest::unitLibraryProfileDownload() {
+    QFETCH(QString, model);
+    QFETCH(int, stored);
+    QFETCH(bool, sameName);
+    QFETCH(int, hint);
+    Rig rig(model.toStdString() + ",wire=fast");
+    auto& profiles = rig.port.simulator().unitProfiles();
+    profiles.assign(stored < 0 ? sim::kUnitLibraryCapacity : std::size_t(stored), "Wash 1200 ");
+    if (sameName) profiles.back() = "Spot 575  ";
+    const std::size_t before = profiles.size();
+    rig.click(rig.writeFile("spot.bin", 1, 0, profilePayload("Spot 575", 4)));
+    QVERIFY2(rig.next()->isEnabled(), qPrintable(rig.hint()));
+    QCOMPARE(rig.child<QLabel>("lTipusInf")->text(), tx(txtOneProjector));
+    rig.clickNext(); // the free-place and name check
+    QCOMPARE(rig.wizard.page(), 1);
+    QCOMPARE(rig.list()->count(), 0);
+    QCOMPARE(rig.hint(), tx(MainText(hint)));
+    QVERIFY(rig.link.LinkIsOpen());
+    if (stored < 0) {
+        QVERIFY(!rig.next()->isEnabled());
+        return;
+    }
+    QVERIFY(rig.next()->isEnabled());
+    if (sameName) saveScreenshot(rig.wizard, "unit-library-place-en.png");
+    rig.clickNext();
+    QCOMPARE(rig.wizard.page(), 2);
+    QVERIFY(!rig.child<QCheckBox>("cbVerify")->isEnabled()); // the unit library is not read back
+    QSignalSpy finished(&rig.wizard, &TfrmFajl::copyFinished);
+    rig.next()->click();
+    TransferWindow& window = *rig.wizard.transferWindow();
+    QVERIFY(window.isVisible());
+    QCOMPARE(window.findChild<QLabel*>("lElsoSor")->text(), tx(txtDataCopyToDeviceInProgress));
+    if (sameName) {
+        rig.scheduler.runUntil([&] { return window.findChild<QLabel*>("lHarmadikSor")->text().section(" / ", 1).toInt() > 200; }, kLimit);
+        saveScreenshot(window, "unit-library-download-en.png");
+    }
+    rig.scheduler.runUntil([&] { return finished.count() > 0; }, kLimit);
+    QCOMPARE(finished.count(), 1);
+    QVERIFY2(finished.at(0).at(0).toBool(), qPrintable(rig.child<QPlainTextEdit>("mErtesito")->toPlainText()));
+    QCOMPARE(rig.child<QPlainTextEdit>("mErtesito")->toPlainText(), tx(txtDataCopyReady));
+    // A known name is overwritten in its place; a new one takes a free place.
+    QCOMPARE(profiles.size(), sameName ? before : before + 1);
+    QCOMPARE(std::count(profiles.begin(), profiles.end(), std::string("Spot 575  ")), 1);
+}
+
+void CopyWizardTest::unitLibraryFirmwareSkipsThePlacePage() {
+    Rig rig("genius,wire=fast");
+    const std::vector<std::vector<std::uint8_t>> sections = {{1, 2, 3, 4}, {5, 6}, {7}, {8, 9}};
+    // A firmware image has its own 64-byte header: written by hand.
+    std::vector<std::uint8_t> file(64, 0);
+    std::copy(link_constants::kFileSignature.begin(), link_constants::kFileSignature.end(), file.begin());
+    file[17] = static_cast<std::uint8_t>(rig.deviceType());
+    file[32] = 1 + 2 + 3 + 4;
+    const std::size_t sizeAt[] = {33, 42, 51, 60};
+    for (std::size_t i = 0; i < 4; ++i) {
+        file[sizeAt[i]] = static_cast<std::uint8_t>(sections[i].size());
+        file.insert(file.end(), sections[i].begin(), sections[i].end());
+    }
+    rig.chooseFirmware("genius.bin", file);
+    QSignalSpy finished(&rig.wizard, &TfrmFajl::copyFinished);
+    rig.clickNext();
+    QCOMPARE(finished.count(), 1);
+    QVERIFY2(finished.at(0).at(0).toBool(), qPrintable(rig.child<QPlainTextEdit>("mErtesito")->toPlainText()));
+    QCOMPARE(rig.port.simulator().firmwareInstalls(), 1);
+}
+
+void CopyWizardTest::silentFreePlaceCheckEndsWithContactLost() {
+    // Silent from the first byte after the identification.
+    const auto contactBytes = Rig("rx528,wire=fast").port.simulator().handshakeBytesReceived();
+    Rig rig("rx528,wire=fast,silent-after=" + std::to_string(contactBytes));
+    rig.click(rig.writeFile("spot.bin", 1, 0, profilePayload("Spot 575", 1)));
+    QSignalSpy finished(&rig.wizard, &TfrmFajl::copyFinished);
+    rig.next()->click();
+    rig.scheduler.runUntil([&] { return finished.count() > 0 && !rig.link.LinkIsOpen(); }, kLimit);
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(rig.child<QPlainTextEdit>("mErtesito")->toPlainText(), tx(txtContactLostRestart));
+    QVERIFY(rig.wizard.quitOnClose());
+    QVERIFY(!rig.wizard.transferWindow()->isVisible());
+    QVERIFY(!rig.link.LinkIsOpen());
 }
 
 QTEST_MAIN(CopyWizardTest)

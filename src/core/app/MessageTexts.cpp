@@ -155,6 +155,21 @@ constexpr TextEntry kEntries[] = {
     row("A vezérlő nem válaszol többé.", "The controller stopped answering.", "Der Controller antwortet nicht mehr.",
         "De controller antwoordt niet meer."),
 
+    // Verify after a copy
+    row("Ellenőrzés", "Verify", "Prüfen", "Controleren"),
+    row("Az ellenőrzés eltérést talált: %1 (írva %2, visszaolvasva %3). Az adatmásolás sikertelen!",
+        "Verify found a difference at %1 (written %2, read back %3). The data copy failed!",
+        "Die Prüfung fand einen Unterschied bei %1 (geschrieben %2, zurückgelesen %3). Die Datenkopie ist fehlgeschlagen!",
+        "De controle vond een verschil op %1 (geschreven %2, teruggelezen %3). Het kopiëren van de data is mislukt!"),
+    row("Nincs mit ellenőrizni: az egységtár a másolás után átrendezi magát.",
+        "Nothing to verify: the unit library sorts itself after the copy.",
+        "Nichts zu prüfen: die Einheitenbibliothek sortiert sich nach dem Kopieren neu.",
+        "Niets te controleren: de eenhedenbibliotheek sorteert zichzelf na het kopiëren."),
+    row("Az ellenőrzést megszakították: a másolt adat nincs ellenőrizve.",
+        "The verify was cancelled: the copied data is not verified.",
+        "Die Prüfung wurde abgebrochen: die kopierten Daten sind nicht geprüft.",
+        "De controle werd geannuleerd: de gekopieerde data is niet gecontroleerd."),
+
     // Files
     row("\"%1\", %2. bájt: %3", "\"%1\" at offset %2: %3", "\"%1\" an Position %2: %3", "\"%1\" op positie %2: %3"),
     row("A(z) \"%1\" fájl nem olvasható: %2", "Cannot read the file \"%1\": %2",

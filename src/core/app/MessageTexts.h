@@ -71,6 +71,12 @@ enum MessageText : std::uint16_t {
     msgNoRestartIntoLoader,
     msgControllerStoppedAnswering,
 
+    // Verify after a copy
+    msgVerifyTick,               // the summary page's tick
+    msgVerifyDifference,         // %1 where ("address 0x040712"), %2 byte written, %3 byte read back
+    msgVerifyNothingToCompare,   // the unit library sorted itself after the copy
+    msgVerifyCancelled,
+
     // Files
     msgFileAtOffset,             // %1 file, %2 offset, %3 what is wrong
     msgCannotReadTheFile,        // %1 file, %2 reason (settings file)

@@ -1,13 +1,22 @@
 #include "core/link/RealtimeLoop.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <ctime>
+#include <sys/eventfd.h>
+#include <unistd.h>
 #include <utility>
 
 #include "core/link/ThreadTiming.h"
 
 namespace ctl {
 
-RealtimeLoop::RealtimeLoop() : epoch_(Clock::now()) {}
+RealtimeLoop::RealtimeLoop() : epoch_(Clock::now()), wakeFd_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+
+RealtimeLoop::~RealtimeLoop() {
+    if (wakeFd_ >= 0) ::close(wakeFd_);
+}
 
 Micros RealtimeLoop::now() const {
     return std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - epoch_).count();
@@ -23,15 +32,38 @@ double RealtimeLoop::meanLateness() const {
     return eventsRun_ ? static_cast<double>(totalLateness_) / static_cast<double>(eventsRun_) : 0.0;
 }
 
-void RealtimeLoop::notePosted() { posted_.store(true, std::memory_order_release); }
+bool RealtimeLoop::notePosted() {
+    posted_.store(true, std::memory_order_release);
+    return std::exchange(sleeping_, false);
+}
+
+void RealtimeLoop::wakeSleeper() {
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const ssize_t ignored = ::write(wakeFd_, &one, sizeof one);
+}
+
+bool RealtimeLoop::watchReadable(int fd, Task onReadable) {
+    if (wakeFd_ < 0 || fd < 0) return false;
+    unwatch(fd);
+    watches_.push_back(std::make_unique<Watch>(Watch{fd, std::move(onReadable)}));
+    return true;
+}
+
+void RealtimeLoop::unwatch(int fd) {
+    // Only marked: a watch task may be running. Removed before the next sleep.
+    for (auto& watch : watches_) {
+        if (watch->fd == fd) watch->removed = true;
+    }
+}
 
 void RealtimeLoop::post(Task task) {
+    bool wake = false;
     {
         std::lock_guard lock(mutex_);
         queue_.pushNow(now(), std::move(task));
-        notePosted();
+        wake = notePosted();
     }
-    wake_.notify_one();
+    if (wake) wakeSleeper();
 }
 
 void RealtimeLoop::postDelayed(Micros delay, Task task) {
@@ -39,6 +71,7 @@ void RealtimeLoop::postDelayed(Micros delay, Task task) {
 }
 
 void RealtimeLoop::postAt(Micros time, Task task) {
+    bool wake = false;
     {
         std::lock_guard lock(mutex_);
         // A time already past queues behind what is waiting, as post() does: being
@@ -46,9 +79,9 @@ void RealtimeLoop::postAt(Micros time, Task task) {
         const Micros current = now();
         if (time <= current) queue_.pushNow(current, std::move(task));
         else queue_.pushAt(time, std::move(task));
-        notePosted();
+        wake = notePosted();
     }
-    wake_.notify_one();
+    if (wake) wakeSleeper();
 }
 
 Scheduler::TimerId RealtimeLoop::createTimer(Task onTick) {
@@ -57,12 +90,13 @@ Scheduler::TimerId RealtimeLoop::createTimer(Task onTick) {
 }
 
 void RealtimeLoop::startTimer(TimerId id, Millis interval) {
+    bool wake = false;
     {
         std::lock_guard lock(mutex_);
         queue_.startTimer(id, interval, now());
-        notePosted();
+        wake = notePosted();
     }
-    wake_.notify_one();
+    if (wake) wakeSleeper();
 }
 
 void RealtimeLoop::stopTimer(TimerId id) {
@@ -81,12 +115,13 @@ void RealtimeLoop::destroyTimer(TimerId id) {
 }
 
 void RealtimeLoop::quit() {
+    bool wake = false;
     {
         std::lock_guard lock(mutex_);
         quitRequested_ = true;
-        notePosted();
+        wake = notePosted();
     }
-    wake_.notify_one();
+    if (wake) wakeSleeper();
 }
 
 void RealtimeLoop::waitUntil(std::unique_lock<std::mutex>& lock, Micros wakeAt) {
@@ -99,10 +134,7 @@ void RealtimeLoop::waitUntil(std::unique_lock<std::mutex>& lock, Micros wakeAt) 
     const Micros lead = std::min(lateness_.margin(), remaining / kSpinShareOfWait);
     if (remaining > kShortestSleep) {
         const Micros sleepUntil = std::min(wakeAt - lead, saturatingAdd(current, kLongestSleep));
-        const bool woken = wake_.wait_until(lock, epoch_ + std::chrono::microseconds(sleepUntil), [this] {
-            return posted_.load(std::memory_order_relaxed);
-        });
-        wakeUps_.fetch_add(1, std::memory_order_relaxed);
+        const bool woken = sleep(lock, sleepUntil);
         if (woken) return;
         // Only a sleep that ran its course tells how late this machine wakes.
         lateness_.record(now() - sleepUntil);
@@ -112,6 +144,48 @@ void RealtimeLoop::waitUntil(std::unique_lock<std::mutex>& lock, Micros wakeAt) 
     while (now() < wakeAt && !posted_.load(std::memory_order_acquire)) cpuRelax();
     lock.lock();
     wakeUps_.fetch_add(1, std::memory_order_relaxed);
+}
+
+bool RealtimeLoop::sleep(std::unique_lock<std::mutex>& lock, std::optional<Micros> until) {
+    if (posted_.load(std::memory_order_relaxed)) return true;
+    std::erase_if(watches_, [](const auto& watch) { return watch->removed; });
+    pollSet_.clear();
+    pollSet_.push_back({wakeFd_, POLLIN, 0});
+    for (const auto& watch : watches_) pollSet_.push_back({watch->fd, POLLIN, 0});
+    if (wakeFd_ < 0 && (!until || *until > now() + 1000)) until = now() + 1000; // no waker: look again soon
+    sleeping_ = true;
+    lock.unlock();
+    timespec timeout{};
+    if (until) {
+        const Micros left = std::max<Micros>(*until - now(), 0);
+        timeout.tv_sec = static_cast<std::time_t>(left / 1'000'000);
+        timeout.tv_nsec = static_cast<long>(left % 1'000'000) * 1000;
+    }
+    const int ready = ppoll(pollSet_.data(), pollSet_.size(), until ? &timeout : nullptr, nullptr);
+    wakeUps_.fetch_add(1, std::memory_order_relaxed);
+    if (ready > 0 && pollSet_[0].revents) {
+        std::uint64_t count = 0;
+        [[maybe_unused]] const ssize_t ignored = ::read(wakeFd_, &count, sizeof count);
+    }
+    lock.lock();
+    sleeping_ = false;
+    if (ready > 0 && ready > (pollSet_[0].revents ? 1 : 0)) {
+        lock.unlock(); // posts from the watch tasks need not wake anyone
+        runReadyWatches();
+        lock.lock();
+    }
+    return ready != 0 || posted_.load(std::memory_order_relaxed); // an interrupted ppoll looks again too
+}
+
+// Runs, without the lock, the task of each watched descriptor the last sleep found
+// ready. A task may watch or unwatch descriptors (removal is only marked meanwhile).
+void RealtimeLoop::runReadyWatches() {
+    const std::size_t count = std::min(pollSet_.size() - 1, watches_.size());
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!pollSet_[i + 1].revents) continue;
+        Watch& watch = *watches_[i];
+        if (!watch.removed) watch.onReadable();
+    }
 }
 
 bool RealtimeLoop::runLoop(std::optional<Micros> deadline, const std::function<bool()>* done) {
@@ -138,9 +212,9 @@ bool RealtimeLoop::runLoop(std::optional<Micros> deadline, const std::function<b
             if (wakeAt) {
                 waitUntil(lock, *wakeAt);
             } else {
-                // Idle: nothing queued and no deadline. Sleep until something is posted.
-                wake_.wait(lock, [this] { return posted_.load(std::memory_order_relaxed); });
-                wakeUps_.fetch_add(1, std::memory_order_relaxed);
+                // Idle: nothing queued and no deadline. Sleep until something is posted
+                // or a watched descriptor is ready.
+                sleep(lock, std::nullopt);
             }
             continue;
         }

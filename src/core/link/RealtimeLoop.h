@@ -4,7 +4,10 @@
 // ports' reader threads deliver their events with post()); timers belong to the
 // loop's thread.
 //
-// Waiting: with nothing queued the loop blocks until something is posted. Before a
+// Waiting: the loop sleeps in ppoll on an eventfd (written by post() and the like only
+// while the loop sleeps) and on the descriptors given to watchReadable(), whose tasks
+// run on the loop as soon as they are readable: a socket served this way costs no
+// thread hop. With nothing queued the loop blocks until something is posted. Before a
 // due event it sleeps until shortly before the due time and spins only the last
 // stretch, so that events run on time without burning a core. The stretch follows
 // the wake-up lateness measured on this machine (a sleep ends late by the kernel's
@@ -14,10 +17,13 @@
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
+#include <vector>
+
+#include <poll.h>
 
 #include "core/link/EventQueue.h"
 #include "core/link/Scheduler.h"
@@ -28,6 +34,9 @@ namespace ctl {
 class RealtimeLoop final : public Scheduler {
 public:
     RealtimeLoop();
+    ~RealtimeLoop() override;
+    RealtimeLoop(const RealtimeLoop&) = delete;
+    RealtimeLoop& operator=(const RealtimeLoop&) = delete;
 
     void post(Task task) override;
     void postDelayed(Micros delay, Task task) override;
@@ -38,6 +47,9 @@ public:
     bool timerActive(TimerId id) const override;
     void destroyTimer(TimerId id) override;
     Micros now() const override;
+    bool prefersFewerWakeUps() const override { return true; }
+    bool watchReadable(int fd, Task onReadable) override;
+    void unwatch(int fd) override;
 
     // Runs until quit() is called.
     void run();
@@ -62,19 +74,35 @@ private:
     bool runLoop(std::optional<Micros> deadline, const std::function<bool()>* done);
     // Waits (lock held on entry and exit) until `wakeAt`, something is posted or quit.
     void waitUntil(std::unique_lock<std::mutex>& lock, Micros wakeAt);
-    // Marks that the queue changed, so a waiting loop looks again (lock held).
-    void notePosted();
+    // Sleeps in ppoll (lock held on entry and exit, released meanwhile) until `until`
+    // (none: no limit), a post, or a watched descriptor, whose tasks it runs. True
+    // when something other than the time ended it.
+    bool sleep(std::unique_lock<std::mutex>& lock, std::optional<Micros> until);
+    void runReadyWatches();
+    // Marks that the queue changed, so a waiting loop looks again (lock held); true
+    // when the loop sleeps and must be woken (wakeSleeper(), after the lock).
+    bool notePosted();
+    void wakeSleeper();
 
     // Waits shorter than this are spun: a sleep costs more than it saves.
     static constexpr Micros kShortestSleep = 10;
-    // Spinning takes at most 1/kSpinShareOfWait of a wait.
-    static constexpr Micros kSpinShareOfWait = 8;
+    // Spinning takes at most 1/kSpinShareOfWait of a wait: where sleeps end late anyway
+    // (a virtual machine) a longer spin buys little punctuality for much CPU.
+    static constexpr Micros kSpinShareOfWait = 32;
 
     using Clock = std::chrono::steady_clock;
     const Clock::time_point epoch_;
     mutable std::mutex mutex_;
-    std::condition_variable wake_;
+    int wakeFd_ = -1;      // eventfd; -1 when none could be made (sleeps are then short)
+    bool sleeping_ = false; // under the lock: the loop is in ppoll or about to be
     detail::EventQueue queue_;
+    struct Watch {
+        int fd;
+        Task onReadable;
+        bool removed = false;
+    };
+    std::vector<std::unique_ptr<Watch>> watches_; // loop's thread only
+    std::vector<pollfd> pollSet_;                 // the last sleep's: [eventfd, watches_...]
     bool quitRequested_ = false;
     std::atomic<bool> posted_{false}; // written under the lock, read while spinning
     std::atomic<std::uint64_t> wakeUps_{0};

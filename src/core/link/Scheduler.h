@@ -44,6 +44,19 @@ public:
 
     // Current time in microseconds since an arbitrary epoch.
     virtual Micros now() const = 0;
+
+    // True where each wake-up of the loop costs real CPU (the real-time loop): a model
+    // then runs an event that nobody can observe at its due time (a byte reaching the
+    // simulated controller) together with the next one it leads to, in one wake-up.
+    // Virtual time and the GUI's loop keep every event at its own time.
+    virtual bool prefersFewerWakeUps() const { return false; }
+
+    // Loops that can wait on file descriptors (the real-time loop): `onReadable` runs
+    // on the loop each time `fd` is readable, has hung up or failed, until unwatch(fd).
+    // Loop's thread only. False where the loop cannot (virtual time, the GUI's loop):
+    // the caller then keeps a thread of its own that posts what it reads.
+    virtual bool watchReadable(int /*fd*/, Task /*onReadable*/) { return false; }
+    virtual void unwatch(int /*fd*/) {}
 };
 
 // A repeating timer owned by one object; destroyed with it.

@@ -11,6 +11,11 @@ namespace ctl {
 
 namespace {
 constexpr Millis kEstimateTickMs = 1000;
+
+// The data-mode writes a read-back can check.
+bool recorded(const TransferStep& step) {
+    return step.phase == 0 && (step.mode == StepMode::SzektorIr || step.mode == StepMode::BEepIr);
+}
 } // namespace
 
 TransferEngine::TransferEngine(SerialLink& link, const UpgradeWindow& window)
@@ -121,8 +126,8 @@ bool TransferEngine::startStep(TransferStep step) {
     const OpFlag flag = step.phase == 0 ? flags_.dataFlag : flags_.phaseFlags[static_cast<std::size_t>(step.phase - 1)];
     clearWindowFlags();
     step_ = std::move(step);
-    if (recordWrites_ && step_->mode == StepMode::SzektorIr && step_->phase == 0) {
-        written_.push_back({step_->address, {}});
+    if (recordWrites_ && recorded(*step_)) {
+        written_.push_back({step_->address, {}, step_->mode == StepMode::BEepIr});
         written_.back().bytes.reserve(step_->body.length);
     }
     if (step_->mode == StepMode::AbcRendezes) written_.clear();
@@ -221,7 +226,7 @@ void TransferEngine::onSend() {
     link_.LinkSetParity(cycle->parity);
     link_.gOutByte = cycle->byte;
     link_.LinkSendByte(link_.gOutByte);
-    if (recordWrites_ && step_->mode == StepMode::SzektorIr && step_->phase == 0 && cycleIndex_ >= step_->head.size()) {
+    if (recordWrites_ && recorded(*step_) && cycleIndex_ >= step_->head.size()) {
         written_.back().bytes.push_back(cycle->byte);
     }
     inCycle_ = true;

@@ -49,6 +49,7 @@ struct TransferResult {
 struct WrittenRange {
     std::uint32_t address = 0;
     std::vector<std::uint8_t> bytes;
+    bool eeprom = false; // the KV family's EEPROM (its information block), not memory
 };
 
 struct TransferTimeouts {

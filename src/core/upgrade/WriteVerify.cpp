@@ -1,5 +1,6 @@
 #include "core/upgrade/WriteVerify.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace ctl {
@@ -33,8 +34,15 @@ std::string whereOf(ControllerFamily family, std::uint32_t start, std::size_t i)
 ReadJob verifyReadJob(const ReadFamily& family, std::span<const WrittenRange> ranges) {
     ReadJob job;
     job.name = "Verify";
+    // EEPROM bytes are read back with the information block, which comes first.
     for (const WrittenRange& r : ranges) {
-        if (r.bytes.empty()) continue;
+        if (!r.eeprom) continue;
+        job.phases.push_back({ReadPhaseKind::Information, 0, kInformationBlockSize, ReadTarget::File, 0});
+        job.expectedTotal += kInformationBlockSize;
+        break;
+    }
+    for (const WrittenRange& r : ranges) {
+        if (r.bytes.empty() || r.eeprom) continue;
         // A read that starts inside a page needs that page read once first.
         if (family.loadPageMask != 0xFFFFFFFF && (r.address & ~family.loadPageMask) != 0) {
             job.phases.push_back({ReadPhaseKind::Load, r.address, 1, ReadTarget::Buffer, kScratchPosition});
@@ -48,7 +56,22 @@ ReadJob verifyReadJob(const ReadFamily& family, std::span<const WrittenRange> ra
 std::optional<VerifyDifference> firstDifference(ControllerFamily family, std::span<const WrittenRange> ranges,
                                                 std::span<const std::uint8_t> readBack) {
     std::size_t at = 0;
+    const bool hasEeprom = std::any_of(ranges.begin(), ranges.end(), [](const WrittenRange& r) { return r.eeprom; });
+    if (hasEeprom) at = kInformationBlockSize;
     for (const WrittenRange& r : ranges) {
+        if (!r.eeprom) continue;
+        for (std::size_t i = 0; i < r.bytes.size(); ++i) {
+            const std::size_t e = r.address + i;
+            const std::uint8_t found = e < readBack.size() && e < kInformationBlockSize ? readBack[e] : 0;
+            if (found != r.bytes[i] || e >= readBack.size()) {
+                char text[48];
+                std::snprintf(text, sizeof text, "EEPROM byte %zu", e);
+                return VerifyDifference{text, r.bytes[i], found};
+            }
+        }
+    }
+    for (const WrittenRange& r : ranges) {
+        if (r.eeprom) continue;
         for (std::size_t i = 0; i < r.bytes.size(); ++i, ++at) {
             if (at >= readBack.size()) return VerifyDifference{whereOf(family, r.address, i), r.bytes[i], 0};
             if (readBack[at] != r.bytes[i]) return VerifyDifference{whereOf(family, r.address, i), r.bytes[i], readBack[at]};

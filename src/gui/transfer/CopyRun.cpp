@@ -1,7 +1,13 @@
 #include "gui/transfer/CopyRun.h"
 
+#include <cstdio>
+
+#include "core/app/MessageTexts.h"
 #include "core/link/SerialLink.h"
+#include "core/read/ReadOperation.h"
 #include "core/upgrade/TransferEngine.h"
+#include "core/upgrade/UnitLibraryDownload.h"
+#include "core/upgrade/WriteVerify.h"
 
 namespace ctl {
 namespace {
@@ -16,11 +22,24 @@ CopyRun::Outcome outcomeOf(TransferOutcome outcome) {
     return CopyRun::Outcome::Failed;
 }
 
+// The flags of the window that runs the job.
+TransferFlags flagsOf(const UpgradeWindow* window) {
+    if (window == nullptr) return unitLibraryFlags();
+    return TransferFlags{window->dataFlag, {window->phaseFlags.begin(), window->phaseFlags.end()}, window->phaseTimeoutMs};
+}
+
+std::string byteText(std::uint8_t value) {
+    char text[8];
+    std::snprintf(text, sizeof text, "0x%02X", value);
+    return text;
+}
+
 } // namespace
 
 struct CopyRun::Job final : SilentTransferView {
-    Job(SerialLink& link, const UpgradeWindow& window, Progress progress)
-        : clock(link.scheduler()), engine(link, window), progress(std::move(progress)) {}
+    Job(SerialLink& link, const UpgradeWindow* window, Progress progress)
+        : clock(link.scheduler()), engine(link, flagsOf(window)),
+          progress(std::move(progress)) {}
 
     void showTransferProgress(const TransferProgressState& state) override {
         const bool estimateChanged = state.remainingSeconds != remaining_;
@@ -51,10 +70,12 @@ private:
 CopyRun::CopyRun(SerialLink& link) : link_(link) {}
 CopyRun::~CopyRun() = default;
 
-void CopyRun::start(const UpgradeWindow& window, TransferPlan plan, bool reentry, std::vector<std::uint8_t> file,
-                    Progress progress, std::function<void(const Ended&)> done) {
+void CopyRun::start(const UpgradeWindow* window, TransferPlan plan, bool reentry, std::vector<std::uint8_t> file,
+                    Progress progress, std::function<void(const Ended&)> done, bool recordWrites) {
     job_.reset(); // its engine's destructor clears the handlers of the same flags
+    readBack_.reset();
     job_ = std::make_unique<Job>(link_, window, std::move(progress));
+    job_->engine.setRecordWrites(recordWrites);
     auto finished = [this, done = std::move(done)](const TransferResult& r) {
         job_->repaint(); // the last state, whatever the throttle held back
         if (done) done(Ended{outcomeOf(r.outcome), r.detail, r.sent});
@@ -66,7 +87,47 @@ void CopyRun::start(const UpgradeWindow& window, TransferPlan plan, bool reentry
     }
 }
 
-bool CopyRun::running() const { return job_ && job_->engine.running(); }
+
+struct CopyRun::ReadBack {
+    explicit ReadBack(SerialLink& link) : read(link) {}
+    ReadOperation read;
+};
+
+bool CopyRun::running() const { return (job_ && job_->engine.running()) || (readBack_ && readBack_->read.running()); }
+
+void CopyRun::cancelVerify() {
+    if (readBack_) readBack_->read.cancel();
+}
+
+void CopyRun::startVerify(int deviceType, const std::string& title, TransferView& view,
+                          std::function<void(const Verified&)> done) {
+    const ReadFamily* family = readFamilyOfDeviceType(deviceType);
+    if (!job_ || family == nullptr || job_->engine.writtenRanges().empty()) {
+        // A sort of the unit library may have moved everything written: nothing to compare.
+        Verified nothing;
+        nothing.completed = true;
+        nothing.nothingToCompare = true;
+        done(nothing);
+        return;
+    }
+    readBack_ = std::make_unique<ReadBack>(link_);
+    readBack_->read.start(*family, verifyReadJob(*family, job_->engine.writtenRanges()), title, view,
+                          [this, family, done = std::move(done)](const ReadOutcome& outcome) {
+                              Verified verified;
+                              verified.completed = outcome.completed();
+                              verified.cancelled = outcome.kind == ReadOutcome::Kind::Cancelled;
+                              verified.detail = outcome.detail;
+                              if (verified.completed) {
+                                  const auto difference = firstDifference(family->family, job_->engine.writtenRanges(),
+                                                                          readBack_->read.fileBytes());
+                                  if (difference) {
+                                      verified.difference = Tx(msgVerifyDifference, {difference->where, byteText(difference->written),
+                                                                                     byteText(difference->found)});
+                                  }
+                              }
+                              done(verified);
+                          });
+}
 
 std::span<const std::uint8_t> CopyRun::buffer() const {
     if (!job_) return {};

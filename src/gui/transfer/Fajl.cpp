@@ -1,5 +1,6 @@
 #include "gui/transfer/Fajl.h"
 
+#include <QCheckBox>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QFontDatabase>
@@ -15,6 +16,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include "core/app/MessageTexts.h"
 #include "core/files/FileReader.h"
 #include "core/link/Connection.h"
 #include "core/link/DeviceTypes.h"
@@ -23,7 +25,9 @@
 #include "core/upgrade/CopyPlan.h"
 #include "core/upgrade/FileAcceptance.h"
 #include "core/read/ItemLists.h"
+#include "core/read/ReadJob.h"
 #include "core/upgrade/InformationReads.h"
+#include "core/upgrade/UnitLibraryDownload.h"
 #include "core/upgrade/WizardPlaces.h"
 #include "gui/app/UiText.h"
 #include "gui/transfer/CopyRun.h"
@@ -64,6 +68,7 @@ struct TfrmFajl::Chosen {
     PlaceList list = PlaceList::None;
     std::vector<UnitSlotEntry> units; // the occupied slots, in slot order
     TransferPlan plan;                // the job the transfer window runs next
+    int nameSlot = 0;                 // unit-library controllers: the preset name slot they show
 };
 
 TfrmFajl::TfrmFajl(Connection& connection, QWidget* parent)
@@ -158,6 +163,9 @@ void TfrmFajl::buildPages() {
     const int commentRow = summary->rowCount();
     summary->addWidget(lOsszMegj, commentRow, 0, Qt::AlignTop);
     summary->addWidget(mOsszMegj, commentRow, 1);
+    cbVerify = new QCheckBox(summaryPage);
+    cbVerify->setObjectName("cbVerify");
+    summary->addWidget(cbVerify, commentRow + 1, 1);
     summary->setColumnStretch(1, 1);
     summary->setRowStretch(commentRow, 1);
 
@@ -211,6 +219,8 @@ void TfrmFajl::openFor(const QString& startFolder) {
     btnVissza->setText(previousText());
     lFajl->setText(withColon(txtFile));
     lTipus->setText(withColon(txtType));
+    cbVerify->setText(q(Tx(msgVerifyTick)));
+    cbVerify->setChecked(false);
     resetFilePage();
     showPage();
     open();
@@ -239,9 +249,6 @@ void TfrmFajl::chooseFile(const QString& path) {
     if (read->longer) return refuse(info.fileName() + ": larger than any file this tool copies.");
     auto accepted = acceptFile(connection_.identity().gDeviceType, info.fileName().toStdString(), read->bytes);
     if (!accepted) return refuse(q(accepted.error().message));
-    if (accepted->window == nullptr) {
-        return refuse("Copies to the unit-library controllers (device types 1, 2, 7) are not available in this build.");
-    }
     chosen_->path = path;
     chosen_->file = std::move(read->bytes);
     chosen_->accepted = *accepted;
@@ -337,6 +344,13 @@ void TfrmFajl::enterPlacePage() {
     btnTovabb->setEnabled(false);
     showPage();
 
+    chosen_->list = PlaceList::None;
+    if (chosen_->accepted->window == nullptr) { // a profile for the unit library
+        chosen_->plan = freePlaceCheckPlan();
+        runInTransferWindow(Tx(txtAskingForInfoInProgress), false,
+                            [this](int outcome) { freePlaceChecked(outcome == int(CopyRun::Outcome::Ready)); });
+        return;
+    }
     const UpgradeWindow& window = *chosen_->accepted->window;
     chosen_->list = placeListFor(window, chosen_->accepted->kind);
     switch (chosen_->list) {
@@ -389,6 +403,24 @@ void TfrmFajl::placeListRead(bool ok) {
         entryNumbers_.push_back(item.number);
     }
     mListaMagyarazat->setPlainText(qtx(txtSelectPlaceOrFree));
+}
+
+// The unit-library controller's answer: room for the profile, and whether it already
+// holds one of the same name (overwritten if the user goes on). The list stays empty.
+void TfrmFajl::freePlaceChecked(bool ok) {
+    if (!ok) {
+        closeConnection(true);
+        showEnd(false, false);
+        return;
+    }
+    const FreePlaceAnswer answer = decodeFreePlaceAnswer(run_->buffer());
+    chosen_->nameSlot = answer.nameSlot;
+    if (answer.freeBits != 3) {
+        mListaMagyarazat->setPlainText(qtx((answer.freeBits & 1) ? txtNoFreeEffectNameDeleteFirst : txtNoFreePlaceDeleteFirst));
+        return;
+    }
+    mListaMagyarazat->setPlainText(qtx(answer.nameExists ? txtSimilarProjectorExists : txtNoSimilarProjectorFreePlace));
+    btnTovabb->setEnabled(true);
 }
 
 void TfrmFajl::lbFelsorolasClick() {
@@ -470,16 +502,33 @@ void TfrmFajl::enterSummaryPage() {
             mOsszMegj->setPlainText(lines.join('\n'));
         }
     }
+    if (!canVerify()) cbVerify->setChecked(false);
+    cbVerify->setEnabled(canVerify());
     mListaMagyarazat->setPlainText(qtx(txtCheckDataPressCopy));
     showPage();
+}
+
+// A data copy into a controller whose memory the read engine can read back.
+bool TfrmFajl::canVerify() const {
+    return chosen_->accepted && chosen_->accepted->window != nullptr && !isFirmwareKind(chosen_->accepted->kind) &&
+           readFamilyOfDeviceType(connection_.identity().gDeviceType) != nullptr;
 }
 
 void TfrmFajl::startCopy() {
     lVezerSzov->setText(qtx(txtNotification));
     mErtesito->clear();
     mListaMagyarazat->clear();
-    auto planned = planCopy(*chosen_->accepted, chosen_->file, connection_.identity(), CopyTarget{gPlaceNumber, gElementNumber},
-                            connection_.link().gBaudRate);
+    Result<CopyPlan> planned = makeError("");
+    if (chosen_->accepted->window != nullptr) {
+        planned = planCopy(*chosen_->accepted, chosen_->file, connection_.identity(), CopyTarget{gPlaceNumber, gElementNumber},
+                           connection_.link().gBaudRate);
+    } else if (chosen_->accepted->kind == kindCode(DataKind::ClassicProjector)) {
+        planned = CopyPlan{profileDownloadPlan(chosen_->file, chosen_->nameSlot), false};
+    } else if (auto image = readUnitFirmwareImage(chosen_->file)) {
+        planned = CopyPlan{unitFirmwarePlan(*image), false};
+    } else {
+        planned = image.error();
+    }
     if (!planned) { // refused before any byte was sent: the controller is as it was
         page_ = kOutcomePage;
         mErtesito->setPlainText(q(planned.error().message));
@@ -499,7 +548,11 @@ void TfrmFajl::copyEnded(int outcome) {
     case CopyRun::Outcome::Ready:
         // A controller upgraded from its loader now runs its new firmware.
         if (isFirmwareKind(chosen_->accepted->kind)) connection_.markFirmwareUsable();
-        showEnd(true, false);
+        if (cbVerify->isChecked() && canVerify()) {
+            verifyCopy();
+        } else {
+            showEnd(true, false);
+        }
         break;
     case CopyRun::Outcome::Recontact: // the restart into the loader closed the port
         closeConnection(false);
@@ -511,6 +564,39 @@ void TfrmFajl::copyEnded(int outcome) {
         showEnd(false, false);
         break;
     }
+}
+
+// Reads back what the copy wrote; a difference fails the copy, though the controller
+// still answers, so the user may copy again.
+void TfrmFajl::verifyCopy() {
+    transferWindow_->openTransfer([this] { run_->cancelVerify(); });
+    const std::string title = windowTitle().toStdString() + " - " + Tx(msgVerifyTick);
+    run_->startVerify(connection_.identity().gDeviceType, title, *transferWindow_, [this](const CopyRun::Verified& verified) {
+        transferWindow_->closeTransferWindow();
+        if (verified.cancelled) {
+            showFailedVerify(q(Tx(msgVerifyCancelled)));
+        } else if (!verified.completed) {
+            closeConnection(true);
+            showEnd(false, false);
+        } else if (verified.difference) {
+            showFailedVerify(q(*verified.difference));
+        } else {
+            showEnd(true, false);
+            if (verified.nothingToCompare) mErtesito->appendPlainText(q(Tx(msgVerifyNothingToCompare)));
+        }
+    });
+}
+
+void TfrmFajl::showFailedVerify(const QString& why) {
+    page_ = kOutcomePage;
+    lVezerSzov->setText(qtx(txtNotification));
+    mErtesito->setPlainText(why);
+    mListaMagyarazat->setPlainText(qtx(txtClickAgainOrCancel));
+    btnVissza->hide();
+    btnTovabb->setText(qtx(txtAgain));
+    btnTovabb->setEnabled(true);
+    showPage();
+    emit copyFinished(false);
 }
 
 void TfrmFajl::showEnd(bool ready, bool recontact) {
@@ -558,11 +644,12 @@ void TfrmFajl::runInTransferWindow(const std::string& line1, bool reentry, std::
         state.remainingSeconds = remaining;
         transferWindow_->showTransferProgress(state);
     };
-    run_->start(*chosen_->accepted->window, std::move(chosen_->plan), reentry, chosen_->file, progress,
+    run_->start(chosen_->accepted->window, std::move(chosen_->plan), reentry, chosen_->file, progress,
                 [this, done = std::move(done)](const CopyRun::Ended& ended) {
                     transferWindow_->closeTransferWindow();
                     done(static_cast<int>(ended.outcome));
-                });
+                },
+                cbVerify->isChecked() && canVerify() && page_ == kSummaryPage);
 }
 
 int TfrmFajl::progressRepaints() const { return run_->repaints(); }

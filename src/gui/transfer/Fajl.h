@@ -3,7 +3,10 @@
 // chosen file; 1 the place in the controller (skipped for files that need none; the
 // unit and item lists of the 32U and 64U families are read from the controller first);
 // 2 the summary; 3 the outcome, with "Again". The copy itself runs in the shared
-// transfer window through the core's engine, in the window of the file's device type.
+// transfer window through the core's engine, in the window of the file's device type
+// (for the unit-library controllers, types 1, 2 and 7, their download window: the
+// free-place and name check on the place page, then the profile or firmware job). The
+// summary's "Verify" tick reads back what a data copy wrote and compares.
 //
 // The copy core's types stay in Fajl.cpp: this header meets the save wizard's in the
 // moc build, and the two cores' headers do not mix.
@@ -16,6 +19,7 @@
 #include <vector>
 
 
+class QCheckBox;
 class QFileSystemModel;
 class QLabel;
 class QLineEdit;
@@ -69,12 +73,16 @@ private:
     void showPage();
     void enterPlacePage();
     void placeListRead(bool ok);
+    void freePlaceChecked(bool ok);
     void lbFelsorolasClick();
     void rbUjHelyreClick();
     void enterSummaryPage();
     void startCopy();
     void copyEnded(int outcome);
+    void verifyCopy();
     void showEnd(bool ready, bool recontact);
+    void showFailedVerify(const QString& why);
+    bool canVerify() const;
     void closeConnection(bool sendDisconnect);
     struct Chosen;
     // Runs the plan waiting in the chosen state in the transfer window.
@@ -119,6 +127,7 @@ private:
     QLabel* lOsszCelAdat;
     QLabel* lOsszMegj;
     QPlainTextEdit* mOsszMegj;
+    QCheckBox* cbVerify;
     QPlainTextEdit* mErtesito;
     QPushButton* btnVissza;
     QPushButton* btnTovabb;

@@ -57,6 +57,29 @@ TEST_F(WriteCommand, APlaceOutOfRangeIsRefusedAfterTheIdentification) {
     EXPECT_NE(r.err.find("1 to 32"), std::string::npos) << r.err;
 }
 
+// A 32U image: loader code, section lengths (2 at 33, 1 at 37), sections 1, 2 and 3.
+std::string digi32uImage(std::uint8_t loaderCode) {
+    std::string f(64, '\0');
+    std::copy(link_constants::kFileSignature.begin(), link_constants::kFileSignature.end(), f.begin());
+    f[16] = 39;
+    f[17] = 5;
+    f[23] = static_cast<char>(loaderCode);
+    f[33] = 3; // section 2
+    f[37] = 4; // section 1
+    f += std::string{static_cast<char>(loaderCode), 1, 2, 3} + "abc" + "0123456789";
+    return f;
+}
+
+TEST_F(WriteCommand, UpgradesFromTheLoaderAndAsksForANewContactOnAnotherLoader) {
+    const std::string image = write("fw.bin", digi32uImage(1));
+    const CliRun fromLoader = run({"write", "--port", "sim:digi32u,firmware=missing", image, "--json"});
+    ASSERT_EQ(fromLoader.exitCode, 0) << fromLoader.err;
+    EXPECT_EQ(nlohmann::json::parse(fromLoader.out)["outcome"], "ready");
+    const CliRun otherLoader = run({"write", "--port", "sim:digi32u,loader=4", image, "--json"});
+    EXPECT_EQ(otherLoader.exitCode, 4) << otherLoader.err;
+    EXPECT_EQ(nlohmann::json::parse(otherLoader.out)["outcome"], "recontact");
+}
+
 TEST_F(WriteCommand, ListGivesTheNumberedPlacesAndRefusesAMissingGroup) {
     const CliRun programs = run({"list", "--port", "sim:kv8", "--group", "programs", "--json"});
     ASSERT_EQ(programs.exitCode, 0) << programs.err;

@@ -9,6 +9,7 @@
 
 #include "core/common/LinkConstants.h"
 #include "core/link/RealtimeLoop.h"
+#include "support/ForwardingScheduler.h"
 #include "ports/Rfc2217Port.h"
 #include "ports/Rfc2217Protocol.h"
 #include "ports/Rfc2217Server.h"
@@ -67,6 +68,13 @@ struct Recorder : PortListener {
     std::string failure;
 };
 
+// The real-time loop as a loop that cannot wait on sockets (as the GUI's): the port's
+// network thread then goes on reading and posts what arrives.
+class PostingOnlyLoop final : public ctl::testing::ForwardingScheduler {
+public:
+    using ForwardingScheduler::ForwardingScheduler;
+};
+
 // A simulated controller served on 127.0.0.1 and a client port connected to it, both on
 // one real-time loop that the test drives.
 struct Rfc2217Fixture : ::testing::Test {
@@ -77,7 +85,8 @@ struct Rfc2217Fixture : ::testing::Test {
         ASSERT_TRUE(server->listen({"127.0.0.1", 0}).ok());
         server->simulator().setTraceEnabled(true);
         const std::string name = "rfc2217://127.0.0.1:" + std::to_string(server->port());
-        port = std::make_unique<Rfc2217Port>(name, tcp::Endpoint{"127.0.0.1", server->port()}, loop);
+        Scheduler& clientLoop = clientCannotWatch ? static_cast<Scheduler&>(postingOnly) : loop;
+        port = std::make_unique<Rfc2217Port>(name, tcp::Endpoint{"127.0.0.1", server->port()}, clientLoop);
         recorder = std::make_unique<Recorder>(*port);
         port->setListener(recorder.get());
         auto opened = port->open();
@@ -107,12 +116,19 @@ struct Rfc2217Fixture : ::testing::Test {
     }
 
     RealtimeLoop loop;
+    PostingOnlyLoop postingOnly{loop};
+    bool clientCannotWatch = false;
     std::unique_ptr<Rfc2217Server> server;
     std::unique_ptr<Rfc2217Port> port;
     std::unique_ptr<Recorder> recorder;
 };
 
-TEST_F(Rfc2217Fixture, ContactAndIdentityOverTheNetwork) {
+struct ContactAndIdentity : Rfc2217Fixture, ::testing::WithParamInterface<bool> {};
+
+// The client reads the socket on the loop where the loop can wait on it, and on its
+// network thread where not: the same bytes either way.
+TEST_P(ContactAndIdentity, OverTheNetwork) {
+    clientCannotWatch = GetParam();
     start("digi32u,serial=0xFFFFFFFF");
     port->setRts(false);
     for (std::uint8_t poll : link_constants::kContactPoll) port->writeByte(poll);
@@ -133,6 +149,9 @@ TEST_F(Rfc2217Fixture, ContactAndIdentityOverTheNetwork) {
               (std::vector<std::uint8_t>{0xFF, 0xFF, 0xFF, 0xFF}));
     EXPECT_EQ(recorder->cts.size(), 32u); // up and down for each of the 16 cycles
 }
+
+INSTANTIATE_TEST_SUITE_P(Rfc2217, ContactAndIdentity, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "NetworkThreadReads" : "LoopReads"; });
 
 TEST_F(Rfc2217Fixture, ParityChangeReachesTheLineBeforeTheNextDataByte) {
     start("digi32u");

@@ -2,32 +2,36 @@
 // drops the timing. All in virtual time.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+#include <vector>
+
 #include "core/link/VirtualScheduler.h"
 #include "sim/ControllerSimulator.h"
 #include "sim/SimulatorName.h"
+#include "support/ForwardingScheduler.h"
 
 namespace ctl::sim {
 namespace {
 
 // A loop that runs every delayed task `lateness` after its due time, as a busy
 // real-time loop does, on virtual time.
-class LateScheduler final : public Scheduler {
+class LateScheduler final : public ctl::testing::ForwardingScheduler {
 public:
-    explicit LateScheduler(Micros lateness) : lateness_(lateness) {}
-    void post(Task task) override { inner.post(std::move(task)); }
-    void postDelayed(Micros delay, Task task) override { postAt(now() + delay, std::move(task)); }
-    void postAt(Micros time, Task task) override { inner.postAt(time + lateness_, std::move(task)); }
-    TimerId createTimer(Task onTick) override { return inner.createTimer(std::move(onTick)); }
-    void startTimer(TimerId id, Millis interval) override { inner.startTimer(id, interval); }
-    void stopTimer(TimerId id) override { inner.stopTimer(id); }
-    bool timerActive(TimerId id) const override { return inner.timerActive(id); }
-    void destroyTimer(TimerId id) override { inner.destroyTimer(id); }
-    Micros now() const override { return inner.now(); }
+    explicit LateScheduler(Micros lateness, bool fewerWakeUps = false)
+        : ForwardingScheduler(inner), lateness_(lateness), fewerWakeUps_(fewerWakeUps) {}
+    void postAt(Micros time, Task task) override {
+        dueTimes.insert(std::max(time, now()));
+        inner.postAt(time + lateness_, std::move(task));
+    }
+    bool prefersFewerWakeUps() const override { return fewerWakeUps_; }
 
     VirtualScheduler inner;
+    std::set<Micros> dueTimes; // each one a wake-up of a real loop
 
 private:
     Micros lateness_;
+    bool fewerWakeUps_;
 };
 
 // Runs identity-read cycles as the program does: each reaction made at once from
@@ -73,14 +77,54 @@ SimulatorSetup setup(const char* name) {
 }
 
 // Virtual time the cycles take under a loop that is `lateness` late on every task.
-Micros timeOfCycles(const char* model, Micros lateness, int cycles) {
-    LateScheduler scheduler(lateness);
+Micros timeOfCycles(const char* model, Micros lateness, int cycles, bool fewerWakeUps = false,
+                    std::size_t* wakeUps = nullptr) {
+    LateScheduler scheduler(lateness, fewerWakeUps);
     ControllerSimulator simulator(scheduler, setup(model));
     ReactingHost host(simulator, cycles);
     const Micros start = scheduler.now();
     EXPECT_TRUE(scheduler.inner.runUntil([&] { return host.finished(); }, Micros{1} << 40));
     EXPECT_EQ(host.answers(), cycles);
+    if (wakeUps) *wakeUps = scheduler.dueTimes.size();
     return scheduler.now() - start;
+}
+
+// What the host sees, with times: CTS edges and answer bytes.
+struct SeenEvent {
+    Micros time;
+    int what; // 0 / 1: CTS low / high; 0x100 + byte: an answer
+    bool operator==(const SeenEvent&) const = default;
+};
+
+// A host that acts from outside the simulator's callbacks, at times of its own: each
+// cycle it drops RTS a little after its byte reached the controller, before the answer.
+std::vector<SeenEvent> earlyDropCycles(bool fewerWakeUps) {
+    struct Recorder final : HostEndListener {
+        Scheduler* scheduler = nullptr;
+        std::vector<SeenEvent> seen;
+        void onCtsChanged(bool level) override { seen.push_back({scheduler->now(), level ? 1 : 0}); }
+        void onByteFromController(std::uint8_t byte, Parity) override {
+            seen.push_back({scheduler->now(), 0x100 + byte});
+        }
+        void onLineDropped(const std::string&) override {}
+    };
+    LateScheduler scheduler(0, fewerWakeUps);
+    ControllerSimulator simulator(scheduler, setup("kv8"));
+    Recorder host;
+    host.scheduler = &scheduler;
+    simulator.setHostListener(&host);
+    simulator.hostOpen();
+    const Micros byteTime = ControllerSimulator::byteTime(2400);
+    for (int i = 0; i < 6; ++i) {
+        simulator.hostSetRts(true);
+        EXPECT_TRUE(scheduler.inner.runUntil([&] { return simulator.cts(); }, 1'000'000));
+        simulator.hostSetParity(i == 0 ? Parity::Mark : Parity::Space);
+        simulator.hostWrite(0x02);
+        scheduler.inner.advanceBy(byteTime + 10); // arrived, not yet answered
+        simulator.hostSetRts(false);
+        EXPECT_TRUE(scheduler.inner.runUntil([&] { return !simulator.cts(); }, 1'000'000));
+    }
+    return host.seen;
 }
 
 TEST(WireSchedule, LateTasksDelayTheLastEventOnlyNotEveryCycle) {
@@ -90,6 +134,22 @@ TEST(WireSchedule, LateTasksDelayTheLastEventOnlyNotEveryCycle) {
     EXPECT_EQ(onTime, kCycles * (2 * 50 + 2 * ControllerSimulator::byteTime(2400)));
     // Late by more than a byte time on every task: the whole run ends one lateness later.
     EXPECT_EQ(timeOfCycles("kv8", 6'000, kCycles), onTime + 6'000);
+}
+
+TEST(WireSchedule, ArrivalsRunWithTheirAnswerOnALoopThatPrefersFewerWakeUps) {
+    constexpr int kCycles = 50;
+    std::size_t wakeUpsOnTime = 0, wakeUpsDeferred = 0;
+    const Micros onTime = timeOfCycles("kv8", 0, kCycles, false, &wakeUpsOnTime);
+    EXPECT_EQ(timeOfCycles("kv8", 0, kCycles, true, &wakeUpsDeferred), onTime);
+    EXPECT_EQ(timeOfCycles("kv8", 6'000, kCycles, true), onTime + 6'000);
+    // One wake-up fewer per cycle: the arrival runs in the wake-up of its answer.
+    EXPECT_EQ(wakeUpsDeferred, wakeUpsOnTime - kCycles);
+}
+
+TEST(WireSchedule, HostCallsSeeDeferredArrivalsAsModelled) {
+    const std::vector<SeenEvent> onTime = earlyDropCycles(false);
+    ASSERT_EQ(onTime.size(), 6u * 3);
+    EXPECT_EQ(earlyDropCycles(true), onTime);
 }
 
 TEST(WireSchedule, FastWireTakesNoTime) {
