@@ -1,10 +1,30 @@
 # Helpers that turn a source folder into a target. Sources are globbed so that adding
 # a file to a subsystem folder needs no build-file edit.
 
+# Where the operating systems differ, a folder holds one file per system behind one
+# header: FooPosix.cpp and FooWin32.cpp (tests that hold on one system only:
+# FooPosixTest.cpp). controller_sources() keeps the ones for the system being built for.
+#
+# Not yet on Windows: the TCP socket and the RFC 2217 port and server built on it (the
+# simulate command and the tests that need them go with them) wait for the socket's
+# Win32 file.
+set(CONTROLLER_NOT_YET_ON_WINDOWS
+    "/(TcpSocket|SocketPump|Rfc2217Port|Rfc2217Server|SimulateCommand|Rfc2217Test|Rfc2217ServerTest|IdentifyCommandTest|PortsSimulateCommandTest)\\.cpp$")
+function(controller_sources out_var dir)
+  file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+  if(WIN32)
+    list(FILTER sources EXCLUDE REGEX "Posix(Test)?\\.cpp$")
+    list(FILTER sources EXCLUDE REGEX "${CONTROLLER_NOT_YET_ON_WINDOWS}")
+  else()
+    list(FILTER sources EXCLUDE REGEX "Win32(Test)?\\.cpp$")
+  endif()
+  set(${out_var} ${sources} PARENT_SCOPE)
+endfunction()
+
 # controller_library(NAME DIR [DEPS ...]): a static library of the .cpp files in DIR.
 function(controller_library name dir)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+  controller_sources(sources ${dir})
   if(sources)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
@@ -20,15 +40,26 @@ endfunction()
 # the .cpp files in DIR, registered with ctest under the label "unit".
 function(controller_unit_tests name dir)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+  controller_sources(sources ${dir})
   if(NOT sources)
     return()
   endif()
   add_executable(test_${name} ${sources})
   target_include_directories(test_${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(test_${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  # Under Wine the source tree is drive Z:.
+  set(data_dir ${PROJECT_SOURCE_DIR}/tests/data)
+  if(CMAKE_CROSSCOMPILING AND WIN32)
+    set(data_dir Z:${data_dir})
+  endif()
   target_compile_definitions(test_${name} PRIVATE
-    CONTROLLER_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
+    CONTROLLER_TEST_DATA_DIR="${data_dir}"
     CONTROLLER_BIN_DIR="${CMAKE_RUNTIME_OUTPUT_DIRECTORY}")
-  gtest_discover_tests(test_${name} PROPERTIES LABELS unit DISCOVERY_TIMEOUT 60)
+  if(CMAKE_CROSSCOMPILING)
+    # Discovery would run every test binary under the emulator at build time.
+    add_test(NAME test_${name} COMMAND test_${name})
+    set_tests_properties(test_${name} PROPERTIES LABELS unit)
+  else()
+    gtest_discover_tests(test_${name} PROPERTIES LABELS unit DISCOVERY_TIMEOUT 60)
+  endif()
 endfunction()

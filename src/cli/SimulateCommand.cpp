@@ -5,12 +5,10 @@
 // replays the run's garbling and faults exactly, and the address it listens on.
 #include "cli/CliCommand.h"
 
-#include <csignal>
 #include <iostream>
-#include <pthread.h>
 #include <random>
-#include <thread>
 
+#include "cli/StopSignal.h"
 #include "core/link/RealtimeLoop.h"
 #include "ports/Rfc2217Server.h"
 #include "ports/TcpSocket.h"
@@ -53,21 +51,12 @@ void runSimulate(const SimulateOptions& options) {
     auto endpoint = tcp::parseEndpoint(options.listen);
     if (!endpoint) throw CommandFailed("--listen: " + endpoint.error().message);
 
-    // SIGINT and SIGTERM are taken by a waiting thread, which ends the loop; the mask is
-    // set before any other thread starts, so they all inherit it.
-    sigset_t stopSignals;
-    sigemptyset(&stopSignals);
-    sigaddset(&stopSignals, SIGINT);
-    sigaddset(&stopSignals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
-
     RealtimeLoop loop;
+    // Before the server starts its threads (see StopSignalWatcher).
+    StopSignalWatcher stop([&loop] { loop.quit(); });
     Rfc2217Server server(loop, setup);
     server.setLogger([](const std::string& line) { std::cout << line << std::endl; });
-    if (auto listening = server.listen(*endpoint); !listening) {
-        pthread_sigmask(SIG_UNBLOCK, &stopSignals, nullptr);
-        throw CommandFailed(listening.error().message);
-    }
+    if (auto listening = server.listen(*endpoint); !listening) throw CommandFailed(listening.error().message);
     endpoint->port = server.port();
 
     const sim::ModelInfo* model = sim::findModel(options.model.substr(0, options.model.find(',')));
@@ -77,17 +66,8 @@ void runSimulate(const SimulateOptions& options) {
               << "Listening on rfc2217://" << endpoint->text() << "\n"
               << "Press Ctrl+C to stop." << std::endl;
 
-    std::thread waiter([&loop, stopSignals] {
-        int received = 0;
-        sigwait(&stopSignals, &received);
-        loop.quit();
-    });
     loop.run();
     server.stop();
-    // Wake the waiter if the loop ended some other way (it never does today).
-    pthread_kill(waiter.native_handle(), SIGTERM);
-    waiter.join();
-    pthread_sigmask(SIG_UNBLOCK, &stopSignals, nullptr);
     std::cout << "Stopped." << std::endl;
 }
 

@@ -6,10 +6,9 @@
 #include "core/app/IniFile.h"
 #include "core/app/MessageTexts.h"
 #include "core/app/Settings.h"
-#include "ports/Rfc2217Port.h"
+#include "ports/Rfc2217PortFactory.h"
 #include "ports/SerialDevicePort.h"
 #include "ports/SimulatedPort.h"
-#include "ports/TcpSocket.h"
 #include "sim/SimulatorName.h"
 
 namespace ctl {
@@ -67,9 +66,7 @@ Result<std::unique_ptr<Port>> createPort(std::string_view name, Scheduler& sched
         return std::unique_ptr<Port>(std::make_unique<SimulatedPort>(text, scheduler, std::move(*setup)));
     }
     if (name.starts_with(kRfc2217Prefix)) {
-        auto endpoint = tcp::parseEndpoint(std::string(name.substr(kRfc2217Prefix.size())));
-        if (!endpoint) return makeError(Tx(msgPortAddress, {text, endpoint.error().message}));
-        return std::unique_ptr<Port>(std::make_unique<Rfc2217Port>(text, *endpoint, scheduler));
+        return createRfc2217Port(text, std::string(name.substr(kRfc2217Prefix.size())), scheduler);
     }
     if (comNumber(name) > 0) {
         return std::unique_ptr<Port>(std::make_unique<SerialDevicePort>(text, paths.pathFor(text), scheduler));

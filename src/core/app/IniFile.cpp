@@ -3,6 +3,7 @@
 #include "core/app/MessageTexts.h"
 #include "core/files/FileReader.h"
 #include "core/files/FileReplacer.h"
+#include "core/files/Utf8Path.h"
 
 namespace ctl {
 namespace {
@@ -71,7 +72,7 @@ bool isEntryFor(std::string_view line, std::string_view key) {
 
 // `action` is "read" or "write": the message of that action, in the current language.
 Error fileError(std::string_view action, const fs::path& path, std::string_view reason) {
-    return makeError(Tx(action == "read" ? msgCannotReadTheFile : msgCannotWriteTheFile, {path.string(), reason}));
+    return makeError(Tx(action == "read" ? msgCannotReadTheFile : msgCannotWriteTheFile, {utf8FromPath(path), reason}));
 }
 
 } // namespace
@@ -79,7 +80,7 @@ Error fileError(std::string_view action, const fs::path& path, std::string_view 
 IniFile::IniFile() : lineEnding_(kNewFileLineEnding) {}
 
 Result<IniFile> IniFile::load(const fs::path& path) {
-    auto file = readFilePrefix(path.string(), kLargestSettingsFile, MissingFile::ReadsAsEmpty);
+    auto file = readFilePrefix(utf8FromPath(path), kLargestSettingsFile, MissingFile::ReadsAsEmpty);
     if (!file) return file.error();
     if (file->longer) {
         return fileError("read", path, Tx(msgSettingsFileTooLong, {std::to_string(kLargestSettingsFile >> 20)}));
@@ -169,7 +170,7 @@ std::string IniFile::serialize() const {
 }
 
 Result<void> IniFile::save(const fs::path& path) const {
-    return writeFileReplacing(path.string(), serialize());
+    return writeFileReplacing(utf8FromPath(path), serialize());
 }
 
 } // namespace ctl

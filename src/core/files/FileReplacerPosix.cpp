@@ -1,6 +1,5 @@
 #include "core/files/FileReplacer.h"
-
-#include "core/files/FileMessages.h"
+#include "core/files/FileReplacerSystem.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,7 +8,6 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <random>
 #include <system_error>
 
 namespace ctl {
@@ -17,7 +15,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::size_t kBufferSize = std::size_t{64} << 10;
 constexpr int kMaxLinkHops = 40;     // as the kernel's own limit for a path
 constexpr int kMaxNameAttempts = 100; // names are random: a clash is already rare
 
@@ -35,23 +32,10 @@ Result<std::string> resolveLinks(const std::string& requested) {
     return path.string();
 }
 
-std::string randomSuffix() {
-    static thread_local std::mt19937_64 generator{[] {
-        std::random_device device;
-        return (static_cast<std::uint64_t>(device()) << 32) ^ device();
-    }()};
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::uint64_t value = generator() ^ (static_cast<std::uint64_t>(std::random_device{}()) << 16);
-    std::string text(16, '0');
-    for (auto& c : text) {
-        c = kHex[value & 0xF];
-        value >>= 4;
-    }
-    return text;
-}
+} // namespace
 
 // Writes all of `bytes`, going on after a partial write or an interrupted call.
-int writeAll(int fd, const std::uint8_t* data, std::size_t size) {
+int writeAllToFile(int fd, const std::uint8_t* data, std::size_t size) {
     while (size > 0) {
         const ssize_t written = ::write(fd, data, size);
         if (written < 0) {
@@ -63,6 +47,8 @@ int writeAll(int fd, const std::uint8_t* data, std::size_t size) {
     }
     return 0;
 }
+
+namespace {
 
 bool isReadOnly(const std::string& target, const struct stat& info) {
     if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return true; // also for root
@@ -87,7 +73,7 @@ Result<FileReplacer> FileReplacer::open(const std::string& path, std::span<const
     if (auto same = checkOutputIsNotInput(path, inputs); !same) return same.error();
     FileReplacer file;
     file.path_ = path;
-    file.buffer_.reserve(kBufferSize);
+    file.buffer_.reserve(kFileReplacerBufferSize);
 
     // The node the path finally names decides how it is written. Looked at through the
     // path itself, so that /dev/stdout (a link to a pipe) is written into as a pipe.
@@ -121,7 +107,7 @@ Result<FileReplacer> FileReplacer::open(const std::string& path, std::span<const
     int lastError = EEXIST;
     for (int attempt = 0; attempt < kMaxNameAttempts && !file.fd_; ++attempt) {
         // O_EXCL: never opens an existing file or follows a link planted under the name.
-        const std::string name = (folder / (targetPath.filename().string() + ".saving-" + randomSuffix())).string();
+        const std::string name = (folder / (targetPath.filename().string() + ".saving-" + randomFileSuffix())).string();
         file.fd_ = FileDescriptor(::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
                                          exists ? S_IRUSR | S_IWUSR : 0666));
         if (file.fd_) {
@@ -143,71 +129,7 @@ Result<FileReplacer> FileReplacer::open(const std::string& path, std::span<const
     return file;
 }
 
-FileReplacer::FileReplacer(FileReplacer&& other) noexcept
-    : path_(std::move(other.path_)),
-      target_(std::move(other.target_)),
-      temporary_(std::exchange(other.temporary_, {})),
-      fd_(std::move(other.fd_)),
-      buffer_(std::move(other.buffer_)),
-      finished_(std::exchange(other.finished_, true)) {}
-
-FileReplacer& FileReplacer::operator=(FileReplacer&& other) noexcept {
-    if (this != &other) {
-        discard();
-        path_ = std::move(other.path_);
-        target_ = std::move(other.target_);
-        temporary_ = std::exchange(other.temporary_, {});
-        fd_ = std::move(other.fd_);
-        buffer_ = std::move(other.buffer_);
-        finished_ = std::exchange(other.finished_, true);
-    }
-    return *this;
-}
-
-FileReplacer::~FileReplacer() { discard(); }
-
-void FileReplacer::discard() {
-    fd_.reset();
-    if (!temporary_.empty()) ::unlink(temporary_.c_str());
-    temporary_.clear();
-    buffer_.clear();
-    finished_ = true;
-}
-
-Error FileReplacer::failure(const std::string& why) {
-    const bool replacing = !temporary_.empty();
-    discard();
-    return cannotSaveFileError(path_, replacing ? earlierFileUnchangedReason(why) : why);
-}
-
-Result<void> FileReplacer::flushBuffer() {
-    if (buffer_.empty()) return {};
-    const int error = writeAll(fd_.get(), buffer_.data(), buffer_.size());
-    buffer_.clear();
-    if (error != 0) return failure(std::strerror(error));
-    return {};
-}
-
-Result<void> FileReplacer::append(std::span<const std::uint8_t> bytes) {
-    if (finished_ || !fd_) return cannotSaveFileError(path_, fileAlreadyClosedReason());
-    if (buffer_.size() + bytes.size() <= kBufferSize) {
-        buffer_.insert(buffer_.end(), bytes.begin(), bytes.end());
-        return {};
-    }
-    if (auto flushed = flushBuffer(); !flushed) return flushed;
-    if (bytes.size() < kBufferSize) {
-        buffer_.insert(buffer_.end(), bytes.begin(), bytes.end());
-        return {};
-    }
-    if (const int error = writeAll(fd_.get(), bytes.data(), bytes.size()); error != 0) {
-        return failure(std::strerror(error));
-    }
-    return {};
-}
-
-Result<void> FileReplacer::append(std::string_view text) {
-    return append(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
-}
+void removeFileQuietly(const std::string& path) { ::unlink(path.c_str()); }
 
 Result<void> FileReplacer::commit() {
     if (finished_ || !fd_) return cannotSaveFileError(path_, fileAlreadyClosedReason());
@@ -229,18 +151,6 @@ Result<void> FileReplacer::commit() {
     FileDescriptor dir(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir) ::fsync(dir.get());
     return {};
-}
-
-Result<void> writeFileReplacing(const std::string& path, std::span<const std::uint8_t> bytes,
-                                std::span<const std::string> inputs) {
-    auto file = FileReplacer::open(path, inputs);
-    if (!file) return file.error();
-    if (auto appended = file->append(bytes); !appended) return appended;
-    return file->commit();
-}
-
-Result<void> writeFileReplacing(const std::string& path, std::string_view text, std::span<const std::string> inputs) {
-    return writeFileReplacing(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), inputs);
 }
 
 } // namespace ctl

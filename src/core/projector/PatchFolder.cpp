@@ -1,5 +1,7 @@
 #include "core/projector/PatchFolder.h"
 
+#include "core/files/Utf8Path.h"
+
 #include <filesystem>
 
 namespace ctl {
@@ -14,8 +16,8 @@ Result<std::string> readPatchFolder(const Settings& settings) {
 }
 
 Result<void> rememberPatchFolder(const Settings& settings, const std::string& filePath) {
-    const std::filesystem::path folder = std::filesystem::absolute(filePath).parent_path();
-    return settings.writeString(kKeyPatchFolder, folder.string());
+    const std::filesystem::path folder = std::filesystem::absolute(pathFromUtf8(filePath)).parent_path();
+    return settings.writeString(kKeyPatchFolder, utf8FromPath(folder));
 }
 
 } // namespace ctl

@@ -1,9 +1,9 @@
 #include "core/app/IniFile.h"
+#include "core/files/Utf8Path.h"
+#include "support/PlatformLimits.h"
 #include "support/TempFolderTest.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -125,8 +125,9 @@ TEST_F(TempFolder, MissingFileLoadsEmpty) {
 // A settings file that is no regular file is refused at once, naming it and the reason;
 // a FIFO must not block and a link to /dev/zero must not grow the program.
 TEST_F(TempFolder, SettingsFileThatIsNoFileGivesErrorNamingFileAndReason) {
+    if (!test::kHasPosixFileNodes) GTEST_SKIP() << test::kNoPosixFileNodes;
     fs::create_directories(dir / "folder.ini");
-    ASSERT_EQ(::mkfifo((dir / "fifo.ini").c_str(), 0600), 0);
+    ASSERT_TRUE(test::makeFifo(dir / "fifo.ini"));
     fs::create_symlink("/dev/zero", dir / "zero.ini");
     writeText(dir / "long.ini", std::string((1 << 20) + 1, ';'));
     for (const auto& [name, reason] : {std::pair{"folder.ini", "folder"}, std::pair{"fifo.ini", "FIFO"},
@@ -139,7 +140,8 @@ TEST_F(TempFolder, SettingsFileThatIsNoFileGivesErrorNamingFileAndReason) {
 }
 
 TEST_F(TempFolder, UnwritableFolderGivesErrorNamingFileAndReason) {
-    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not apply to root";
+    if (!test::kHasPosixFileNodes) GTEST_SKIP() << test::kNoPosixFileNodes;
+    if (test::runningAsRoot()) GTEST_SKIP() << "permissions do not apply to root";
     const auto path = dir / "Controller.ini";
     writeText(path, "[Setup]\nA=1\n");
     fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
@@ -162,6 +164,7 @@ TEST_F(TempFolder, MissingFolderGivesErrorNamingFileAndReason) {
 }
 
 TEST_F(TempFolder, SymbolicLinkIsWrittenThroughNotReplaced) {
+    if (!test::kHasPosixFileNodes) GTEST_SKIP() << test::kNoPosixFileNodes;
     fs::create_directories(dir / "real");
     fs::create_symlink("real/Controller.ini", dir / "Controller.ini");
     ASSERT_TRUE(IniFile::parse("[Setup]\nA=1\n").save(dir / "Controller.ini"));
@@ -177,6 +180,20 @@ TEST_F(TempFolder, ReadOnlyFileIsNotReplaced) {
     ASSERT_FALSE(result);
     EXPECT_NE(result.error().message.find("Permission denied"), std::string::npos);
     EXPECT_EQ(readText(path), "[Setup]\nA=1\n");
+}
+
+// A settings file in a folder whose name has Hungarian letters ("ŐŰ mappa", as UTF-8)
+// is saved under that folder and read back, the letters of its values intact.
+TEST_F(TempFolder, SettingsFileInAFolderWithHungarianLettersRoundTrips) {
+    const std::string folderName = "\xC5\x90\xC5\xB0 mappa";
+    const std::string value = "\xC3\xBAj_m\xC5\xB1sor.bin";
+    const fs::path settings = dir / pathFromUtf8(folderName) / "Controller.ini";
+    fs::create_directories(settings.parent_path());
+    ASSERT_TRUE(IniFile::parse("[Setup]\nName=" + value + "\n").save(settings));
+    auto loaded = IniFile::load(settings);
+    ASSERT_TRUE(loaded) << loaded.error().message;
+    EXPECT_EQ(loaded->value("Setup", "Name"), value);
+    EXPECT_EQ(utf8FromPath(fs::directory_iterator(dir)->path().filename()), folderName);
 }
 
 } // namespace

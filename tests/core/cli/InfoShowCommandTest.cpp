@@ -1,5 +1,6 @@
 #include "CliTestSupport.h"
 #include "core/transfer/DataFileHeader.h"
+#include "support/PlatformLimits.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -93,6 +94,7 @@ TEST_F(InfoAndShowCommands, OneUnreadableFileGivesOneLine) {
 // A file name that is not UTF-8 is written with its stray bytes escaped, and the other
 // files' results still stand.
 TEST_F(InfoAndShowCommands, JsonOfANameThatIsNotUtf8) {
+    if (!test::kFileNamesAreBytes) GTEST_SKIP() << test::kNamesAreNotBytes;
     const std::string latin1 = path("caf\xE9.bin");
     ASSERT_EQ(run({"show", "new", "-o", latin1}).exitCode, 0);
     ASSERT_EQ(run({"show", "new", "-o", path("b.bin")}).exitCode, 0);

@@ -1,9 +1,9 @@
 #include "CliTestSupport.h"
+#include "support/PlatformLimits.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -143,7 +143,12 @@ TEST_F(ProfileCommand, BuildRefusesWhatTheModelCannotHoldAndNamesTheField) {
 TEST_F(ProfileCommand, OutputThatIsTheInputIsRefusedAndTheInputKept) {
     const std::string source = write("a.json", kProfiles[0]);
     ASSERT_EQ(run({"profile", "build", source, "-o", path("a.bin")}).exitCode, 0);
-    std::filesystem::create_symlink("a.bin", dir / "link.bin");
+    // A second name for the same file: a symbolic link where there are any, else a hard link.
+    if (test::kHasPosixFileNodes) {
+        std::filesystem::create_symlink("a.bin", dir / "link.bin");
+    } else {
+        std::filesystem::create_hard_link(dir / "a.bin", dir / "link.bin");
+    }
     const auto bin = std::filesystem::file_size(path("a.bin"));
     const std::vector<std::vector<std::string>> runs = {
         {"profile", "build", source, "-o", path("./a.json")},
@@ -180,15 +185,17 @@ TEST_F(ProfileCommand, DumpOfAFileLongerThanAnyLayoutSaysSo) {
 
 TEST_F(ProfileCommand, UnrecognisedAndBrokenInputsFailWithOneLine) {
     const std::string text = write("notes.txt", "just some text that is long enough to have a kind byte\n");
-    const std::string fifo = path("fifo");
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    const std::vector<std::vector<std::string>> runs = {
+    std::vector<std::vector<std::string>> runs = {
         {"profile", "dump", text, "--model", "16ch"},
         {"profile", "dump", path("missing.bin"), "--model", "16ch"},
         {"profile", "listing", text, "-o", path("out.txt")},
         {"profile", "build", write("broken.json", "{\"model\": "), "-o", path("x.bin")},
-        {"profile", "dump", fifo, "--model", "16ch"}, // refused at once, never waited on
     };
+    if (test::kHasPosixFileNodes) {
+        const std::string fifo = path("fifo");
+        ASSERT_TRUE(test::makeFifo(fifo));
+        runs.push_back({"profile", "dump", fifo, "--model", "16ch"}); // refused at once, never waited on
+    }
     for (const auto& args : runs) {
         const CliRun r = run(args);
         EXPECT_EQ(r.exitCode, 1) << args[1];

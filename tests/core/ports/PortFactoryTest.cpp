@@ -5,8 +5,8 @@
 
 #include "core/link/VirtualScheduler.h"
 #include "ports/PortFactory.h"
-#include "ports/SerialDevicePort.h"
 #include "ports/SimulatedPort.h"
+#include "support/PlatformLimits.h"
 
 namespace ctl {
 namespace {
@@ -21,6 +21,7 @@ class CreatePortTest : public ::testing::TestWithParam<NameCase> {};
 
 TEST_P(CreatePortTest, NamesAPortOrExplainsTheMistake) {
     const NameCase& c = GetParam();
+    if (!test::kHasRfc2217 && std::string_view(c.name).starts_with("rfc2217://")) GTEST_SKIP() << test::kNoRfc2217;
     VirtualScheduler scheduler;
     auto port = createPort(c.name, scheduler);
     ASSERT_EQ(port.ok(), c.ok) << (port.ok() ? "" : port.error().message);
@@ -65,36 +66,6 @@ TEST(PortPathMap, ReadFromThePortsSectionOfTheSettingsFile) {
     EXPECT_EQ(paths.pathFor("COM3"), "/dev/ttyACM0");
     std::filesystem::remove_all(folder);
     EXPECT_TRUE(portPathsFromSettings(folder).comPortPaths.empty()); // no file: the defaults
-}
-
-TEST(SerialDevicePort, MissingDeviceGivesAClearError) {
-    VirtualScheduler scheduler;
-    SerialDevicePort port("/dev/ttyNoSuchAdapter7", "/dev/ttyNoSuchAdapter7", scheduler);
-    auto opened = port.open();
-    ASSERT_FALSE(opened.ok());
-    EXPECT_NE(opened.error().message.find("/dev/ttyNoSuchAdapter7 does not exist"), std::string::npos)
-        << opened.error().message;
-    EXPECT_FALSE(port.isOpen());
-}
-
-TEST(SerialDevicePort, ANonSerialFileIsRefused) {
-    VirtualScheduler scheduler;
-    SerialDevicePort port("/dev/null", "/dev/null", scheduler);
-    auto opened = port.open();
-    ASSERT_FALSE(opened.ok());
-    EXPECT_NE(opened.error().message.find("not a serial port"), std::string::npos);
-}
-
-TEST(SerialDevicePort, PermissionErrorNamesTheDialoutGroup) {
-    const std::string message = serialOpenErrorMessage("/dev/ttyS0", EACCES);
-    EXPECT_NE(message.find("dialout"), std::string::npos) << message;
-}
-
-TEST(LocalPorts, ListingNeverFailsAndGivesDevicePaths) {
-    for (const auto& port : listLocalPorts()) {
-        EXPECT_EQ(port.path.rfind("/dev/", 0), 0u) << port.path;
-        EXPECT_FALSE(port.description.empty());
-    }
 }
 
 } // namespace

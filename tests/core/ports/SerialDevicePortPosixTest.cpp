@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "core/link/RealtimeLoop.h"
+#include "core/link/VirtualScheduler.h"
+#include "ports/PortFactory.h"
 #include "ports/SerialDevicePort.h"
 
 namespace ctl {
@@ -75,6 +77,36 @@ TEST(SerialDevicePortOnPty, BytesBothWaysThenTheDeviceDisappears) {
     ASSERT_TRUE(loop.runUntil([&] { return !listener.failure.empty(); }, 2s));
     EXPECT_NE(listener.failure.find("disappeared"), std::string::npos) << listener.failure;
     EXPECT_FALSE(port.isOpen());
+}
+
+TEST(SerialDevicePort, MissingDeviceGivesAClearError) {
+    VirtualScheduler scheduler;
+    SerialDevicePort port("/dev/ttyNoSuchAdapter7", "/dev/ttyNoSuchAdapter7", scheduler);
+    auto opened = port.open();
+    ASSERT_FALSE(opened.ok());
+    EXPECT_NE(opened.error().message.find("/dev/ttyNoSuchAdapter7 does not exist"), std::string::npos)
+        << opened.error().message;
+    EXPECT_FALSE(port.isOpen());
+}
+
+TEST(SerialDevicePort, ANonSerialFileIsRefused) {
+    VirtualScheduler scheduler;
+    SerialDevicePort port("/dev/null", "/dev/null", scheduler);
+    auto opened = port.open();
+    ASSERT_FALSE(opened.ok());
+    EXPECT_NE(opened.error().message.find("not a serial port"), std::string::npos);
+}
+
+TEST(SerialDevicePort, PermissionErrorNamesTheDialoutGroup) {
+    const std::string message = serialOpenErrorMessage("/dev/ttyS0", EACCES);
+    EXPECT_NE(message.find("dialout"), std::string::npos) << message;
+}
+
+TEST(LocalPorts, ListingNeverFailsAndGivesDevicePaths) {
+    for (const auto& port : listLocalPorts()) {
+        EXPECT_EQ(port.path.rfind("/dev/", 0), 0u) << port.path;
+        EXPECT_FALSE(port.description.empty());
+    }
 }
 
 } // namespace

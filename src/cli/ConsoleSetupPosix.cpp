@@ -1,0 +1,7 @@
+#include "cli/ConsoleSetup.h"
+
+namespace ctl::cli {
+
+void prepareConsole() {}
+
+} // namespace ctl::cli

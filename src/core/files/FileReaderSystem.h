@@ -1,0 +1,18 @@
+// What each system's file reader shares: the messages and the bounded read loop.
+#pragma once
+
+#include "core/files/FileMessages.h"
+#include "core/files/FileReader.h"
+
+#include <cstdint>
+#include <functional>
+
+namespace ctl {
+
+// Reads to the end or to maxBytes plus one byte (so that a file that grows meanwhile
+// is still told apart as too long), the buffer sized by `knownSize`. `readSome` reads
+// at most `size` bytes into `into`: the count, 0 at the end, or -1 with errno set.
+Result<FilePrefix> readBoundedPrefix(const std::string& path, std::uintmax_t knownSize, std::size_t maxBytes,
+                                     const std::function<long long(std::uint8_t* into, std::size_t size)>& readSome);
+
+} // namespace ctl
