@@ -27,11 +27,6 @@ void addAddress(std::vector<HeadByte>& head, std::uint32_t address, int addressB
     }
 }
 
-void addGuarded(std::vector<HeadByte>& head, std::uint8_t command, std::uint8_t seed) {
-    head.push_back(markByte(command));
-    for (int i = 1; i <= 16; ++i) head.push_back(spaceByte(GuardByte(i, seed)));
-}
-
 TransferStep sectorWrite(std::uint32_t address, int addressBytes) {
     TransferStep step;
     step.mode = StepMode::SzektorIr;
@@ -42,6 +37,11 @@ TransferStep sectorWrite(std::uint32_t address, int addressBytes) {
 }
 
 } // namespace
+
+void addGuarded(std::vector<HeadByte>& head, std::uint8_t command, std::uint8_t seed) {
+    head.push_back(markByte(command));
+    for (int i = 1; i <= 16; ++i) head.push_back(spaceByte(GuardByte(i, seed)));
+}
 
 TransferStep sectorWriteFromFile(std::uint32_t address, std::uint32_t count, std::uint32_t fileOffset,
                                  int addressBytes) {

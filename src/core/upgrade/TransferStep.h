@@ -48,6 +48,8 @@ struct HeadByte {
 // data byte), answered by nothing.
 inline HeadByte markByte(std::uint8_t byte) { return {byte, Parity::Mark, std::nullopt}; }
 inline HeadByte spaceByte(std::uint8_t byte) { return {byte, Parity::Space, std::nullopt}; }
+// A guarded command: the command byte (mark), then its 16 guard bytes (space).
+void addGuarded(std::vector<HeadByte>& head, std::uint8_t command, std::uint8_t seed);
 
 enum class BodySource : std::uint8_t {
     None,

@@ -21,8 +21,8 @@ constexpr std::uint8_t kCmdStep3 = 0x06;
 constexpr std::uint8_t kCmdSection2 = 0x0E;
 
 std::vector<HeadByte> guarded(std::uint8_t command, std::uint8_t seed) {
-    std::vector<HeadByte> head{markByte(command)};
-    for (int i = 1; i <= 16; ++i) head.push_back(spaceByte(GuardByte(i, seed)));
+    std::vector<HeadByte> head;
+    addGuarded(head, command, seed);
     return head;
 }
 
