@@ -7,26 +7,9 @@
 namespace ctl {
 namespace {
 
-class SystemCommApi final : public CommApi {
-public:
-    bool getCommState(HANDLE port, DCB& state) override {
-        state.DCBlength = sizeof(DCB);
-        return ::GetCommState(port, &state);
-    }
-    bool setCommState(HANDLE port, DCB& state) override { return ::SetCommState(port, &state); }
-    bool getCommProperties(HANDLE port, COMMPROP& properties) override { return ::GetCommProperties(port, &properties); }
-    bool flushFileBuffers(HANDLE port) override { return ::FlushFileBuffers(port); }
-    DWORD lastError() override { return ::GetLastError(); }
-};
-
 std::string reason(CommApi& api) { return std::system_category().message(static_cast<int>(api.lastError())); }
 
 } // namespace
-
-CommApi& systemCommApi() {
-    static SystemCommApi api;
-    return api;
-}
 
 bool supportsMarkSpaceParity(CommApi& api, HANDLE port) {
     COMMPROP properties{};
@@ -61,7 +44,7 @@ Result<void> applyCommLineSettings(CommApi& api, HANDLE port, const std::string&
     if (!api.setCommState(port, state)) return makeError(Tx(msgCannotSetUpLine, {portName, reason(api)}));
     DCB check{};
     if (api.getCommState(port, check) && check.Parity != state.Parity) {
-        return makeError(Tx(msgNoMarkSpaceParity, {portName}));
+        return makeError(Tx(msgNoMarkSpaceParityWindows, {portName}));
     }
     return {};
 }

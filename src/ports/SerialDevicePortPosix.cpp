@@ -67,6 +67,8 @@ std::string serialOpenErrorMessage(const std::string& path, int error) {
 }
 
 struct SerialDevicePort::Shared : ThreadedPort::LineState {
+    int fd = -1;
+    int wakePipe[2] = {-1, -1}; // a byte in it wakes the reader when the port closes
     std::atomic<bool> stopping{false};
     std::atomic<bool> modemExited{false};
 };
@@ -77,6 +79,8 @@ SerialDevicePort::SerialDevicePort(std::string name, std::string devicePath, Sch
 SerialDevicePort::Shared& SerialDevicePort::state() const { return static_cast<Shared&>(*shared_); }
 
 SerialDevicePort::~SerialDevicePort() { close(); }
+
+bool SerialDevicePort::isOpen() const { return fd_ >= 0; }
 
 Result<void> SerialDevicePort::open() {
     if (isOpen()) return {};
@@ -91,7 +95,7 @@ Result<void> SerialDevicePort::open() {
         return makeError(serialOpenErrorMessage(path_, EBUSY));
     }
     fd_ = fd;
-    if (auto applied = applyLineSettings(); !applied) {
+    if (auto applied = applyLineSettings(false); !applied) {
         ::close(fd_);
         fd_ = -1;
         return applied;
@@ -110,19 +114,21 @@ Result<void> SerialDevicePort::open() {
     tcflush(fd_, TCIOFLUSH);
 
     installWakeHandler();
-    if (pipe2(wakePipe_, O_CLOEXEC) != 0) {
+    auto shared = std::make_shared<Shared>();
+    if (pipe2(shared->wakePipe, O_CLOEXEC) != 0) {
         ::close(fd_);
         fd_ = -1;
         return makeError(Tx(msgNoReaderPipe, {path_}));
     }
-    auto shared = std::make_shared<Shared>();
+    shared->fd = fd_;
     attachLineState(shared);
-    reader_ = std::thread(&SerialDevicePort::readerLoop, this, shared, fd_);
-    modem_ = std::thread(&SerialDevicePort::modemLoop, this, shared, fd_);
+    reader_ = std::thread(&SerialDevicePort::readerLoop, this, shared);
+    modem_ = std::thread(&SerialDevicePort::modemLoop, this, shared);
     return {};
 }
 
-Result<void> SerialDevicePort::applyLineSettings() {
+Result<void> SerialDevicePort::applyLineSettings(bool drainFirst) {
+    if (drainFirst) tcdrain(fd_); // the byte in the adapter keeps its ninth bit
     termios tio{};
     if (tcgetattr(fd_, &tio) != 0) {
         return makeError(Tx(msgCannotReadLineSettings, {path_, std::strerror(errno)}));
@@ -153,7 +159,7 @@ void SerialDevicePort::close() {
     shared_->port = nullptr;
     state().stopping = true;
     const char wake = 1;
-    [[maybe_unused]] ssize_t ignored = ::write(wakePipe_[1], &wake, 1);
+    [[maybe_unused]] ssize_t ignored = ::write(state().wakePipe[1], &wake, 1);
     if (reader_.joinable()) reader_.join();
     if (modem_.joinable()) {
         // The signal may arrive just before the thread enters the ioctl: repeat it.
@@ -166,10 +172,10 @@ void SerialDevicePort::close() {
     int lines = TIOCM_RTS;
     ioctl(fd_, TIOCMBIC, &lines);
     ::close(fd_);
-    ::close(wakePipe_[0]);
-    ::close(wakePipe_[1]);
+    ::close(state().wakePipe[0]);
+    ::close(state().wakePipe[1]);
     fd_ = -1;
-    wakePipe_[0] = wakePipe_[1] = -1;
+    state().wakePipe[0] = state().wakePipe[1] = -1;
     rts_ = false;
     cts_ = false;
 }
@@ -178,16 +184,14 @@ Result<void> SerialDevicePort::setBaud(int rate) {
     if (speedOf(rate) == B0) return makeError(Tx(msgBaudNotSupported, {std::to_string(rate)}));
     baud_ = rate;
     if (!isOpen()) return {};
-    tcdrain(fd_);
-    return applyLineSettings();
+    return applyLineSettings(true);
 }
 
 Result<void> SerialDevicePort::setParity(Parity parity) {
     if (parity == parity_) return {};
     parity_ = parity;
     if (!isOpen()) return {};
-    tcdrain(fd_); // the byte in the adapter keeps its ninth bit
-    return applyLineSettings();
+    return applyLineSettings(true);
 }
 
 void SerialDevicePort::setRts(bool on) {
@@ -216,11 +220,12 @@ void SerialDevicePort::writeByte(std::uint8_t byte) {
     }
 }
 
-void SerialDevicePort::readerLoop(std::shared_ptr<Shared> shared, int fd) {
+void SerialDevicePort::readerLoop(std::shared_ptr<Shared> shared) {
+    const int fd = shared->fd;
     const std::string path = path_;
     std::uint8_t buffer[256];
     for (;;) {
-        pollfd fds[2] = {{wakePipe_[0], POLLIN, 0}, {fd, POLLIN, 0}};
+        pollfd fds[2] = {{shared->wakePipe[0], POLLIN, 0}, {fd, POLLIN, 0}};
         if (poll(fds, 2, -1) < 0) {
             if (errno == EINTR) continue;
             break;
@@ -239,7 +244,8 @@ void SerialDevicePort::readerLoop(std::shared_ptr<Shared> shared, int fd) {
     }
 }
 
-void SerialDevicePort::modemLoop(std::shared_ptr<Shared> shared, int fd) {
+void SerialDevicePort::modemLoop(std::shared_ptr<Shared> shared) {
+    const int fd = shared->fd;
     auto readCts = [fd]() -> std::optional<bool> {
         int status = 0;
         if (ioctl(fd, TIOCMGET, &status) != 0) return std::nullopt;

@@ -23,6 +23,13 @@ constexpr TextEntry kEntries[] = {
         "rfc2217://Host:Port oder sim:<Modell> (z. B. sim:digi32u)",
         "Onbekende poortnaam '%1': gebruik COM1, COM2, een apparaatpad zoals /dev/ttyUSB0, "
         "rfc2217://host:poort of sim:<model> (bijv. sim:digi32u)"),
+    row("Ismeretlen portnév: '%1'. Használja a COM1 … COM256 nevet, az rfc2217://gép:port vagy a "
+        "sim:<modell> alakot (például sim:digi32u)",
+        "Unknown port name '%1': use COM1 to COM256, rfc2217://host:port or sim:<model> (e.g. sim:digi32u)",
+        "Unbekannter Portname '%1': verwenden Sie COM1 bis COM256, rfc2217://Host:Port oder sim:<Modell> "
+        "(z. B. sim:digi32u)",
+        "Onbekende poortnaam '%1': gebruik COM1 tot COM256, rfc2217://host:poort of sim:<model> (bijv. "
+        "sim:digi32u)"),
     row("%1 port: %2", "Port %1: %2", "Port %1: %2", "Poort %1: %2"),
     row("A(z) %1 soros port nem létezik (be van dugva az átalakító? A `controller-cli ports` parancs "
         "kiírja a meglévő portokat)",
@@ -32,6 +39,16 @@ constexpr TextEntry kEntries[] = {
         "ports` listet die vorhandenen Schnittstellen auf)",
         "De seriële poort %1 bestaat niet (is de adapter aangesloten? `controller-cli ports` toont de "
         "aanwezige poorten)"),
+    row("A(z) %1 soros port nem létezik (be van dugva az átalakító? Az Eszközkezelő „Portok (COM és LPT)” "
+        "csoportja mutatja az átalakító COM-számát; a `controller-cli ports` parancs kiírja a meglévő "
+        "portokat)",
+        "The serial port %1 does not exist (is the adapter plugged in? Device Manager shows the adapter's COM "
+        "number under Ports (COM & LPT); `controller-cli ports` lists the ports present)",
+        "Die serielle Schnittstelle %1 existiert nicht (ist der Adapter eingesteckt? Der Geräte-Manager "
+        "zeigt die COM-Nummer des Adapters unter Anschlüsse (COM & LPT); `controller-cli ports` listet die "
+        "vorhandenen Schnittstellen auf)",
+        "De seriële poort %1 bestaat niet (is de adapter aangesloten? Apparaatbeheer toont het COM-nummer "
+        "van de adapter onder Poorten (COM & LPT); `controller-cli ports` toont de aanwezige poorten)"),
     row("Nincs jogosultság a(z) %1 megnyitásához: vegye fel a felhasználót a dialout csoportba (sudo "
         "usermod -aG dialout $USER), majd jelentkezzen ki és be újra",
         "No permission to open %1: add your user to the dialout group (sudo usermod -aG dialout $USER), "
@@ -68,6 +85,15 @@ constexpr TextEntry kEntries[] = {
         "brauchen; verwenden Sie einen anderen Adapter (FTDI und die meisten PL2303-Adapter können es)",
         "De seriële adapter op %1 ondersteunt geen mark/space-pariteit (CMSPAR), die de controllers nodig "
         "hebben; gebruik een andere adapter (FTDI en de meeste PL2303-adapters ondersteunen het)"),
+    row("A(z) %1 soros átalakító illesztőprogramja nem támogatja a mark/space paritást, amelyet a vezérlők "
+        "igényelnek; használjon másik átalakítót (az FTDI és a legtöbb PL2303 átalakító támogatja)",
+        "The driver of the serial adapter at %1 does not support mark/space parity, which the controllers "
+        "need; use another adapter (FTDI and most PL2303 adapters support it)",
+        "Der Treiber des seriellen Adapters an %1 unterstützt keine Mark/Space-Parität, die die Controller "
+        "brauchen; verwenden Sie einen anderen Adapter (FTDI und die meisten PL2303-Adapter können es)",
+        "Het stuurprogramma van de seriële adapter op %1 ondersteunt geen mark/space-pariteit, die de "
+        "controllers nodig hebben; gebruik een andere adapter (FTDI en de meeste PL2303-adapters "
+        "ondersteunen het)"),
     row("a(z) %1 soros eszköz nem válaszol többé (kihúzták?)", "the serial device %1 stopped responding (unplugged?)",
         "das serielle Gerät %1 antwortet nicht mehr (ausgesteckt?)",
         "het seriële apparaat %1 reageert niet meer (losgekoppeld?)"),

@@ -22,8 +22,10 @@ namespace ctl {
 enum MessageText : std::uint16_t {
     // Port names and local serial devices
     msgUnknownPortName,         // %1 the name given
+    msgUnknownPortNameWindows,  // %1 the name given (Windows: COMn names only)
     msgPortAddress,             // %1 port name, %2 why its address is wrong
     msgSerialPortMissing,       // %1 device path
+    msgSerialPortMissingWindows, // %1 COM port name (Windows advice)
     msgSerialPortNoPermission,  // %1 device path
     msgSerialPortBusy,          // %1 device path
     msgSerialPortCannotOpen,    // %1 device path, %2 system reason
@@ -34,6 +36,7 @@ enum MessageText : std::uint16_t {
     msgBaudNotValid,            // %1 rate
     msgCannotSetUpLine,         // %1 device path, %2 system reason
     msgNoMarkSpaceParity,       // %1 device path
+    msgNoMarkSpaceParityWindows, // %1 COM port name
     msgSerialDeviceStopped,     // %1 device path
     msgSerialDeviceCannotWrite, // %1 device path
     msgSerialDeviceGone,        // %1 device path
