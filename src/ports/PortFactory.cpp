@@ -6,6 +6,7 @@
 #include "core/app/IniFile.h"
 #include "core/app/MessageTexts.h"
 #include "core/app/Settings.h"
+#include "ports/LocalPortNames.h"
 #include "ports/Rfc2217PortFactory.h"
 #include "ports/SerialDevicePort.h"
 #include "ports/SimulatedPort.h"
@@ -24,27 +25,18 @@ std::string upper(std::string_view text) {
     return result;
 }
 
-// COM1, COM2, ... (any case): the number, or 0.
-int comNumber(std::string_view name) {
+} // namespace
+
+int comPortNumber(std::string_view name) {
     const std::string u = upper(name);
     if (u.size() < 4 || u.compare(0, 3, "COM") != 0) return 0;
     int number = 0;
     for (char c : u.substr(3)) {
-        if (!std::isdigit(static_cast<unsigned char>(c)) || number > 99) return 0;
+        if (!std::isdigit(static_cast<unsigned char>(c))) return 0;
         number = number * 10 + (c - '0');
+        if (number > localPortNaming().highestComNumber) return 0;
     }
     return number;
-}
-
-} // namespace
-
-std::string PortPathMap::pathFor(const std::string& comName) const {
-    const std::string key = upper(comName);
-    for (const auto& [name, path] : comPortPaths) {
-        if (upper(name) == key && !path.empty()) return path;
-    }
-    const int number = comNumber(comName);
-    return number > 0 ? "/dev/ttyS" + std::to_string(number - 1) : std::string();
 }
 
 PortPathMap portPathsFromSettings(const std::filesystem::path& programFolder) {
@@ -68,13 +60,13 @@ Result<std::unique_ptr<Port>> createPort(std::string_view name, Scheduler& sched
     if (name.starts_with(kRfc2217Prefix)) {
         return createRfc2217Port(text, std::string(name.substr(kRfc2217Prefix.size())), scheduler);
     }
-    if (comNumber(name) > 0) {
+    if (comPortNumber(name) > 0) {
         return std::unique_ptr<Port>(std::make_unique<SerialDevicePort>(text, paths.pathFor(text), scheduler));
     }
-    if (name.starts_with("/")) {
+    if (name.starts_with(localPortNaming().devicePathPrefix)) {
         return std::unique_ptr<Port>(std::make_unique<SerialDevicePort>(text, text, scheduler));
     }
-    return makeError(Tx(msgUnknownPortName, {text}));
+    return makeError(Tx(localPortNaming().unknownNameText, {text}));
 }
 
 } // namespace ctl

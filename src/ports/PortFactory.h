@@ -1,8 +1,9 @@
 // Creates a Port from its name, the one string that names a line everywhere (GUI
 // option, settings file, command line):
-//   COM1, COM2           local serial ports, mapped to device paths by the [Ports]
-//                        section of Controller.ini (defaults /dev/ttyS0, /dev/ttyS1)
-//   /dev/ttyUSB0         a local serial device by path
+//   COM1, COM2           local serial ports: on Linux mapped to device paths by the
+//                        [Ports] section of Controller.ini (defaults /dev/ttyS0,
+//                        /dev/ttyS1), on Windows the ports COM1 to COM256 themselves
+//   /dev/ttyUSB0         a local serial device by path (Windows: \\.\CNCA0)
 //   rfc2217://host:port  an Ethernet serial server (RFC 2217)
 //   sim:<model>          the built-in controller simulator, e.g. sim:5 or sim:digi32u
 #pragma once
@@ -20,7 +21,8 @@
 
 namespace ctl {
 
-// COM names to device paths, as read from the [Ports] section of the settings file.
+// COM names to device paths, as read from the [Ports] section of the settings file
+// (Linux; on Windows pathFor gives \\.\COMn whatever the section says).
 struct PortPathMap {
     std::map<std::string, std::string> comPortPaths;
     std::string pathFor(const std::string& comName) const;

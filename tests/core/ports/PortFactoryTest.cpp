@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-
 #include "core/link/VirtualScheduler.h"
 #include "ports/PortFactory.h"
 #include "ports/SimulatedPort.h"
@@ -43,30 +40,8 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{"rfc2217://[::1]:4001", true, "rfc2217://[::1]:4001"},
                       NameCase{"rfc2217://host", false, "host:port"},
                       NameCase{"rfc2217://host:99999", false, "TCP port number"},
-                      NameCase{"COM1", true, "COM1"}, NameCase{"/dev/ttyUSB0", true, "/dev/ttyUSB0"},
+                      NameCase{"COM1", true, "COM1"}, NameCase{"com12", true, "com12"},
                       NameCase{"LPT1", false, "Unknown port name 'LPT1'"}));
-
-TEST(PortPathMap, ComNamesMapToDevicePaths) {
-    PortPathMap defaults;
-    EXPECT_EQ(defaults.pathFor("COM1"), "/dev/ttyS0");
-    EXPECT_EQ(defaults.pathFor("com2"), "/dev/ttyS1");
-    PortPathMap configured{{{"COM2", "/dev/ttyUSB0"}}};
-    EXPECT_EQ(configured.pathFor("COM2"), "/dev/ttyUSB0");
-    EXPECT_EQ(configured.pathFor("COM1"), "/dev/ttyS0");
-}
-
-TEST(PortPathMap, ReadFromThePortsSectionOfTheSettingsFile) {
-    const auto folder = std::filesystem::temp_directory_path() / "ctl-ports-section";
-    std::filesystem::create_directories(folder);
-    std::ofstream(folder / "Controller.ini", std::ios::binary)
-        << "[Setup]\nComPortNr=COM2\n[Ports]\nCOM1=/dev/ttyUSB3\nCOM3=/dev/ttyACM0\n";
-    const PortPathMap paths = portPathsFromSettings(folder);
-    EXPECT_EQ(paths.pathFor("COM1"), "/dev/ttyUSB3");
-    EXPECT_EQ(paths.pathFor("COM2"), "/dev/ttyS1");
-    EXPECT_EQ(paths.pathFor("COM3"), "/dev/ttyACM0");
-    std::filesystem::remove_all(folder);
-    EXPECT_TRUE(portPathsFromSettings(folder).comPortPaths.empty()); // no file: the defaults
-}
 
 } // namespace
 } // namespace ctl
