@@ -73,8 +73,11 @@ struct SerialDevicePort::Shared : ThreadedPort::LineState {
 
     // Ends an overlapped call: at once when it completed (`started`), else when its event
     // or the stop event is signalled. On stop the call is cancelled and waited for, so
-    // that the driver no longer writes into the caller's OVERLAPPED or buffer.
-    Waited finish(bool started, OVERLAPPED& overlapped, DWORD& done) {
+    // that the driver no longer writes into the caller's OVERLAPPED or buffer. A
+    // WaitCommEvent is also ended by clearing the event mask, the documented way, for
+    // drivers (and Wine) where CancelIoEx does not reach it.
+    enum class Call { Read, CommWait };
+    Waited finish(Call call, bool started, OVERLAPPED& overlapped, DWORD& done) {
         if (started) return Waited::Done;
         if (calls->lastError() != ERROR_IO_PENDING) return Waited::Failed;
         const HANDLE waits[2] = {stop.handle(), overlapped.hEvent};
@@ -83,6 +86,7 @@ struct SerialDevicePort::Shared : ThreadedPort::LineState {
             return calls->getOverlappedResult(device, overlapped, done, false) ? Waited::Done : Waited::Failed;
         }
         calls->cancelIoEx(device, overlapped);
+        if (call == Call::CommWait) calls->setCommMask(device, 0);
         calls->getOverlappedResult(device, overlapped, done, true);
         return woke == WAIT_OBJECT_0 ? Waited::Stopped : Waited::Failed;
     }
@@ -200,7 +204,7 @@ void SerialDevicePort::readerLoop(std::shared_ptr<Shared> shared) {
         ::ResetEvent(overlapped.hEvent);
         DWORD done = 0;
         const bool started = shared->calls->readFile(shared->device, buffer, sizeof buffer, done, overlapped);
-        const Waited waited = shared->finish(started, overlapped, done);
+        const Waited waited = shared->finish(Shared::Call::Read, started, overlapped, done);
         if (waited == Waited::Stopped) return;
         if (waited == Waited::Failed) {
             postToPort<SerialDevicePort>(shared, [name](SerialDevicePort& port) {
@@ -232,7 +236,7 @@ void SerialDevicePort::modemLoop(std::shared_ptr<Shared> shared) {
         DWORD events = 0; // written by the driver when the wait ends
         DWORD done = 0;
         const bool started = shared->calls->waitCommEvent(shared->device, events, overlapped);
-        const Waited waited = shared->finish(started, overlapped, done);
+        const Waited waited = shared->finish(Shared::Call::CommWait, started, overlapped, done);
         if (waited == Waited::Stopped) return;
         if (waited == Waited::Failed) return lost();
         if (!(events & EV_CTS)) continue;

@@ -149,6 +149,10 @@ bool FakeComPort::setCommTimeouts(HANDLE, COMMTIMEOUTS& timeouts) {
 bool FakeComPort::setCommMask(HANDLE, DWORD events) {
     std::lock_guard lock(mutex_);
     log_.push_back("mask " + std::to_string(events));
+    if (pendingWait_) { // a new mask ends the pending wait, with no event
+        *waitEvents_ = 0;
+        complete(std::exchange(pendingWait_, nullptr), {true, 0, 0});
+    }
     return true;
 }
 
@@ -231,7 +235,7 @@ bool FakeComPort::getOverlappedResult(HANDLE, OVERLAPPED& overlapped, DWORD& don
 bool FakeComPort::cancelIoEx(HANDLE, OVERLAPPED& overlapped) {
     std::lock_guard lock(mutex_);
     for (OVERLAPPED** pending : {&pendingRead_, &pendingWait_}) {
-        if (*pending == &overlapped) {
+        if (*pending == &overlapped && !(pending == &pendingWait_ && cancelMissesCommWaits)) {
             *pending = nullptr;
             ++cancelled_;
             complete(&overlapped, {false, 0, ERROR_OPERATION_ABORTED});

@@ -28,6 +28,7 @@ public:
     bool ctsAtOpen = false;
     bool failWrites = false;
     bool failEscapes = false;
+    bool cancelMissesCommWaits = false; // as under Wine: only a new event mask ends a WaitCommEvent
 
     // What the port did, from the loop's thread, in order: "open \\.\COM3",
     // "timeouts", "state Space rts=1 dtr=1", "drain", "SETRTS", "CLRRTS", "mask 8",

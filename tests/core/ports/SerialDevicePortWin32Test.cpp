@@ -91,6 +91,7 @@ TEST(SerialDevicePortWin32, LineSettingsAndRtsGoOutInOrderWithTheRtsLevelKept) {
     EXPECT_LT(timeouts.ReadTotalTimeoutConstant, MAXDWORD);
     EXPECT_GT(timeouts.WriteTotalTimeoutConstant, 0u); // a stuck write ends
 
+    rig.fake.waitUntilBothPending(); // so that close() finds the CTS wait pending
     const std::size_t opened = rig.fake.log().size();
     rig.port.setRts(false);
     ASSERT_TRUE(rig.port.setParity(Parity::Mark));
@@ -105,7 +106,7 @@ TEST(SerialDevicePortWin32, LineSettingsAndRtsGoOutInOrderWithTheRtsLevelKept) {
     EXPECT_EQ(logFrom(rig.fake.log(), opened),
               (std::vector<std::string>{"CLRRTS", "drain", "state Mark rts=0 dtr=1", "write 0B", "SETRTS", "drain",
                                         "state Space rts=1 dtr=1", "write 00", "drain", "state Space rts=1 dtr=1",
-                                        "CLRRTS", "close"}));
+                                        "mask 0", "CLRRTS", "close"}));
     EXPECT_EQ(rig.fake.statesSet().back().BaudRate, 57600u);
     EXPECT_FALSE(rig.port.isOpen());
     EXPECT_FALSE(rig.port.rts());
@@ -170,18 +171,24 @@ TEST(SerialDevicePortWin32, ALostAdapterEndsInPortFailedNamingThePort) {
     }
 }
 
-TEST(SerialDevicePortWin32, CloseOnASilentLineCancelsBothWaitsAndReturns) {
-    ComPortRig rig;
-    ASSERT_TRUE(rig.port.open());
-    rig.fake.waitUntilBothPending();
-    rig.port.close();
-    EXPECT_EQ(rig.fake.cancelled(), 2);
-    EXPECT_FALSE(rig.port.isOpen());
-    EXPECT_EQ(rig.fake.log().back(), "close");
-    // Opens again after a close.
-    ASSERT_TRUE(rig.port.open());
-    rig.fake.receive({0x42});
-    ASSERT_TRUE(rig.loop.runUntil([&] { return rig.listener.bytes.size() == 1; }, 5s));
+TEST(SerialDevicePortWin32, CloseOnASilentLineEndsBothWaitsAndReturns) {
+    for (const bool cancelMissesCommWaits : {false, true}) {
+        SCOPED_TRACE(cancelMissesCommWaits ? "CancelIoEx misses the CTS wait" : "CancelIoEx ends both");
+        ComPortRig rig;
+        rig.fake.cancelMissesCommWaits = cancelMissesCommWaits;
+        ASSERT_TRUE(rig.port.open());
+        rig.fake.waitUntilBothPending();
+        rig.port.close();
+        EXPECT_EQ(rig.fake.cancelled(), cancelMissesCommWaits ? 1 : 2);
+        EXPECT_FALSE(rig.port.isOpen());
+        const auto log = rig.fake.log();
+        EXPECT_EQ(std::vector<std::string>(log.end() - 3, log.end()),
+                  (std::vector<std::string>{"mask 0", "CLRRTS", "close"}));
+        // Opens again after a close.
+        ASSERT_TRUE(rig.port.open());
+        rig.fake.receive({0x42});
+        ASSERT_TRUE(rig.loop.runUntil([&] { return rig.listener.bytes.size() == 1; }, 5s));
+    }
 }
 
 } // namespace
