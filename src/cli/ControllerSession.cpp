@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "ports/LocalPortNames.h"
 #include "ports/PortFactory.h"
 
 namespace ctl::cli {
@@ -34,8 +35,8 @@ public:
 
 void addSessionOptions(CLI::App& command, SessionOptions& options, const std::string& timeoutHelp) {
     command.add_option("--port", options.port,
-                       "Port name: COM1, COM2, a device path such as /dev/ttyUSB0, "
-                       "rfc2217://host:port, or sim:<model> (e.g. sim:digi32u)")
+                       "Port name: " + std::string(localPortNaming().localNamesHelp) +
+                           ", rfc2217://host:port, or sim:<model> (e.g. sim:digi32u)")
         ->required();
     command.add_option("--baud", options.baud,
                        "Configured rate the baud switch requests from a basic-layout controller")

@@ -15,6 +15,7 @@ struct LocalPortNaming {
     int highestComNumber;              // COM1 .. COM<this> are port names
     std::string_view devicePathPrefix; // a name that starts so is a device path
     MessageText unknownNameText;       // what a name that is none of these gets told
+    std::string_view localNamesHelp;   // the local names, for --port's help
 };
 
 const LocalPortNaming& localPortNaming();

@@ -6,7 +6,8 @@
 namespace ctl {
 
 const LocalPortNaming& localPortNaming() {
-    static constexpr LocalPortNaming naming{999, "/", msgUnknownPortName};
+    static constexpr LocalPortNaming naming{999, "/", msgUnknownPortName,
+                                                   "COM1, COM2, a device path such as /dev/ttyUSB0"};
     return naming;
 }
 

@@ -4,7 +4,7 @@
 namespace ctl {
 
 const LocalPortNaming& localPortNaming() {
-    static constexpr LocalPortNaming naming{256, "\\\\.\\", msgUnknownPortNameWindows};
+    static constexpr LocalPortNaming naming{256, "\\\\.\\", msgUnknownPortNameWindows, "COM1 to COM256"};
     return naming;
 }
 

@@ -4,6 +4,8 @@
 #include <QCoreApplication>
 #include <cstdio>
 
+#include "ports/LocalPortNames.h"
+
 namespace ctl {
 
 namespace {
@@ -14,9 +16,11 @@ struct GuiParser {
     QCommandLineOption screenshot{"screenshot", "Save a picture of the main window to FILE and quit.", "FILE"};
     QCommandLineOption port{"port",
                             "Use the line NAME for this run instead of the port in Controller.ini "
-                            "(nothing is written): COM1, COM2, a device path such as /dev/ttyUSB0, "
-                            "rfc2217://host:port, or sim:<model> for the built-in simulator "
-                            "(e.g. sim:digi32u or sim:5).",
+                            "(nothing is written): " +
+                                QString::fromUtf8(localPortNaming().localNamesHelp.data(),
+                                                  static_cast<qsizetype>(localPortNaming().localNamesHelp.size())) +
+                                ", rfc2217://host:port, or sim:<model> for the built-in simulator "
+                                "(e.g. sim:digi32u or sim:5).",
                             "NAME"};
     QCommandLineOption projectorEditor{"projector-editor",
                                        "Open only the projector editor of MODEL: 16ch (digi 32U), 20ch (genius) "
