@@ -22,13 +22,14 @@ protected:
 
 TEST_F(WriteCommand, RefusesWhatTheFileAndOptionsDecideBeforeContact) {
     const std::string file = kvProgramFile("prog.dat");
-    // A port that does not exist: a refusal must come before any contact is tried.
-    const CliRun wrongName = run({"write", "--port", "/dev/nonexistent-port", file, "--place", "1"});
+    // A port that does not exist (a COM name is a port name on every system): a refusal
+    // must come before any contact is tried.
+    const CliRun wrongName = run({"write", "--port", "COM250", file, "--place", "1"});
     EXPECT_EQ(wrongName.exitCode, 2);
     EXPECT_NE(wrongName.err.find("bin"), std::string::npos);
-    const CliRun noSignature = run({"write", "--port", "/dev/nonexistent-port", write("x.bin", "not a data file")});
+    const CliRun noSignature = run({"write", "--port", "COM250", write("x.bin", "not a data file")});
     EXPECT_EQ(noSignature.exitCode, 2);
-    const CliRun badBaud = run({"write", "--port", "/dev/nonexistent-port", kvProgramFile(), "--baud", "1234"});
+    const CliRun badBaud = run({"write", "--port", "COM250", kvProgramFile(), "--baud", "1234"});
     EXPECT_EQ(badBaud.exitCode, 2);
 }
 
