@@ -180,20 +180,6 @@ void SerialDevicePort::close() {
     cts_ = false;
 }
 
-Result<void> SerialDevicePort::setBaud(int rate) {
-    if (speedOf(rate) == B0) return makeError(Tx(msgBaudNotSupported, {std::to_string(rate)}));
-    baud_ = rate;
-    if (!isOpen()) return {};
-    return applyLineSettings(true);
-}
-
-Result<void> SerialDevicePort::setParity(Parity parity) {
-    if (parity == parity_) return {};
-    parity_ = parity;
-    if (!isOpen()) return {};
-    return applyLineSettings(true);
-}
-
 void SerialDevicePort::setRts(bool on) {
     if (!isOpen()) return;
     int lines = TIOCM_RTS;

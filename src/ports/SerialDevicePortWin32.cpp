@@ -157,20 +157,6 @@ void SerialDevicePort::close() {
     cts_ = false;
 }
 
-Result<void> SerialDevicePort::setBaud(int rate) {
-    if (!serialDeviceSupportsBaud(rate)) return makeError(Tx(msgBaudNotSupported, {std::to_string(rate)}));
-    baud_ = rate;
-    if (!isOpen()) return {};
-    return applyLineSettings(true);
-}
-
-Result<void> SerialDevicePort::setParity(Parity parity) {
-    if (parity == parity_) return {};
-    parity_ = parity;
-    if (!isOpen()) return {};
-    return applyLineSettings(true);
-}
-
 void SerialDevicePort::setRts(bool on) {
     if (!isOpen()) return;
     // SetCommState would put RTS back to the level it was last given: keep it current.
