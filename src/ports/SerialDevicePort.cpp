@@ -20,4 +20,10 @@ Result<void> SerialDevicePort::setParity(Parity parity) {
     return applyLineSettings(true);
 }
 
+void SerialDevicePort::postDeviceGone(const std::shared_ptr<LineState>& state, const std::string& deviceName) {
+    postToPort<SerialDevicePort>(state, [deviceName](SerialDevicePort& port) {
+        port.fail(Tx(msgSerialDeviceGone, {deviceName}));
+    });
+}
+
 } // namespace ctl

@@ -49,6 +49,8 @@ private:
     Result<void> applyLineSettings(bool drainFirst);
     void readerLoop(std::shared_ptr<Shared> shared);
     void modemLoop(std::shared_ptr<Shared> shared);
+    // From a thread: the device `deviceName` went away; reported from the loop.
+    void postDeviceGone(const std::shared_ptr<LineState>& state, const std::string& deviceName);
 
     std::string path_;
     SerialDeviceCalls* calls_ = nullptr;

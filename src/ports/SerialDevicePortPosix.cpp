@@ -220,10 +220,7 @@ void SerialDevicePort::readerLoop(std::shared_ptr<Shared> shared) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
         if (n <= 0 || (fds[1].revents & (POLLHUP | POLLERR | POLLNVAL))) {
-            postToPort<SerialDevicePort>(shared, [path](SerialDevicePort& port) {
-                port.fail(Tx(msgSerialDeviceGone, {path}));
-            });
-            return;
+            return postDeviceGone(shared, path);
         }
         queueReceived(*shared, buffer, static_cast<std::size_t>(n));
         postDataAvailable(shared);

@@ -192,13 +192,14 @@ void SerialDevicePort::readerLoop(std::shared_ptr<Shared> shared) {
         const bool started = shared->calls->readFile(shared->device, buffer, sizeof buffer, done, overlapped);
         const Waited waited = shared->finish(Shared::Call::Read, started, overlapped, done);
         if (waited == Waited::Stopped) return;
-        if (waited == Waited::Failed) {
-            postToPort<SerialDevicePort>(shared, [name](SerialDevicePort& port) {
-                port.fail(Tx(msgSerialDeviceGone, {name}));
-            });
-            return;
+        if (waited == Waited::Failed) return postDeviceGone(shared, name);
+        if (done == 0) {
+            // The idle time-out: nothing came. A driver whose adapter was pulled out may
+            // go on ending reads so instead of failing them; the modem status tells.
+            DWORD status = 0;
+            if (shared->calls->getCommModemStatus(shared->device, status)) continue;
+            return postDeviceGone(shared, name);
         }
-        if (done == 0) continue; // the idle time-out: nothing came
         queueReceived(*shared, buffer, done);
         postDataAvailable(shared);
     }
@@ -208,11 +209,6 @@ void SerialDevicePort::modemLoop(std::shared_ptr<Shared> shared) {
     const std::string name = name_;
     auto post = [&](bool level) {
         postToPort<SerialDevicePort>(shared, [level](SerialDevicePort& port) { port.ctsArrived(level); });
-    };
-    auto lost = [&] {
-        postToPort<SerialDevicePort>(shared, [name](SerialDevicePort& port) {
-            port.fail(Tx(msgSerialDeviceGone, {name}));
-        });
     };
     bool last = shared->initialCts;
     while (!shared->stopping()) {
@@ -224,10 +220,10 @@ void SerialDevicePort::modemLoop(std::shared_ptr<Shared> shared) {
         const bool started = shared->calls->waitCommEvent(shared->device, events, overlapped);
         const Waited waited = shared->finish(Shared::Call::CommWait, started, overlapped, done);
         if (waited == Waited::Stopped) return;
-        if (waited == Waited::Failed) return lost();
+        if (waited == Waited::Failed) return postDeviceGone(shared, name);
         if (!(events & EV_CTS)) continue;
         DWORD status = 0;
-        if (!shared->calls->getCommModemStatus(shared->device, status)) return lost();
+        if (!shared->calls->getCommModemStatus(shared->device, status)) return postDeviceGone(shared, name);
         const bool level = (status & MS_CTS_ON) != 0;
         // EV_CTS says the line moved. Reading the level it had, it went there and back
         // before this thread looked (a short pulse): both edges are passed on.

@@ -86,6 +86,12 @@ void FakeComPort::failWaits() {
     if (pendingWait_) complete(std::exchange(pendingWait_, nullptr), {false, 0, ERROR_GEN_FAILURE});
 }
 
+void FakeComPort::vanishQuietly() {
+    std::lock_guard lock(mutex_);
+    quietlyGone_ = true;
+    if (pendingRead_) complete(std::exchange(pendingRead_, nullptr), {true, 0, 0});
+}
+
 void FakeComPort::waitUntilBothPending() {
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [this] { return pendingRead_ && pendingWait_; });
@@ -171,7 +177,7 @@ bool FakeComPort::escapeCommFunction(HANDLE, DWORD function) {
 
 bool FakeComPort::getCommModemStatus(HANDLE, DWORD& status) {
     std::lock_guard lock(mutex_);
-    if (unplugged_) return fail(ERROR_ACCESS_DENIED);
+    if (unplugged_ || quietlyGone_) return fail(ERROR_BAD_COMMAND);
     status = modemStatus_;
     return true;
 }

@@ -43,6 +43,7 @@ public:
     void signalCts(bool levelNow); // EV_CTS with the level CTS has now (the same: a pulse)
     void unplug();                 // pending and later calls fail
     void failWaits();              // the CTS wait fails, the reader goes on
+    void vanishQuietly();          // reads end with no bytes (as at the idle time-out), the modem status fails
     // Blocks until both threads wait in an overlapped call.
     void waitUntilBothPending();
 
@@ -83,6 +84,7 @@ private:
     DWORD modemStatus_ = 0;
     bool unplugged_ = false;
     bool waitsFail_ = false;
+    bool quietlyGone_ = false;
     bool ctsHistory_ = false; // an EV_CTS that came while no wait was pending
     std::deque<std::uint8_t> line_;
     OVERLAPPED* pendingRead_ = nullptr;

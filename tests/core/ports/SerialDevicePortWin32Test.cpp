@@ -145,6 +145,8 @@ TEST(SerialDevicePortWin32, ALostAdapterEndsInPortFailedNamingThePort) {
     } cases[] = {
         {"unplugged", [](ComPortRig& r) { r.fake.unplug(); }, "Lost the line on COM3: the serial device COM3 disappeared"},
         {"CTS wait fails", [](ComPortRig& r) { r.fake.failWaits(); }, "the serial device COM3 disappeared"},
+        {"reads time out on a gone adapter", [](ComPortRig& r) { r.fake.vanishQuietly(); },
+         "the serial device COM3 disappeared"},
         {"write fails",
          [](ComPortRig& r) {
              r.fake.failWrites = true;
