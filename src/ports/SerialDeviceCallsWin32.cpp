@@ -10,7 +10,9 @@ public:
         return ::GetCommState(port, &state);
     }
     bool setCommState(HANDLE port, DCB& state) override { return ::SetCommState(port, &state); }
-    bool getCommProperties(HANDLE port, COMMPROP& properties) override { return ::GetCommProperties(port, &properties); }
+    bool getCommProperties(HANDLE port, COMMPROP& properties) override {
+        return ::GetCommProperties(port, &properties);
+    }
     bool flushFileBuffers(HANDLE port) override { return ::FlushFileBuffers(port); }
     DWORD lastError() override { return ::GetLastError(); }
 

@@ -109,7 +109,9 @@ Result<void> SerialDevicePort::open() {
     if (isOpen()) return {};
     SerialDeviceCalls& calls = *calls_;
     const HANDLE device = calls.openDevice(pathFromUtf8(path_).wstring());
-    if (device == INVALID_HANDLE_VALUE) return makeError(serialOpenErrorMessage(name_, static_cast<int>(calls.lastError())));
+    if (device == INVALID_HANDLE_VALUE) {
+        return makeError(serialOpenErrorMessage(name_, static_cast<int>(calls.lastError())));
+    }
     auto refuse = [&](std::string message) -> Result<void> {
         calls.closeHandle(device);
         return makeError(std::move(message));
@@ -127,7 +129,9 @@ Result<void> SerialDevicePort::open() {
     if (!calls.getCommModemStatus(device, status)) return refuse(Tx(msgCannotReadLineSettings, {name_, reason(calls)}));
 
     auto shared = std::make_shared<Shared>();
-    if (!shared->eventsCreated()) return refuse(Tx(msgCannotSetUpLine, {name_, std::system_category().message(static_cast<int>(::GetLastError()))}));
+    if (!shared->eventsCreated()) {
+        return refuse(Tx(msgCannotSetUpLine, {name_, std::system_category().message(static_cast<int>(::GetLastError()))}));
+    }
     shared->calls = &calls;
     shared->device = device;
     shared->initialCts = (status & MS_CTS_ON) != 0;

@@ -171,7 +171,9 @@ bool FakeComPort::purgeComm(HANDLE, DWORD) {
 bool FakeComPort::escapeCommFunction(HANDLE, DWORD function) {
     std::lock_guard lock(mutex_);
     if (unplugged_ || failEscapes) return fail(ERROR_GEN_FAILURE);
-    log_.push_back(function == SETRTS ? "SETRTS" : function == CLRRTS ? "CLRRTS" : "escape " + std::to_string(function));
+    log_.push_back(function == SETRTS   ? "SETRTS"
+                   : function == CLRRTS ? "CLRRTS"
+                                        : "escape " + std::to_string(function));
     return true;
 }
 

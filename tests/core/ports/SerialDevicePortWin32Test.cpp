@@ -143,7 +143,8 @@ TEST(SerialDevicePortWin32, ALostAdapterEndsInPortFailedNamingThePort) {
         void (*fault)(ComPortRig&);
         const char* says;
     } cases[] = {
-        {"unplugged", [](ComPortRig& r) { r.fake.unplug(); }, "Lost the line on COM3: the serial device COM3 disappeared"},
+        {"unplugged", [](ComPortRig& r) { r.fake.unplug(); },
+         "Lost the line on COM3: the serial device COM3 disappeared"},
         {"CTS wait fails", [](ComPortRig& r) { r.fake.failWaits(); }, "the serial device COM3 disappeared"},
         {"reads time out on a gone adapter", [](ComPortRig& r) { r.fake.vanishQuietly(); },
          "the serial device COM3 disappeared"},
