@@ -9,8 +9,15 @@ if(TARGET controller)
   install(FILES ${PROJECT_SOURCE_DIR}/packaging/controller.svg
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 endif()
-install(TARGETS controller-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/controller)
+if(WIN32)
+  # The zip unpacks into one folder holding the program and its README: nothing to
+  # install, the program runs from wherever the folder is put.
+  install(TARGETS controller-cli RUNTIME DESTINATION .)
+  install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION .)
+else()
+  install(TARGETS controller-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/controller)
+endif()
 
 set(CPACK_PACKAGE_NAME controller)
 set(CPACK_PACKAGE_VENDOR "Controller developers")

@@ -1,22 +1,16 @@
 #include "core/link/RealtimeLoop.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
-#include <ctime>
-#include <sys/eventfd.h>
-#include <unistd.h>
 #include <utility>
 
 #include "core/link/ThreadTiming.h"
 
 namespace ctl {
 
-RealtimeLoop::RealtimeLoop() : epoch_(Clock::now()), wakeFd_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+RealtimeLoop::RealtimeLoop() : epoch_(Clock::now()) {}
 
-RealtimeLoop::~RealtimeLoop() {
-    if (wakeFd_ >= 0) ::close(wakeFd_);
-}
+RealtimeLoop::~RealtimeLoop() = default;
 
 Micros RealtimeLoop::now() const {
     return std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - epoch_).count();
@@ -37,13 +31,10 @@ bool RealtimeLoop::notePosted() {
     return std::exchange(sleeping_, false);
 }
 
-void RealtimeLoop::wakeSleeper() {
-    const std::uint64_t one = 1;
-    [[maybe_unused]] const ssize_t ignored = ::write(wakeFd_, &one, sizeof one);
-}
+void RealtimeLoop::wakeSleeper() { waiter_.wake(); }
 
 bool RealtimeLoop::watchReadable(int fd, Task onReadable) {
-    if (wakeFd_ < 0 || fd < 0) return false;
+    if (!waiter_.canWatch() || fd < 0) return false;
     unwatch(fd);
     watches_.push_back(std::make_unique<Watch>(Watch{fd, std::move(onReadable)}));
     return true;
@@ -149,40 +140,31 @@ void RealtimeLoop::waitUntil(std::unique_lock<std::mutex>& lock, Micros wakeAt) 
 bool RealtimeLoop::sleep(std::unique_lock<std::mutex>& lock, std::optional<Micros> until) {
     if (posted_.load(std::memory_order_relaxed)) return true;
     std::erase_if(watches_, [](const auto& watch) { return watch->removed; });
-    pollSet_.clear();
-    pollSet_.push_back({wakeFd_, POLLIN, 0});
-    for (const auto& watch : watches_) pollSet_.push_back({watch->fd, POLLIN, 0});
-    if (wakeFd_ < 0 && (!until || *until > now() + 1000)) until = now() + 1000; // no waker: look again soon
+    watchedFds_.clear();
+    for (const auto& watch : watches_) watchedFds_.push_back(watch->fd);
+    if (!waiter_.canWake() && (!until || *until > now() + 1000)) until = now() + 1000; // no waker: look again soon
     sleeping_ = true;
     lock.unlock();
-    timespec timeout{};
-    if (until) {
-        const Micros left = std::max<Micros>(*until - now(), 0);
-        timeout.tv_sec = static_cast<std::time_t>(left / 1'000'000);
-        timeout.tv_nsec = static_cast<long>(left % 1'000'000) * 1000;
-    }
-    const int ready = ppoll(pollSet_.data(), pollSet_.size(), until ? &timeout : nullptr, nullptr);
+    std::optional<Micros> timeout;
+    if (until) timeout = std::max<Micros>(*until - now(), 0);
+    const bool woken = waiter_.wait(watchedFds_, readyFds_, timeout);
     wakeUps_.fetch_add(1, std::memory_order_relaxed);
-    if (ready > 0 && pollSet_[0].revents) {
-        std::uint64_t count = 0;
-        [[maybe_unused]] const ssize_t ignored = ::read(wakeFd_, &count, sizeof count);
-    }
     lock.lock();
     sleeping_ = false;
-    if (ready > 0 && ready > (pollSet_[0].revents ? 1 : 0)) {
+    if (std::find(readyFds_.begin(), readyFds_.end(), 1) != readyFds_.end()) {
         lock.unlock(); // posts from the watch tasks need not wake anyone
         runReadyWatches();
         lock.lock();
     }
-    return ready != 0 || posted_.load(std::memory_order_relaxed); // an interrupted ppoll looks again too
+    return woken || posted_.load(std::memory_order_relaxed);
 }
 
 // Runs, without the lock, the task of each watched descriptor the last sleep found
 // ready. A task may watch or unwatch descriptors (removal is only marked meanwhile).
 void RealtimeLoop::runReadyWatches() {
-    const std::size_t count = std::min(pollSet_.size() - 1, watches_.size());
+    const std::size_t count = std::min(readyFds_.size(), watches_.size());
     for (std::size_t i = 0; i < count; ++i) {
-        if (!pollSet_[i + 1].revents) continue;
+        if (!readyFds_[i]) continue;
         Watch& watch = *watches_[i];
         if (!watch.removed) watch.onReadable();
     }

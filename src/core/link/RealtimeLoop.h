@@ -4,10 +4,10 @@
 // ports' reader threads deliver their events with post()); timers belong to the
 // loop's thread.
 //
-// Waiting: the loop sleeps in ppoll on an eventfd (written by post() and the like only
-// while the loop sleeps) and on the descriptors given to watchReadable(), whose tasks
-// run on the loop as soon as they are readable: a socket served this way costs no
-// thread hop. With nothing queued the loop blocks until something is posted. Before a
+// Waiting: the loop sleeps in its LoopWaiter (an eventfd and ppoll on Linux, an event
+// object on Windows), woken by post() and the like only while the loop sleeps. On
+// Linux it also waits on the descriptors given to watchReadable(), whose tasks run on
+// the loop as soon as they are readable: a socket served this way costs no thread hop. With nothing queued the loop blocks until something is posted. Before a
 // due event it sleeps until shortly before the due time and spins only the last
 // stretch, so that events run on time without burning a core. The stretch follows
 // the wake-up lateness measured on this machine (a sleep ends late by the kernel's
@@ -23,9 +23,8 @@
 #include <optional>
 #include <vector>
 
-#include <poll.h>
-
 #include "core/link/EventQueue.h"
+#include "core/link/LoopWaiter.h"
 #include "core/link/Scheduler.h"
 #include "core/link/WakeLateness.h"
 
@@ -74,7 +73,7 @@ private:
     bool runLoop(std::optional<Micros> deadline, const std::function<bool()>* done);
     // Waits (lock held on entry and exit) until `wakeAt`, something is posted or quit.
     void waitUntil(std::unique_lock<std::mutex>& lock, Micros wakeAt);
-    // Sleeps in ppoll (lock held on entry and exit, released meanwhile) until `until`
+    // Sleeps in the waiter (lock held on entry and exit, released meanwhile) until `until`
     // (none: no limit), a post, or a watched descriptor, whose tasks it runs. True
     // when something other than the time ended it.
     bool sleep(std::unique_lock<std::mutex>& lock, std::optional<Micros> until);
@@ -93,8 +92,8 @@ private:
     using Clock = std::chrono::steady_clock;
     const Clock::time_point epoch_;
     mutable std::mutex mutex_;
-    int wakeFd_ = -1;      // eventfd; -1 when none could be made (sleeps are then short)
-    bool sleeping_ = false; // under the lock: the loop is in ppoll or about to be
+    detail::LoopWaiter waiter_;
+    bool sleeping_ = false; // under the lock: the loop is in the waiter or about to be
     detail::EventQueue queue_;
     struct Watch {
         int fd;
@@ -102,7 +101,8 @@ private:
         bool removed = false;
     };
     std::vector<std::unique_ptr<Watch>> watches_; // loop's thread only
-    std::vector<pollfd> pollSet_;                 // the last sleep's: [eventfd, watches_...]
+    std::vector<int> watchedFds_;                 // the last sleep's, in the order of watches_
+    std::vector<char> readyFds_;                  // and which of them it found ready
     bool quitRequested_ = false;
     std::atomic<bool> posted_{false}; // written under the lock, read while spinning
     std::atomic<std::uint64_t> wakeUps_{0};
