@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <future>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -359,7 +360,7 @@ TEST(Rfc2217Port, AFloodingPeerThatNeverReadsNeitherStallsTheLoopNorGrowsIt) {
 }
 
 TEST(Rfc2217Port, ClosesAtOnceWhilePeerIsSilent) {
-    // The kernel completes the connection, but nobody ever answers the set-up.
+    // The peer accepts the connection, but never answers the set-up.
     auto fd = tcp::listenOn({"127.0.0.1", 0});
     ASSERT_TRUE(fd.ok());
     tcp::SocketHandle listenFd = *fd;
@@ -368,9 +369,15 @@ TEST(Rfc2217Port, ClosesAtOnceWhilePeerIsSilent) {
     Recorder recorder(port);
     port.setListener(&recorder);
     ASSERT_TRUE(port.open().ok());
+    std::string peer;
+    tcp::SocketHandle accepted = tcp::acceptConnection(listenFd, peer);
+    ASSERT_NE(accepted, tcp::kNoSocket);
     loop.runFor(50ms);
     EXPECT_TRUE(port.connecting());
-    port.close(); // must not wait for the peer
+    // Must not wait for the peer: the network thread waits in its receive.
+    auto closing = std::async(std::launch::async, [&] { port.close(); });
+    ASSERT_EQ(closing.wait_for(10s), std::future_status::ready) << "close() hangs";
+    tcp::closeSocket(accepted);
     EXPECT_FALSE(port.isOpen());
     EXPECT_FALSE(port.connecting());
     loop.runFor(10ms);
