@@ -13,24 +13,12 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "ports/SocketAddressParts.h"
+
 namespace ctl::tcp {
 
 Result<std::vector<SocketAddress>> resolveAddresses(const std::string& host, int port, bool passive) {
-    addrinfo hints{};
-    hints.ai_family = AF_UNSPEC;
-    hints.ai_socktype = SOCK_STREAM;
-    if (passive) hints.ai_flags = AI_PASSIVE;
-    addrinfo* list = nullptr;
-    const std::string service = std::to_string(port);
-    const int rc = getaddrinfo(host.empty() ? nullptr : host.c_str(), service.c_str(), &hints, &list);
-    if (rc != 0) return makeError(gai_strerror(rc));
-    std::vector<SocketAddress> addresses;
-    for (addrinfo* a = list; a; a = a->ai_next) {
-        const auto* raw = reinterpret_cast<const std::byte*>(a->ai_addr);
-        addresses.push_back({a->ai_family, a->ai_socktype, a->ai_protocol, {raw, raw + a->ai_addrlen}});
-    }
-    freeaddrinfo(list);
-    return addresses;
+    return address_parts::resolve(host, port, passive, [](int code) { return std::string(gai_strerror(code)); });
 }
 
 SocketHandle openSocket(const SocketAddress& address, bool nonBlocking) {
@@ -71,23 +59,11 @@ SocketHandle acceptConnection(SocketHandle listening, std::string& peer) {
     socklen_t length = sizeof address;
     const int fd = accept4(listening, reinterpret_cast<sockaddr*>(&address), &length, SOCK_CLOEXEC);
     if (fd < 0) return kNoSocket;
-    char text[INET6_ADDRSTRLEN] = "?";
-    if (address.ss_family == AF_INET) {
-        inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in&>(address).sin_addr, text, sizeof text);
-    } else if (address.ss_family == AF_INET6) {
-        inet_ntop(AF_INET6, &reinterpret_cast<const sockaddr_in6&>(address).sin6_addr, text, sizeof text);
-    }
-    peer = text;
+    peer = address_parts::hostText(address);
     return fd;
 }
 
-int localPort(SocketHandle socket) {
-    sockaddr_storage address{};
-    socklen_t length = sizeof address;
-    if (getsockname(socket, reinterpret_cast<sockaddr*>(&address), &length) != 0) return 0;
-    if (address.ss_family == AF_INET6) return ntohs(reinterpret_cast<sockaddr_in6*>(&address)->sin6_port);
-    return ntohs(reinterpret_cast<sockaddr_in*>(&address)->sin_port);
-}
+int localPort(SocketHandle socket) { return address_parts::boundPort<socklen_t>(socket); }
 
 void setNonBlocking(SocketHandle socket, bool nonBlocking) {
     const int flags = fcntl(socket, F_GETFL);

@@ -8,6 +8,8 @@
 #include <climits>
 #include <type_traits>
 
+#include "ports/SocketAddressParts.h"
+
 #ifndef WSA_FLAG_NO_HANDLE_INHERIT
 #define WSA_FLAG_NO_HANDLE_INHERIT 0x80
 #endif
@@ -47,21 +49,8 @@ std::string utf8(const wchar_t* text, int length) {
 
 Result<std::vector<SocketAddress>> resolveAddresses(const std::string& host, int port, bool passive) {
     startWinsock();
-    addrinfo hints{};
-    hints.ai_family = AF_UNSPEC;
-    hints.ai_socktype = SOCK_STREAM;
-    if (passive) hints.ai_flags = AI_PASSIVE;
-    addrinfo* list = nullptr;
-    const std::string service = std::to_string(port);
-    const int rc = getaddrinfo(host.empty() ? nullptr : host.c_str(), service.c_str(), &hints, &list);
-    if (rc != 0) return makeError(socketErrorText(rc)); // getaddrinfo gives a WSA code
-    std::vector<SocketAddress> addresses;
-    for (addrinfo* a = list; a; a = a->ai_next) {
-        const auto* raw = reinterpret_cast<const std::byte*>(a->ai_addr);
-        addresses.push_back({a->ai_family, a->ai_socktype, a->ai_protocol, {raw, raw + a->ai_addrlen}});
-    }
-    freeaddrinfo(list);
-    return addresses;
+    // getaddrinfo gives a WSA error code.
+    return address_parts::resolve(host, port, passive, socketErrorText);
 }
 
 SocketHandle openSocket(const SocketAddress& address, bool nonBlocking) {
@@ -108,23 +97,11 @@ SocketHandle acceptConnection(SocketHandle listening, std::string& peer) {
     // Accepted sockets may inherit the listening socket's flags, but not reliably the
     // handle's: keep it out of child processes.
     SetHandleInformation(reinterpret_cast<HANDLE>(s), HANDLE_FLAG_INHERIT, 0);
-    char text[INET6_ADDRSTRLEN] = "?";
-    if (address.ss_family == AF_INET) {
-        inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in&>(address).sin_addr, text, sizeof text);
-    } else if (address.ss_family == AF_INET6) {
-        inet_ntop(AF_INET6, &reinterpret_cast<const sockaddr_in6&>(address).sin6_addr, text, sizeof text);
-    }
-    peer = text;
+    peer = address_parts::hostText(address);
     return s;
 }
 
-int localPort(SocketHandle socket) {
-    sockaddr_storage address{};
-    int length = sizeof address;
-    if (getsockname(socket, reinterpret_cast<sockaddr*>(&address), &length) != 0) return 0;
-    if (address.ss_family == AF_INET6) return ntohs(reinterpret_cast<sockaddr_in6*>(&address)->sin6_port);
-    return ntohs(reinterpret_cast<sockaddr_in*>(&address)->sin_port);
-}
+int localPort(SocketHandle socket) { return address_parts::boundPort<int>(socket); }
 
 void setNonBlocking(SocketHandle socket, bool nonBlocking) {
     u_long mode = nonBlocking ? 1 : 0;
