@@ -57,3 +57,23 @@ function(controller_unit_tests name dir)
     gtest_discover_tests(test_${name} PROPERTIES LABELS unit DISCOVERY_TIMEOUT 60)
   endif()
 endfunction()
+
+# controller_windows_manifest(TARGET): on Windows, embeds a manifest that sets the
+# process's code page to UTF-8, so that argv and every narrow file call carry UTF-8
+# names. MSVC merges a listed .manifest with the one it makes; MinGW's windres takes it
+# as resource 1 of type RT_MANIFEST (24) through a one-line .rc.
+function(controller_windows_manifest target)
+  if(NOT WIN32)
+    return()
+  endif()
+  set(CONTROLLER_MANIFEST_NAME ${target})
+  set(manifest ${CMAKE_CURRENT_BINARY_DIR}/${target}.manifest)
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/windows-utf8.manifest.in ${manifest} @ONLY)
+  if(MSVC)
+    target_sources(${target} PRIVATE ${manifest})
+  else()
+    set(rc ${CMAKE_CURRENT_BINARY_DIR}/${target}-manifest.rc)
+    file(WRITE ${rc} "1 24 \"${manifest}\"\n")
+    target_sources(${target} PRIVATE ${rc})
+  endif()
+endfunction()

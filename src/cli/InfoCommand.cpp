@@ -8,6 +8,7 @@
 #include "cli/LanguageOption.h"
 
 #include "core/events/ShowFile.h"
+#include "core/files/Utf8Path.h"
 #include "core/link/DeviceTypes.h"
 #include "core/projector/ProfileSummary.h"
 #include "core/transfer/DataFileHeader.h"
@@ -58,7 +59,7 @@ Result<FileInfo> inspect(const std::string& path) {
     info.showChannelCount = showChannelCount(file->bytes, info.header);
     if (info.header.signatureOk && !isFirmwareKind(info.header.kind)) {
         std::error_code ec;
-        const std::uint64_t size = file->longer ? std::filesystem::file_size(path, ec) : file->bytes.size();
+        const std::uint64_t size = file->longer ? std::filesystem::file_size(pathFromUtf8(path), ec) : file->bytes.size();
         if (!ec) info.payloadBytes = size - kDataFileHeaderSize;
         if (auto expected = expectedPayloadSize(info.header.kind, info.header.deviceType, path)) {
             info.expectedPayloadBytes = *expected;

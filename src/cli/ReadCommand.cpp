@@ -23,6 +23,7 @@
 #include <iostream>
 #include <optional>
 
+#include "core/files/Utf8Path.h"
 #include "core/read/DeviceToFile.h"
 
 namespace ctl::cli {
@@ -109,7 +110,7 @@ void runRead(const ReadOptions& options) {
     }
     report.item = options.item;
     std::error_code ec;
-    if (std::filesystem::exists(options.output, ec) && !options.force) {
+    if (std::filesystem::exists(pathFromUtf8(options.output), ec) && !options.force) {
         finish(options, report, kExitRefused, options.output + " exists; give --force to replace it.");
     }
 

@@ -20,6 +20,7 @@
 
 #include "cli/ControllerSession.h"
 #include "cli/ProgressBar.h"
+#include "core/files/Utf8Path.h"
 #include "core/transfer/DataFileHeader.h"
 #include "core/transfer/DataKind.h"
 #include "core/transfer/FileIo.h"
@@ -66,7 +67,7 @@ public:
         if (!read) throw CommandFailed(read.error().message, kExitOther);
         if (read->longer) throw CommandFailed("\"" + o_.file + "\" is larger than any file this tool copies.", kExitRefused);
         file_ = std::move(read->bytes);
-        const std::string name = std::filesystem::path(o_.file).filename().string();
+        const std::string name = utf8FromPath(pathFromUtf8(o_.file).filename());
         if (!hasCopyableName(name)) refuse("\"" + name + "\" cannot be copied: its name does not end in \"bin\" or \"BIN\".");
         if (!signatureMatchesBytes(file_)) refuse("\"" + name + "\" cannot be copied: it does not begin with the signature of this tool's files.");
         if (o_.place && o_.freePlace) refuse("--place and --free-place exclude each other.");

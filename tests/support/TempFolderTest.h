@@ -18,15 +18,10 @@ protected:
     std::filesystem::path dir = std::filesystem::temp_directory_path() / folderName();
 
     void SetUp() override {
-        std::filesystem::remove_all(dir);
+        removeFolder();
         std::filesystem::create_directories(dir);
     }
-    // A test may have made the folder read-only: give it back before removing it.
-    void TearDown() override {
-        std::error_code ec;
-        std::filesystem::permissions(dir, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
-        std::filesystem::remove_all(dir, ec);
-    }
+    void TearDown() override { removeFolder(); }
 
     std::string path(const std::string& name) const { return (dir / name).string(); }
 
@@ -37,6 +32,21 @@ protected:
     }
 
 private:
+    // A test may have made the folder or its files read-only: give write permission
+    // back first (Windows deletes no read-only file, and a folder left behind would
+    // fail the next run that reuses the process number).
+    void removeFolder() const {
+        namespace fs = std::filesystem;
+        std::error_code ec;
+        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ec);
+        for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
+             it.increment(ec)) {
+            std::error_code ignored;
+            if (!it->is_symlink(ignored)) fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+        }
+        fs::remove_all(dir, ec);
+    }
+
     static std::string folderName() {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         std::string name = "ctl-test-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" + info->name();

@@ -1,5 +1,6 @@
 #include "core/events/EventEditorSession.h"
 
+#include "core/files/Utf8Path.h"
 #include "core/projector/ProfileImport.h"
 #include "core/transfer/FileIo.h"
 
@@ -20,7 +21,7 @@ void resetToBlank(ShowModel& model) {
 
 std::string fileSizeText(const std::string& path, std::size_t readBytes, bool longer) {
     std::error_code ec;
-    const auto size = std::filesystem::file_size(path, ec);
+    const auto size = std::filesystem::file_size(pathFromUtf8(path), ec);
     if (!ec) return std::to_string(size);
     return longer ? "more than " + std::to_string(readBytes) : std::to_string(readBytes);
 }

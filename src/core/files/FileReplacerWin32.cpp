@@ -25,6 +25,21 @@ constexpr int kMaxNameAttempts = 100; // names are random: a clash is already ra
 
 std::string systemMessage(DWORD code) { return std::system_category().message(static_cast<int>(code)); }
 
+// Windows refuses to replace a file that someone holds open without delete sharing
+// (another save of the same file finishing its own move, a virus scanner, a search
+// indexer), but only for a moment: the move is tried again for up to about a second.
+bool moveReplacing(const fs::path& from, const fs::path& to, DWORD& error) {
+    constexpr int kAttempts = 20;
+    for (int attempt = 0;; ++attempt) {
+        if (::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
+        error = ::GetLastError();
+        const bool passing = error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION ||
+                             error == ERROR_LOCK_VIOLATION;
+        if (!passing || attempt + 1 == kAttempts) return false;
+        ::Sleep(static_cast<DWORD>(1 + attempt * 5));
+    }
+}
+
 } // namespace
 
 int writeAllToFile(int fd, const std::uint8_t* data, std::size_t size) {
@@ -94,9 +109,8 @@ Result<void> FileReplacer::commit() {
     if (auto flushed = flushBuffer(); !flushed) return flushed;
     if (::_commit(fd_.get()) != 0) return failure(std::strerror(errno));
     if (const int error = fd_.reset(); error != 0) return failure(std::strerror(error));
-    if (!::MoveFileExW(pathFromUtf8(temporary_).c_str(), pathFromUtf8(target_).c_str(),
-                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        return failure(systemMessage(::GetLastError()));
+    if (DWORD error = 0; !moveReplacing(pathFromUtf8(temporary_), pathFromUtf8(target_), error)) {
+        return failure(systemMessage(error));
     }
     temporary_.clear();
     finished_ = true;

@@ -1,5 +1,6 @@
 #include "core/projector/ProfileImport.h"
 
+#include "core/files/Utf8Path.h"
 #include "core/transfer/FileIo.h"
 
 #include <algorithm>
@@ -113,7 +114,7 @@ Result<ProfileFileBytes> exportProfileFile(const ProjectorProfile& profile, cons
 
 std::string savePathFor(const std::string& chosen, const std::string& extension) {
     std::error_code ec;
-    if (std::filesystem::exists(chosen, ec) || endsWithNoCase(chosen, extension)) return chosen;
+    if (std::filesystem::exists(pathFromUtf8(chosen), ec) || endsWithNoCase(chosen, extension)) return chosen;
     return chosen + extension;
 }
 

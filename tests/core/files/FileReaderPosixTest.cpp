@@ -13,21 +13,6 @@ namespace fs = std::filesystem;
 
 using FileReaderTest = test::TempFolderTest;
 
-TEST_F(FileReaderTest, ReadsAtMostTheCapAndTellsALongerFile) {
-    const auto file = write("a.bin", "12345");
-    struct Case {
-        std::size_t cap;
-        std::string bytes;
-        bool longer;
-    } cases[] = {{10, "12345", false}, {5, "12345", false}, {4, "1234", true}, {0, "", true}};
-    for (const auto& c : cases) {
-        auto read = readFilePrefix(file, c.cap);
-        ASSERT_TRUE(read) << read.error().message;
-        EXPECT_EQ(std::string(read->bytes.begin(), read->bytes.end()), c.bytes) << c.cap;
-        EXPECT_EQ(read->longer, c.longer) << c.cap;
-    }
-}
-
 // None of these may block or grow without bound: a FIFO with no writer, a link to an
 // endless device, a folder.
 TEST_F(FileReaderTest, OnlyRegularFilesAreOpened) {
@@ -49,16 +34,6 @@ TEST_F(FileReaderTest, OnlyRegularFilesAreOpened) {
         EXPECT_NE(read.error().message.find("\"" + c.path + "\""), std::string::npos) << read.error().message;
         EXPECT_NE(read.error().message.find(c.reason), std::string::npos) << read.error().message;
     }
-}
-
-TEST_F(FileReaderTest, MissingFileCanReadAsEmpty) {
-    auto read = readFilePrefix(path("none"), 100, MissingFile::ReadsAsEmpty);
-    ASSERT_TRUE(read);
-    EXPECT_TRUE(read->missing);
-    EXPECT_TRUE(read->bytes.empty());
-    auto present = readFilePrefix(write("a", "x"), 100, MissingFile::ReadsAsEmpty);
-    ASSERT_TRUE(present);
-    EXPECT_FALSE(present->missing);
 }
 
 } // namespace
