@@ -45,6 +45,22 @@ std::string utf8(const wchar_t* text, int length) {
     return out;
 }
 
+// For systems whose message table lacks Winsock's codes (Wine's does): the common ones.
+const char* knownErrorText(int error) {
+    switch (error) {
+    case WSAEADDRINUSE: return "Address already in use";
+    case WSAEADDRNOTAVAIL: return "Cannot assign requested address";
+    case WSAEACCES: return "Permission denied";
+    case WSAECONNABORTED: return "Software caused connection abort";
+    case WSAECONNRESET: return "Connection reset by peer";
+    case WSAETIMEDOUT: return "Connection timed out";
+    case WSAEHOSTUNREACH: return "No route to host";
+    case WSAENETUNREACH: return "Network is unreachable";
+    case WSAEMFILE: return "Too many open sockets";
+    default: return nullptr;
+    }
+}
+
 } // namespace
 
 Result<std::vector<SocketAddress>> resolveAddresses(const std::string& host, int port, bool passive) {
@@ -159,7 +175,9 @@ std::string socketErrorText(int error) {
                                 message.back() == '.')) {
         message.pop_back();
     }
-    return message.empty() ? "error " + std::to_string(error) : message;
+    if (!message.empty()) return message;
+    if (const char* known = knownErrorText(error)) return known;
+    return "error " + std::to_string(error);
 }
 
 // select, not WSAPoll: WSAPoll does not report a connect that fails (before Windows 10
