@@ -22,3 +22,7 @@ endif()
 # The runtime libraries are linked in, so that the .exe files run on a bare Windows
 # and under Wine without copying MinGW's DLLs beside them.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+
+# Releases at -O2: GCC 12 at -O3 warns falsely inside std::string's operator+
+# (-Wrestrict, GCC bug 105329), which would bury real warnings.
+set(CMAKE_CXX_FLAGS_RELEASE_INIT "-O2 -DNDEBUG")
