@@ -209,7 +209,7 @@ void rfc2217Client(int serverPort, std::uint64_t cycles) {
 void rfc2217Loopback(std::uint64_t cycles) {
     int freePort = 0;
     if (auto probe = tcp::listenOn({"127.0.0.1", 0})) {
-        int fd = *probe;
+        tcp::SocketHandle fd = *probe;
         freePort = tcp::localPort(fd);
         tcp::closeSocket(fd);
     }

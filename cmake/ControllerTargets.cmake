@@ -4,17 +4,11 @@
 # Where the operating systems differ, a folder holds one file per system behind one
 # header: FooPosix.cpp and FooWin32.cpp (tests that hold on one system only:
 # FooPosixTest.cpp). controller_sources() keeps the ones for the system being built for.
-#
-# Not yet on Windows: the TCP socket and the RFC 2217 port and server built on it (the
-# simulate command and the tests that need them go with them) wait for the socket's
-# Win32 file.
-set(CONTROLLER_NOT_YET_ON_WINDOWS
-    "/(TcpSocket|SocketPump|Rfc2217Port|Rfc2217Server|SimulateCommand|Rfc2217Test|Rfc2217ServerTest|IdentifyCommandTest|PortsSimulateCommandTest)\\.cpp$")
+
 function(controller_sources out_var dir)
   file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
   if(WIN32)
     list(FILTER sources EXCLUDE REGEX "Posix(Test)?\\.cpp$")
-    list(FILTER sources EXCLUDE REGEX "${CONTROLLER_NOT_YET_ON_WINDOWS}")
   else()
     list(FILTER sources EXCLUDE REGEX "Win32(Test)?\\.cpp$")
   endif()

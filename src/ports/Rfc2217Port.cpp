@@ -284,13 +284,14 @@ void Rfc2217Port::startAnswerTimeout() {
 // Once set up, the loop reads the socket itself where it can wait on it: each message
 // then costs no thread hop. Elsewhere the network thread goes on reading.
 void Rfc2217Port::readOnLoop() {
-    const int fd = state().pump.socket();
+    // Only where the socket is a descriptor the loop can watch (not on Windows).
+    const auto fd = tcp::loopDescriptor(state().pump.socket());
     std::weak_ptr<LineState> weak = shared_;
-    if (fd >= 0 && scheduler_.watchReadable(fd, [weak] {
+    if (fd && *fd >= 0 && scheduler_.watchReadable(*fd, [weak] {
             auto shared = weak.lock();
             if (shared && shared->port) static_cast<Rfc2217Port*>(shared->port)->readSocket();
         })) {
-        watchedFd_ = fd;
+        watchedFd_ = *fd;
     } else {
         state().pump.resumeReading();
     }

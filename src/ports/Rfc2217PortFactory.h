@@ -1,5 +1,4 @@
-// The rfc2217://host:port branch of createPort(), apart so that a build without the
-// TCP socket (the Windows build, for now) can refuse such a name with a clear message.
+// The rfc2217://host:port branch of createPort().
 #pragma once
 
 #include <memory>

@@ -1,13 +1,6 @@
 #include "ports/Rfc2217Server.h"
 
-#include <arpa/inet.h>
-#include <cerrno>
-#include <fcntl.h>
 #include <mutex>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 #include <vector>
 
 #include "ports/Rfc2217Protocol.h"
@@ -24,16 +17,6 @@ struct LineAction {
     Kind kind;
     std::uint32_t value;
 };
-
-std::string peerName(const sockaddr_storage& address) {
-    char text[INET6_ADDRSTRLEN] = "?";
-    if (address.ss_family == AF_INET) {
-        inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in&>(address).sin_addr, text, sizeof text);
-    } else if (address.ss_family == AF_INET6) {
-        inet_ntop(AF_INET6, &reinterpret_cast<const sockaddr_in6&>(address).sin6_addr, text, sizeof text);
-    }
-    return text;
-}
 
 } // namespace
 
@@ -53,7 +36,7 @@ struct Rfc2217Server::Session final : sim::HostEndListener {
     std::vector<std::uint8_t> toClient; // loop only: the message being sent
 
     tcp::SocketPump pump;
-    int listenFd = -1;
+    tcp::SocketHandle listenSocket = tcp::kNoSocket;
     // Data bytes handed to the loop and not yet put on the line.
     std::atomic<std::size_t> backlog{0};
 
@@ -214,15 +197,13 @@ struct Rfc2217Server::Session final : sim::HostEndListener {
     }
 
     void networkLoop(std::shared_ptr<Session> self) {
-        while (pump.waitReadable(listenFd)) {
-            sockaddr_storage address{};
-            socklen_t length = sizeof address;
-            int fd = accept4(listenFd, reinterpret_cast<sockaddr*>(&address), &length, SOCK_CLOEXEC);
-            if (fd < 0) continue;
-            tcp::setNoDelay(fd);
-            const std::string peer = peerName(address);
+        while (pump.waitReadable(listenSocket)) {
+            std::string peer;
+            const tcp::SocketHandle client = tcp::acceptConnection(listenSocket, peer);
+            if (client == tcp::kNoSocket) continue;
+            tcp::setNoDelay(client);
             scheduler.post([self, peer] { if (self->alive) self->log("client " + peer + " connected"); });
-            pump.attach(fd);
+            pump.attach(client);
             serveClient(self);
             scheduler.post([self, peer] { if (self->alive) self->log("client " + peer + " disconnected"); });
         }
@@ -242,15 +223,15 @@ void Rfc2217Server::setLogger(std::function<void(const std::string&)> logger) {
 
 Result<void> Rfc2217Server::listen(const tcp::Endpoint& endpoint) {
     if (network_.joinable()) return makeError("The RFC 2217 server is already listening");
-    auto fd = tcp::listenOn(endpoint);
-    if (!fd) return fd.error();
+    auto listening = tcp::listenOn(endpoint);
+    if (!listening) return listening.error();
+    tcp::SocketHandle socket = *listening;
     if (!session_->pump.usable()) {
-        int listenFd = *fd;
-        tcp::closeSocket(listenFd);
+        tcp::closeSocket(socket);
         return makeError("Cannot start the RFC 2217 server: no file descriptors left");
     }
-    session_->listenFd = *fd;
-    port_ = tcp::localPort(*fd);
+    session_->listenSocket = socket;
+    port_ = tcp::localPort(socket);
     network_ = std::thread(&Session::networkLoop, session_.get(), session_);
     return {};
 }
@@ -261,7 +242,7 @@ void Rfc2217Server::stop() {
     network_.join();
     session_->alive = false;
     session_->simulator.hostClose();
-    tcp::closeSocket(session_->listenFd);
+    tcp::closeSocket(session_->listenSocket);
 }
 
 } // namespace ctl

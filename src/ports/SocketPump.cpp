@@ -1,85 +1,75 @@
 #include "ports/SocketPump.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include "core/app/MessageTexts.h"
 
 namespace ctl::tcp {
 
-SocketPump::SocketPump() {
-    if (pipe2(wake_, O_CLOEXEC | O_NONBLOCK) != 0) wake_[0] = wake_[1] = -1;
-}
+SocketPump::SocketPump() = default;
 
 SocketPump::~SocketPump() {
     std::lock_guard lock(mutex_);
-    closeSocket(fd_);
-    closeSocket(wake_[0]);
-    closeSocket(wake_[1]);
+    closeSocket(socket_);
 }
 
 Result<void> SocketPump::connect(const Endpoint& endpoint, int timeoutMs) {
     if (stopped_) return makeError(Tx(msgConnectionCancelled, {endpoint.text()}));
-    auto connected = connectTo(endpoint, timeoutMs, wake_[0]);
+    auto connected = connectTo(endpoint, timeoutMs, waker_.waitHandle());
     if (!connected) return connected.error();
     attach(*connected);
     return {};
 }
 
-bool SocketPump::waitReadable(int fd) {
+bool SocketPump::waitReadable(SocketHandle listening) {
     while (!stopped_) {
-        pollfd fds[2] = {{wake_[0], POLLIN, 0}, {fd, POLLIN, 0}};
-        if (poll(fds, 2, -1) < 0) {
-            if (errno == EINTR) continue;
+        SocketWait waits[2] = {{waker_.waitHandle(), SocketWait::kReadable}, {listening, SocketWait::kReadable}};
+        if (waitForSockets(waits, -1) < 0) {
+            if (interrupted(lastSocketError())) continue;
             return false;
         }
-        if (fds[0].revents) drainWaker();
-        if (fds[1].revents) return !stopped_;
+        if (waits[0].ready) waker_.drain();
+        if (waits[1].ready) return !stopped_;
     }
     return false;
 }
 
-void SocketPump::attach(int fd) {
-    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+void SocketPump::attach(SocketHandle socket) {
+    setNonBlocking(socket, true);
     // A handshake line has a few bytes in flight; a fixed, modest kernel buffer keeps
     // what a stalled peer costs small and lets the stall show soon.
-    int sendBuffer = static_cast<int>(kSocketSendBuffer);
-    setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &sendBuffer, sizeof sendBuffer);
+    setSendBuffer(socket, static_cast<int>(kSocketSendBuffer));
     std::lock_guard lock(mutex_);
-    closeSocket(fd_);
-    fd_ = fd;
+    closeSocket(socket_);
+    socket_ = socket;
     queue_.clear();
     queued_ = false;
     failure_.clear();
     reading_ = true;
+    disconnecting_ = false;
 }
 
 void SocketPump::resumeReading() {
     reading_ = true;
-    wake();
+    waker_.wake();
 }
 
-int SocketPump::socket() const {
+SocketHandle SocketPump::socket() const {
     std::lock_guard lock(mutex_);
-    return fd_;
+    return socket_;
 }
 
 SocketPump::Received SocketPump::receive(std::span<std::uint8_t> buffer) {
-    const int fd = socket();
-    if (fd < 0) return {0, true};
+    const SocketHandle socket = this->socket();
+    if (socket == kNoSocket) return {0, true};
     for (;;) {
-        const ssize_t n = recv(fd, buffer.data(), buffer.size(), MSG_DONTWAIT);
+        const IoCount n = receiveNow(socket, buffer);
         if (n > 0) return {static_cast<std::size_t>(n), false};
         if (n == 0) return {0, true};
-        if (errno == EINTR) continue;
-        if (errno == EAGAIN || errno == EWOULDBLOCK) return {0, false};
-        if (errno != ECONNRESET) {
+        const int error = lastSocketError();
+        if (interrupted(error)) continue;
+        if (wouldBlock(error)) return {0, false};
+        if (!connectionReset(error)) {
             std::lock_guard lock(mutex_);
-            failure_ = std::strerror(errno);
+            failure_ = socketErrorText(error);
         }
         return {0, true};
     }
@@ -87,17 +77,18 @@ SocketPump::Received SocketPump::receive(std::span<std::uint8_t> buffer) {
 
 SocketPump::Sent SocketPump::send(std::span<const std::uint8_t> bytes) {
     std::lock_guard lock(mutex_);
-    if (fd_ < 0) return Sent::Closed;
+    if (socket_ == kNoSocket) return Sent::Closed;
     if (!queue_.empty()) {
         if (queue_.size() + bytes.size() > kMaxQueuedBytes) return Sent::QueueFull;
         queue_.insert(queue_.end(), bytes.begin(), bytes.end());
         return Sent::Ok; // the serving thread already waits to write
     }
     while (!bytes.empty()) {
-        const ssize_t n = ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+        const IoCount n = sendNow(socket_, bytes);
         if (n < 0) {
-            if (errno == EINTR) continue;
-            if (errno == EAGAIN || errno == EWOULDBLOCK) break;
+            const int error = lastSocketError();
+            if (interrupted(error)) continue;
+            if (wouldBlock(error)) break;
             return Sent::Closed; // the serving thread sees the error too and ends
         }
         bytes = bytes.subspan(static_cast<std::size_t>(n));
@@ -106,7 +97,7 @@ SocketPump::Sent SocketPump::send(std::span<const std::uint8_t> bytes) {
     if (bytes.size() > kMaxQueuedBytes) return Sent::QueueFull;
     queue_.assign(bytes.begin(), bytes.end());
     queued_ = true;
-    wake(); // the serving thread now waits for room to write as well
+    waker_.wake(); // the serving thread now waits for room to write as well
     return Sent::Ok;
 }
 
@@ -118,11 +109,12 @@ std::size_t SocketPump::queuedBytes() const {
 bool SocketPump::flushLocked() {
     std::size_t sent = 0;
     while (sent < queue_.size()) {
-        const ssize_t n = ::send(fd_, queue_.data() + sent, queue_.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+        const IoCount n = sendNow(socket_, std::span(queue_).subspan(sent));
         if (n < 0) {
-            if (errno == EINTR) continue;
-            if (errno == EAGAIN || errno == EWOULDBLOCK) break;
-            failure_ = std::strerror(errno);
+            const int error = lastSocketError();
+            if (interrupted(error)) continue;
+            if (wouldBlock(error)) break;
+            failure_ = socketErrorText(error);
             return false;
         }
         sent += static_cast<std::size_t>(n);
@@ -133,47 +125,52 @@ bool SocketPump::flushLocked() {
 }
 
 SocketPump::End SocketPump::run(const std::function<void(std::span<const std::uint8_t>)>& onReceived) {
-    int fd;
-    {
-        std::lock_guard lock(mutex_);
-        fd = fd_;
-    }
+    const SocketHandle socket = this->socket();
     End end = End::Stopped;
     std::uint8_t buffer[16384];
-    while (fd >= 0 && !stopped_) {
+    while (socket != kNoSocket && !stopped_) {
         const bool wantWrite = queued_;
         const bool wantRead = reading_;
         // While another thread reads, the socket is left out unless there is something
         // to write: its hang-up would otherwise end every wait at once.
-        pollfd fds[2] = {{wake_[0], POLLIN, 0},
-                         {fd, static_cast<short>((wantRead ? POLLIN : 0) | (wantWrite ? POLLOUT : 0)), 0}};
-        if (poll(fds, wantRead || wantWrite ? 2 : 1, -1) < 0) {
-            if (errno == EINTR) continue;
-            failure_ = std::strerror(errno);
+        SocketWait waits[2] = {
+            {waker_.waitHandle(), SocketWait::kReadable},
+            {socket, static_cast<std::uint8_t>((wantRead ? SocketWait::kReadable : 0) |
+                                               (wantWrite ? SocketWait::kWritable : 0))}};
+        if (waitForSockets(std::span(waits, wantRead || wantWrite ? 2 : 1), -1) < 0) {
+            const int error = lastSocketError();
+            if (interrupted(error)) continue;
+            failure_ = socketErrorText(error);
             end = End::Failed;
             break;
         }
-        if (fds[0].revents) drainWaker();
-        if (fds[1].revents & POLLOUT) {
+        if (waits[0].ready) waker_.drain();
+        if (disconnecting_) {
+            end = End::PeerClosed;
+            break;
+        }
+        const std::uint8_t ready = waits[1].ready;
+        if (ready & SocketWait::kWritable) {
             std::lock_guard lock(mutex_);
             if (!flushLocked()) {
                 end = End::Failed;
                 break;
             }
         }
-        if (!wantRead && (fds[1].revents & (POLLHUP | POLLERR)) && !(fds[1].revents & POLLOUT)) {
+        if (!wantRead && (ready & (SocketWait::kHungUp | SocketWait::kFailed)) && !(ready & SocketWait::kWritable)) {
             std::lock_guard lock(mutex_);
             if (!flushLocked()) {
                 end = End::Failed;
                 break;
             }
         }
-        if (wantRead && (fds[1].revents & (POLLIN | POLLHUP | POLLERR))) {
-            const ssize_t n = recv(fd, buffer, sizeof buffer, 0);
+        if (wantRead && (ready & (SocketWait::kReadable | SocketWait::kHungUp | SocketWait::kFailed))) {
+            const IoCount n = receiveBytes(socket, buffer);
             if (n < 0) {
-                if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK) continue;
-                failure_ = std::strerror(errno);
-                end = errno == ECONNRESET ? End::PeerClosed : End::Failed;
+                const int error = lastSocketError();
+                if (interrupted(error) || wouldBlock(error)) continue;
+                failure_ = socketErrorText(error);
+                end = connectionReset(error) ? End::PeerClosed : End::Failed;
                 break;
             }
             if (n == 0) {
@@ -185,7 +182,7 @@ SocketPump::End SocketPump::run(const std::function<void(std::span<const std::ui
     }
     if (stopped_) end = End::Stopped;
     std::lock_guard lock(mutex_);
-    closeSocket(fd_);
+    closeSocket(socket_);
     queue_.clear();
     queued_ = false;
     return end;
@@ -193,22 +190,15 @@ SocketPump::End SocketPump::run(const std::function<void(std::span<const std::ui
 
 void SocketPump::disconnect() {
     std::lock_guard lock(mutex_);
-    if (fd_ >= 0) ::shutdown(fd_, SHUT_RDWR);
+    if (socket_ == kNoSocket) return;
+    shutdownBoth(socket_);
+    disconnecting_ = true;
+    waker_.wake();
 }
 
 void SocketPump::stop() {
     stopped_ = true;
-    wake();
-}
-
-void SocketPump::wake() {
-    const char byte = 1;
-    [[maybe_unused]] const ssize_t ignored = ::write(wake_[1], &byte, 1); // a full pipe is awake already
-}
-
-void SocketPump::drainWaker() {
-    char sink[64];
-    while (::read(wake_[0], sink, sizeof sink) > 0) {}
+    waker_.wake();
 }
 
 } // namespace ctl::tcp

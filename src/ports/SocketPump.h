@@ -1,5 +1,5 @@
 // One TCP connection at a time, served by the thread that calls run(): it waits on the
-// socket and on a waker pipe together, hands every batch of received bytes (one recv)
+// socket and on a waker (SocketWaker) together, hands every batch of received bytes (one recv)
 // to a callback, and writes out what send() could not write at once.
 //
 // send() may be called from any thread and never blocks: it writes what the socket
@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "core/common/Result.h"
+#include "ports/SocketWaker.h"
 #include "ports/TcpSocket.h"
 
 namespace ctl::tcp {
@@ -40,17 +41,17 @@ public:
     SocketPump(const SocketPump&) = delete;
     SocketPump& operator=(const SocketPump&) = delete;
 
-    // False when the waker pipe could not be made (no file descriptors left).
-    bool usable() const { return wake_[0] >= 0; }
+    // False when the waker could not be made (no file descriptors left).
+    bool usable() const { return waker_.usable(); }
 
     // Serving thread: connects and makes the connection the current one. stop() ends
     // the wait at once.
     Result<void> connect(const Endpoint& endpoint, int timeoutMs);
-    // Serving thread: waits until `fd` (a listening socket) is readable; false once
-    // stop() was called.
-    bool waitReadable(int fd);
+    // Serving thread: waits until `listening` (a listening socket) is readable; false
+    // once stop() was called.
+    bool waitReadable(SocketHandle listening);
     // Makes a connected socket the current one (the pump closes it when run() ends).
-    void attach(int fd);
+    void attach(SocketHandle socket);
 
     enum class Sent : std::uint8_t { Ok, QueueFull, Closed };
     // Any thread: writes `bytes` after everything sent before. QueueFull and Closed
@@ -70,9 +71,9 @@ public:
     // what send() queued and waits for stop(). resumeReading() (any thread) undoes it.
     void pauseReading() { reading_ = false; }
     void resumeReading();
-    // The current connection's socket, -1 when none: for a loop that reads it with
-    // receive() while the reading is handed over.
-    int socket() const;
+    // The current connection's socket, kNoSocket when none: for a loop that reads it
+    // with receive() while the reading is handed over.
+    SocketHandle socket() const;
     struct Received {
         std::size_t count = 0; // bytes put into the buffer
         bool ended = false;    // the peer closed the connection, or it failed
@@ -89,14 +90,15 @@ public:
 
 private:
     bool flushLocked(); // with mutex_ held: false when the connection failed
-    void wake();
-    void drainWaker();
 
-    int wake_[2] = {-1, -1};
+    SocketWaker waker_;
     std::atomic<bool> stopped_{false};
     std::atomic<bool> reading_{true};
-    mutable std::mutex mutex_; // guards fd_ and queue_
-    int fd_ = -1;
+    mutable std::mutex mutex_; // guards socket_ and queue_
+    SocketHandle socket_ = kNoSocket;
+    // disconnect() asked run() to end the current connection: a shutdown alone does
+    // not wake a Windows thread that waits on the socket.
+    std::atomic<bool> disconnecting_{false};
     std::vector<std::uint8_t> queue_;
     // Set while queue_ holds bytes: read by the serving thread before each wait without
     // the mutex, which the sender may hold at that moment.

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/common/Result.h"
+#include "ports/SocketSystem.h"
 
 namespace ctl::tcp {
 
@@ -17,15 +18,14 @@ struct Endpoint {
 };
 Result<Endpoint> parseEndpoint(const std::string& text);
 
-// Connects with TCP_NODELAY set; waits at most `timeoutMs`. When `cancelFd` (a pipe's
-// read end) becomes readable the wait ends at once with an error.
-Result<int> connectTo(const Endpoint& endpoint, int timeoutMs, int cancelFd = -1);
+// Connects with TCP_NODELAY set; waits at most `timeoutMs`. When `cancel` (a waker's
+// handle, see SocketWaker) becomes readable the wait ends at once with an error.
+Result<SocketHandle> connectTo(const Endpoint& endpoint, int timeoutMs, SocketHandle cancel = kNoSocket);
 // A listening socket; port 0 picks a free port.
-Result<int> listenOn(const Endpoint& endpoint);
-int localPort(int fd);
-void setNoDelay(int fd);
+Result<SocketHandle> listenOn(const Endpoint& endpoint);
 // Sends every byte (blocking); false when the connection is gone.
-bool sendAll(int fd, std::span<const std::uint8_t> bytes);
-void closeSocket(int& fd);
+bool sendAll(SocketHandle socket, std::span<const std::uint8_t> bytes);
+// Closes the socket, if any, and leaves kNoSocket in its place.
+void closeSocket(SocketHandle& socket);
 
 } // namespace ctl::tcp

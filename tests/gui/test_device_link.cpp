@@ -367,7 +367,7 @@ void DeviceLinkTest::rfc2217ConnectsInTheBackgroundAndAbortEndsIt() {
     // The kernel accepts the connection, but nobody answers the set-up.
     auto listening = tcp::listenOn({"127.0.0.1", 0});
     QVERIFY(listening.ok());
-    int listenFd = *listening;
+    tcp::SocketHandle listenFd = *listening;
     const std::string name = "rfc2217://127.0.0.1:" + std::to_string(tcp::localPort(listenFd));
     LinkedWindow lw(name);
     TfrmMain& w = lw.window;

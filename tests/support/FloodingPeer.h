@@ -5,11 +5,9 @@
 #pragma once
 
 #include <atomic>
-#include <cerrno>
 #include <cstdint>
-#include <poll.h>
-#include <sys/socket.h>
 #include <thread>
+#include <string>
 #include <vector>
 
 #include "ports/Rfc2217Protocol.h"
@@ -24,8 +22,7 @@ public:
         if (!fd) return;
         listenFd_ = *fd;
         // A small window (inherited by the accepted socket) fills the client's buffers soon.
-        int small = 4096;
-        setsockopt(listenFd_, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+        tcp::setReceiveBuffer(listenFd_, 4096);
         port_ = tcp::localPort(listenFd_);
         thread_ = std::thread([this] { serve(); });
     }
@@ -43,15 +40,17 @@ public:
 private:
     void serve() {
         namespace r = rfc2217;
-        int client = -1;
-        while (!stop_ && client < 0) {
-            pollfd p{listenFd_, POLLIN, 0};
-            if (poll(&p, 1, 50) > 0) client = accept(listenFd_, nullptr, nullptr);
+        tcp::SocketHandle client = tcp::kNoSocket;
+        while (!stop_ && client == tcp::kNoSocket) {
+            tcp::SocketWait wait{listenFd_, tcp::SocketWait::kReadable};
+            std::string peer;
+            if (tcp::waitForSockets(std::span(&wait, 1), 50) > 0) client = tcp::acceptConnection(listenFd_, peer);
         }
-        if (client < 0) return;
+        if (client == tcp::kNoSocket) return;
         std::vector<std::uint8_t> hello = {r::kIac, r::kDo, r::kOptionComPort};
         r::appendSubnegotiation(hello, r::kServerReply + r::kSetParity, r::kParitySpace);
         tcp::sendAll(client, hello);
+        tcp::setNonBlocking(client, true); // the flood never blocks
 
         std::vector<std::uint8_t> flood;
         for (int option = 1; option < 256; ++option) {
@@ -62,16 +61,19 @@ private:
                                     static_cast<std::uint8_t>(option & 1 ? r::kModemCts : 0));
         }
         while (!stop_) {
-            pollfd p{client, POLLOUT, 0};
-            if (poll(&p, 1, 50) <= 0) continue;
-            const ssize_t n = ::send(client, flood.data(), flood.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
-            if (n < 0 && errno != EAGAIN && errno != EINTR) break; // the client left
+            tcp::SocketWait wait{client, tcp::SocketWait::kWritable};
+            if (tcp::waitForSockets(std::span(&wait, 1), 50) <= 0) continue;
+            const tcp::IoCount n = tcp::sendNow(client, flood);
+            if (n < 0) {
+                const int error = tcp::lastSocketError();
+                if (!tcp::wouldBlock(error) && !tcp::interrupted(error)) break; // the client left
+            }
             if (n > 0) flooded_ += static_cast<std::uint64_t>(n);
         }
         tcp::closeSocket(client);
     }
 
-    int listenFd_ = -1;
+    tcp::SocketHandle listenFd_ = tcp::kNoSocket;
     int port_ = 0;
     std::atomic<bool> stop_{false};
     std::atomic<std::uint64_t> flooded_{0};

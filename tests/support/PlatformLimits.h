@@ -1,7 +1,6 @@
 // What the Windows build lacks that some tests need: FIFOs, device files, symbolic
 // links and POSIX permissions; file names that are any bytes (Windows names are
-// UTF-16); the RFC 2217 port, not yet built for Windows. Such a test skips there with
-// the reason given here instead of failing.
+// UTF-16). Such a test skips there with the reason given here instead of failing.
 #pragma once
 
 #include <filesystem>
@@ -16,18 +15,15 @@ namespace ctl::test {
 inline constexpr const char* kNoPosixFileNodes =
     "Windows has no FIFOs, device files, symbolic links or POSIX permissions";
 inline constexpr const char* kNamesAreNotBytes = "Windows file names are UTF-16: a name that is not UTF-8 cannot exist";
-inline constexpr const char* kNoRfc2217 = "the Windows build has no RFC 2217 port yet";
 
 #ifdef _WIN32
 inline constexpr bool kHasPosixFileNodes = false;
 inline constexpr bool kFileNamesAreBytes = false;
-inline constexpr bool kHasRfc2217 = false;
 inline bool makeFifo(const std::filesystem::path&) { return false; }
 inline bool runningAsRoot() { return false; }
 #else
 inline constexpr bool kHasPosixFileNodes = true;
 inline constexpr bool kFileNamesAreBytes = true;
-inline constexpr bool kHasRfc2217 = true;
 inline bool makeFifo(const std::filesystem::path& path) { return ::mkfifo(path.c_str(), 0600) == 0; }
 inline bool runningAsRoot() { return ::geteuid() == 0; }
 #endif

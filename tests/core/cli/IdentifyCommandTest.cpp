@@ -102,8 +102,8 @@ TEST(IdentifyCommand, RefusedRfc2217ConnectionIsOneClearLine) {
         auto fd = tcp::listenOn({"127.0.0.1", 0});
         ASSERT_TRUE(fd.ok());
         freePort = tcp::localPort(*fd);
-        int f = *fd;
-        tcp::closeSocket(f);
+        tcp::SocketHandle socket = *fd;
+        tcp::closeSocket(socket);
     }
     const CliRun run = identify({"--port", "rfc2217://127.0.0.1:" + std::to_string(freePort)});
     EXPECT_EQ(run.exitCode, 1);

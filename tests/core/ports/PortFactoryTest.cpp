@@ -3,7 +3,6 @@
 #include "core/link/VirtualScheduler.h"
 #include "ports/PortFactory.h"
 #include "ports/SimulatedPort.h"
-#include "support/PlatformLimits.h"
 
 namespace ctl {
 namespace {
@@ -18,7 +17,6 @@ class CreatePortTest : public ::testing::TestWithParam<NameCase> {};
 
 TEST_P(CreatePortTest, NamesAPortOrExplainsTheMistake) {
     const NameCase& c = GetParam();
-    if (!test::kHasRfc2217 && std::string_view(c.name).starts_with("rfc2217://")) GTEST_SKIP() << test::kNoRfc2217;
     VirtualScheduler scheduler;
     auto port = createPort(c.name, scheduler);
     ASSERT_EQ(port.ok(), c.ok) << (port.ok() ? "" : port.error().message);

@@ -2,8 +2,6 @@
 
 #include <chrono>
 #include <optional>
-#include <poll.h>
-#include <sys/socket.h>
 #include <vector>
 
 #include "core/common/LinkConstants.h"
@@ -44,9 +42,9 @@ public:
                     return value;
                 }
             }
-            pollfd p{fd_, POLLIN, 0};
-            if (poll(&p, 1, waitMs) <= 0) return std::nullopt;
-            const ssize_t n = recv(fd_, buffer, sizeof buffer, 0);
+            tcp::SocketWait wait{fd_, tcp::SocketWait::kReadable};
+            if (tcp::waitForSockets(std::span(&wait, 1), waitMs) <= 0) return std::nullopt;
+            const tcp::IoCount n = tcp::receiveBytes(fd_, buffer);
             if (n <= 0) return std::nullopt;
             parser_.feed(std::span<const std::uint8_t>(buffer, static_cast<std::size_t>(n)),
                          [&](const r::TelnetEvent& e) {
@@ -56,7 +54,7 @@ public:
     }
 
 private:
-    int fd_ = -1;
+    tcp::SocketHandle fd_ = tcp::kNoSocket;
     r::TelnetParser parser_;
     std::vector<Bytes> answers_;
 };

@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <future>
 #include <mutex>
-#include <sys/socket.h>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 #include "core/common/LinkConstants.h"
@@ -13,6 +12,7 @@
 #include "ports/Rfc2217Port.h"
 #include "ports/Rfc2217Protocol.h"
 #include "ports/Rfc2217Server.h"
+#include "ports/SocketPump.h"
 #include "sim/ControllerCommands.h"
 #include "sim/SimulatorName.h"
 #include "support/FloodingPeer.h"
@@ -204,23 +204,22 @@ TEST_F(Rfc2217Fixture, ClientLeavingBringsTheControllerBackToContact) {
 // it receives and acknowledges parity changes only when told to.
 struct ManualServer {
     ManualServer() {
-        auto fd = tcp::listenOn({"127.0.0.1", 0});
-        EXPECT_TRUE(fd.ok());
-        listenFd = *fd;
-        port = tcp::localPort(listenFd);
+        auto listening = tcp::listenOn({"127.0.0.1", 0});
+        EXPECT_TRUE(listening.ok());
+        if (listening) listenSocket = *listening;
+        port = tcp::localPort(listenSocket);
         thread = std::thread([this] {
-            client = accept(listenFd, nullptr, nullptr);
+            if (!pump.waitReadable(listenSocket)) return;
+            std::string peer;
+            pump.attach(tcp::acceptConnection(listenSocket, peer));
             r::TelnetParser parser;
-            std::uint8_t buffer[256];
-            ssize_t n;
-            while ((n = recv(client, buffer, sizeof buffer, 0)) > 0) {
-                parser.feed(std::span<const std::uint8_t>(buffer, static_cast<std::size_t>(n)),
-                            [&](const r::TelnetEvent& e) {
+            pump.run([&](std::span<const std::uint8_t> bytes) {
+                parser.feed(bytes, [&](const r::TelnetEvent& e) {
                     std::lock_guard lock(mutex);
                     if (e.kind == r::TelnetEvent::Kind::Data) data.push_back(e.byte);
                     if (e.kind == r::TelnetEvent::Kind::Negotiation && e.option == r::kOptionComPort) {
                         const std::vector<std::uint8_t> accept = {r::kIac, r::kDo, r::kOptionComPort};
-                        tcp::sendAll(client, accept);
+                        pump.send(accept);
                     }
                     if (e.kind == r::TelnetEvent::Kind::Subnegotiation && e.payload.size() == 2 &&
                         e.payload[0] == r::kSetParity) {
@@ -228,27 +227,26 @@ struct ManualServer {
                         if (parityRequests.size() == 1) acknowledgeParity(e.payload[1]); // set-up
                     }
                 });
-            }
+            });
         });
     }
     ~ManualServer() {
-        if (client >= 0) ::shutdown(client, SHUT_RDWR);
+        pump.stop();
         thread.join();
-        tcp::closeSocket(client);
-        tcp::closeSocket(listenFd);
+        tcp::closeSocket(listenSocket);
     }
     void acknowledgeParity(std::uint8_t value) {
         std::vector<std::uint8_t> ack;
         r::appendSubnegotiation(ack, r::kServerReply + r::kSetParity, value);
-        tcp::sendAll(client, ack);
+        pump.send(ack);
     }
     std::vector<std::uint8_t> received() {
         std::lock_guard lock(mutex);
         return data;
     }
-    int listenFd = -1;
-    int client = -1;
+    tcp::SocketHandle listenSocket = tcp::kNoSocket;
     int port = 0;
+    tcp::SocketPump pump;
     std::thread thread;
     std::mutex mutex;
     std::vector<std::uint8_t> data;
@@ -301,8 +299,8 @@ TEST(Rfc2217Port, RefusedConnectionIsAClearError) {
         auto fd = tcp::listenOn({"127.0.0.1", 0});
         ASSERT_TRUE(fd.ok());
         freePort = tcp::localPort(*fd);
-        int f = *fd;
-        tcp::closeSocket(f);
+        tcp::SocketHandle socket = *fd;
+        tcp::closeSocket(socket);
     }
     Rfc2217Port port("rfc2217://127.0.0.1:" + std::to_string(freePort), {"127.0.0.1", freePort}, loop);
     Recorder recorder(port);
@@ -320,13 +318,14 @@ TEST(Rfc2217Port, ServerWithoutComPortOptionIsRefused) {
     ASSERT_TRUE(fd.ok());
     const int listenPort = tcp::localPort(*fd);
     // A plain Telnet server that declines COM-PORT-OPTION.
-    std::thread plain([listenFd = *fd] {
-        int client = accept(listenFd, nullptr, nullptr);
+    std::thread plain([listenSocket = *fd] {
+        std::string peer;
+        tcp::SocketHandle client = tcp::acceptConnection(listenSocket, peer);
         const std::vector<std::uint8_t> refuse = {r::kIac, r::kDont, r::kOptionComPort};
         tcp::sendAll(client, refuse);
         std::uint8_t sink[256];
-        while (recv(client, sink, sizeof sink, 0) > 0) {}
-        ::close(client);
+        while (tcp::receiveBytes(client, sink) > 0) {}
+        tcp::closeSocket(client);
     });
     Rfc2217Port port("rfc2217://127.0.0.1:" + std::to_string(listenPort), {"127.0.0.1", listenPort}, loop);
     Recorder recorder(port);
@@ -335,8 +334,8 @@ TEST(Rfc2217Port, ServerWithoutComPortOptionIsRefused) {
     ASSERT_TRUE(loop.runUntil([&] { return !recorder.failure.empty(); }, 5s));
     EXPECT_NE(recorder.failure.find("COM-PORT-OPTION"), std::string::npos) << recorder.failure;
     plain.join();
-    int f = *fd;
-    tcp::closeSocket(f);
+    tcp::SocketHandle listenSocket = *fd;
+    tcp::closeSocket(listenSocket);
 }
 
 TEST(Rfc2217Port, AFloodingPeerThatNeverReadsNeitherStallsTheLoopNorGrowsIt) {
@@ -361,18 +360,24 @@ TEST(Rfc2217Port, AFloodingPeerThatNeverReadsNeitherStallsTheLoopNorGrowsIt) {
 }
 
 TEST(Rfc2217Port, ClosesAtOnceWhilePeerIsSilent) {
-    // The kernel completes the connection, but nobody ever answers the set-up.
+    // The peer accepts the connection, but never answers the set-up.
     auto fd = tcp::listenOn({"127.0.0.1", 0});
     ASSERT_TRUE(fd.ok());
-    int listenFd = *fd;
+    tcp::SocketHandle listenFd = *fd;
     RealtimeLoop loop;
     Rfc2217Port port("rfc2217://silent", {"127.0.0.1", tcp::localPort(listenFd)}, loop);
     Recorder recorder(port);
     port.setListener(&recorder);
     ASSERT_TRUE(port.open().ok());
+    std::string peer;
+    tcp::SocketHandle accepted = tcp::acceptConnection(listenFd, peer);
+    ASSERT_NE(accepted, tcp::kNoSocket);
     loop.runFor(50ms);
     EXPECT_TRUE(port.connecting());
-    port.close(); // must not wait for the peer
+    // Must not wait for the peer: the network thread waits in its receive.
+    auto closing = std::async(std::launch::async, [&] { port.close(); });
+    ASSERT_EQ(closing.wait_for(10s), std::future_status::ready) << "close() hangs";
+    tcp::closeSocket(accepted);
     EXPECT_FALSE(port.isOpen());
     EXPECT_FALSE(port.connecting());
     loop.runFor(10ms);
@@ -383,7 +388,7 @@ TEST(Rfc2217Port, ClosesAtOnceWhilePeerIsSilent) {
 TEST(Rfc2217Port, SilentSetUpTimesOutWithAClearError) {
     auto fd = tcp::listenOn({"127.0.0.1", 0});
     ASSERT_TRUE(fd.ok());
-    int listenFd = *fd;
+    tcp::SocketHandle listenFd = *fd;
     RealtimeLoop loop;
     Rfc2217Port port("rfc2217://silent", {"127.0.0.1", tcp::localPort(listenFd)}, loop);
     Recorder recorder(port);
