@@ -119,11 +119,13 @@ TEST(RealtimeLoop, RunsPostsFromOtherThreadsAndTimersUntilQuit) {
     Timer timer(loop, [&] {
         if (++ticks == 3) loop.quit();
     });
-    timer.start(2);
     std::thread poster([&] {
         for (int i = 0; i < 100; ++i) loop.post([&] { ++posted; });
     });
     poster.join();
+    // Started after the posts, so that its ticks come after them whatever the clock
+    // does: a slow thread start (Wine) must not let three ticks and the quit overtake.
+    timer.start(2);
     loop.run();
     EXPECT_EQ(ticks, 3);
     EXPECT_EQ(posted.load(), 100);
