@@ -71,7 +71,19 @@ struct SerialDevicePort::Shared : ThreadedPort::LineState {
     int wakePipe[2] = {-1, -1}; // a byte in it wakes the reader when the port closes
     std::atomic<bool> stopping{false};
     std::atomic<bool> modemExited{false};
+    // What open() read: the watcher starts from it, so that a change between open()
+    // and the watcher's first look is passed on instead of lost.
+    bool ctsAtOpen = false;
+    std::uint32_t ctsChangesAtOpen = 0;
 };
+
+namespace {
+// The driver's count of CTS changes (0 where it keeps none).
+std::uint32_t ctsChangeCount(int fd) {
+    serial_icounter_struct counters{};
+    return ioctl(fd, TIOCGICOUNT, &counters) == 0 ? static_cast<std::uint32_t>(counters.cts) : 0;
+}
+} // namespace
 
 SerialDevicePort::SerialDevicePort(std::string name, std::string devicePath, Scheduler& scheduler)
     : ThreadedPort(std::move(name), scheduler), path_(std::move(devicePath)) {}
@@ -110,6 +122,7 @@ Result<void> SerialDevicePort::open() {
     ioctl(fd_, TIOCMBIS, &lines);
     rts_ = true;
     int status = 0;
+    const std::uint32_t ctsChanges = ctsChangeCount(fd_);
     cts_ = ioctl(fd_, TIOCMGET, &status) == 0 && (status & TIOCM_CTS);
     tcflush(fd_, TCIOFLUSH);
 
@@ -121,6 +134,8 @@ Result<void> SerialDevicePort::open() {
         return makeError(Tx(msgNoReaderPipe, {path_}));
     }
     shared->fd = fd_;
+    shared->ctsAtOpen = cts_;
+    shared->ctsChangesAtOpen = ctsChanges;
     attachLineState(shared);
     reader_ = std::thread(&SerialDevicePort::readerLoop, this, shared);
     modem_ = std::thread(&SerialDevicePort::modemLoop, this, shared);
@@ -234,18 +249,17 @@ void SerialDevicePort::modemLoop(std::shared_ptr<Shared> shared) {
         if (ioctl(fd, TIOCMGET, &status) != 0) return std::nullopt;
         return (status & TIOCM_CTS) != 0;
     };
-    auto readCount = [fd]() -> std::uint32_t {
-        serial_icounter_struct counters{};
-        return ioctl(fd, TIOCGICOUNT, &counters) == 0 ? static_cast<std::uint32_t>(counters.cts) : 0;
-    };
     auto post = [&](bool value) {
         postToPort<SerialDevicePort>(shared, [value](SerialDevicePort& port) { port.ctsArrived(value); });
     };
-    std::optional<bool> last = readCts();
-    std::uint32_t ctsCount = readCount();
+    std::optional<bool> last = shared->ctsAtOpen;
+    std::uint32_t ctsCount = shared->ctsChangesAtOpen;
     bool canWait = true;
+    bool lookFirst = true; // for a change since open(), before the first wait
     while (!shared->stopping && last) {
-        if (canWait) {
+        if (lookFirst) {
+            lookFirst = false;
+        } else if (canWait) {
             if (ioctl(fd, TIOCMIWAIT, TIOCM_CTS) != 0) {
                 if (errno == EINTR) continue;
                 canWait = false; // the driver cannot wait for line changes: poll instead
@@ -258,7 +272,7 @@ void SerialDevicePort::modemLoop(std::shared_ptr<Shared> shared) {
         if (!level) break; // the reader reports the lost device
         // A short CTS pulse may be over before the level is read; the driver's change
         // counter tells, and the pulse is passed on as two changes.
-        const std::uint32_t count = readCount();
+        const std::uint32_t count = ctsChangeCount(fd);
         const bool pulse = *level == *last && count != ctsCount && ((count - ctsCount) % 2) == 0;
         ctsCount = count;
         if (*level == *last && !pulse) continue;
