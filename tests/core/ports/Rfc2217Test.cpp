@@ -16,6 +16,7 @@
 #include "sim/ControllerCommands.h"
 #include "sim/SimulatorName.h"
 #include "support/FloodingPeer.h"
+#include "support/RecordingPortListener.h"
 
 namespace ctl {
 namespace {
@@ -55,19 +56,6 @@ TEST(TelnetParser, AnEndlessSubnegotiationKeepsBoundedMemory) {
     EXPECT_EQ(events[1].byte, 'X');
 }
 
-struct Recorder : PortListener {
-    explicit Recorder(Port& p) : port(p) {}
-    void onDataAvailable() override {
-        while (auto b = port.readByte()) bytes.push_back(*b);
-    }
-    void onCtsChanged() override { cts.push_back(port.cts()); }
-    void onPortFailed(const Error& error) override { failure = error.message; }
-    Port& port;
-    std::vector<std::uint8_t> bytes;
-    std::vector<bool> cts;
-    std::string failure;
-};
-
 // The real-time loop as a loop that cannot wait on sockets (as the GUI's): the port's
 // network thread then goes on reading and posts what arrives.
 class PostingOnlyLoop final : public ctl::testing::ForwardingScheduler {
@@ -87,8 +75,7 @@ struct Rfc2217Fixture : ::testing::Test {
         const std::string name = "rfc2217://127.0.0.1:" + std::to_string(server->port());
         Scheduler& clientLoop = clientCannotWatch ? static_cast<Scheduler&>(postingOnly) : loop;
         port = std::make_unique<Rfc2217Port>(name, tcp::Endpoint{"127.0.0.1", server->port()}, clientLoop);
-        recorder = std::make_unique<Recorder>(*port);
-        port->setListener(recorder.get());
+        recorder = std::make_unique<test::RecordingPortListener>(*port);
         auto opened = port->open();
         ASSERT_TRUE(opened.ok()) << opened.error().message;
         ASSERT_TRUE(waitFor([&] { return !port->connecting(); }));
@@ -120,7 +107,7 @@ struct Rfc2217Fixture : ::testing::Test {
     bool clientCannotWatch = false;
     std::unique_ptr<Rfc2217Server> server;
     std::unique_ptr<Rfc2217Port> port;
-    std::unique_ptr<Recorder> recorder;
+    std::unique_ptr<test::RecordingPortListener> recorder;
 };
 
 struct ContactAndIdentity : Rfc2217Fixture, ::testing::WithParamInterface<bool> {};
@@ -136,7 +123,7 @@ TEST_P(ContactAndIdentity, OverTheNetwork) {
     EXPECT_EQ(std::string(recorder->bytes.begin(), recorder->bytes.end()), "VCT");
 
     std::vector<std::uint8_t> identity;
-    recorder->cts.clear(); // open() raised RTS for a moment; count the cycles' edges only
+    recorder->ctsLevels.clear(); // open() raised RTS for a moment; count the cycles' edges only
     for (int i = 0; i < 16; ++i) {
         auto answer = cycle(0x02, i == 0 ? Parity::Mark : Parity::Space, true);
         ASSERT_TRUE(answer.has_value()) << i;
@@ -147,7 +134,7 @@ TEST_P(ContactAndIdentity, OverTheNetwork) {
     // Serial bytes 0xFF travel as IAC IAC and arrive as single bytes.
     EXPECT_EQ((std::vector<std::uint8_t>(identity.begin() + 12, identity.end())),
               (std::vector<std::uint8_t>{0xFF, 0xFF, 0xFF, 0xFF}));
-    EXPECT_EQ(recorder->cts.size(), 32u); // up and down for each of the 16 cycles
+    EXPECT_EQ(recorder->ctsLevels.size(), 32u); // up and down for each of the 16 cycles
 }
 
 INSTANTIATE_TEST_SUITE_P(Rfc2217, ContactAndIdentity, ::testing::Values(false, true),
@@ -280,8 +267,7 @@ TEST(Rfc2217Port, MissingParityAcknowledgementFailsThePort) {
     RealtimeLoop loop;
     ManualServer server;
     Rfc2217Port port("rfc2217://test", {"127.0.0.1", server.port}, loop);
-    Recorder recorder(port);
-    port.setListener(&recorder);
+    test::RecordingPortListener recorder(port);
     port.setAnswerTimeout(200);
     ASSERT_TRUE(port.open().ok());
     ASSERT_TRUE(port.setParity(Parity::Mark).ok());
@@ -303,8 +289,7 @@ TEST(Rfc2217Port, RefusedConnectionIsAClearError) {
         tcp::closeSocket(socket);
     }
     Rfc2217Port port("rfc2217://127.0.0.1:" + std::to_string(freePort), {"127.0.0.1", freePort}, loop);
-    Recorder recorder(port);
-    port.setListener(&recorder);
+    test::RecordingPortListener recorder(port);
     ASSERT_TRUE(port.open().ok()); // the connection is made in the background
     ASSERT_TRUE(loop.runUntil([&] { return !recorder.failure.empty(); }, 5s));
     EXPECT_NE(recorder.failure.find("connection refused"), std::string::npos) << recorder.failure;
@@ -328,8 +313,7 @@ TEST(Rfc2217Port, ServerWithoutComPortOptionIsRefused) {
         tcp::closeSocket(client);
     });
     Rfc2217Port port("rfc2217://127.0.0.1:" + std::to_string(listenPort), {"127.0.0.1", listenPort}, loop);
-    Recorder recorder(port);
-    port.setListener(&recorder);
+    test::RecordingPortListener recorder(port);
     ASSERT_TRUE(port.open().ok());
     ASSERT_TRUE(loop.runUntil([&] { return !recorder.failure.empty(); }, 5s));
     EXPECT_NE(recorder.failure.find("COM-PORT-OPTION"), std::string::npos) << recorder.failure;
@@ -342,8 +326,7 @@ TEST(Rfc2217Port, AFloodingPeerThatNeverReadsNeitherStallsTheLoopNorGrowsIt) {
     test::FloodingPeer peer;
     RealtimeLoop loop;
     Rfc2217Port port("rfc2217://flood", {"127.0.0.1", peer.port()}, loop);
-    Recorder recorder(port);
-    port.setListener(&recorder);
+    test::RecordingPortListener recorder(port);
     ASSERT_TRUE(port.open().ok());
     ASSERT_TRUE(loop.runUntil([&] { return !port.connecting(); }, 5s));
     ASSERT_TRUE(port.isOpen()) << recorder.failure;
@@ -366,8 +349,7 @@ TEST(Rfc2217Port, ClosesAtOnceWhilePeerIsSilent) {
     tcp::SocketHandle listenFd = *fd;
     RealtimeLoop loop;
     Rfc2217Port port("rfc2217://silent", {"127.0.0.1", tcp::localPort(listenFd)}, loop);
-    Recorder recorder(port);
-    port.setListener(&recorder);
+    test::RecordingPortListener recorder(port);
     ASSERT_TRUE(port.open().ok());
     std::string peer;
     tcp::SocketHandle accepted = tcp::acceptConnection(listenFd, peer);
@@ -391,8 +373,7 @@ TEST(Rfc2217Port, SilentSetUpTimesOutWithAClearError) {
     tcp::SocketHandle listenFd = *fd;
     RealtimeLoop loop;
     Rfc2217Port port("rfc2217://silent", {"127.0.0.1", tcp::localPort(listenFd)}, loop);
-    Recorder recorder(port);
-    port.setListener(&recorder);
+    test::RecordingPortListener recorder(port);
     port.setAnswerTimeout(100);
     ASSERT_TRUE(port.open().ok());
     ASSERT_TRUE(loop.runUntil([&] { return !recorder.failure.empty(); }, 5s));

@@ -13,23 +13,12 @@
 #include "core/link/VirtualScheduler.h"
 #include "ports/PortFactory.h"
 #include "ports/SerialDevicePort.h"
+#include "support/RecordingPortListener.h"
 
 namespace ctl {
 namespace {
 
 using namespace std::chrono_literals;
-
-struct Listener : PortListener {
-    explicit Listener(Port& p) : port(p) {}
-    void onDataAvailable() override {
-        while (auto b = port.readByte()) bytes.push_back(*b);
-    }
-    void onCtsChanged() override {}
-    void onPortFailed(const Error& error) override { failure = error.message; }
-    Port& port;
-    std::vector<std::uint8_t> bytes;
-    std::string failure;
-};
 
 struct Pty {
     Pty() {
@@ -52,8 +41,7 @@ TEST(SerialDevicePortOnPty, BytesBothWaysThenTheDeviceDisappears) {
     ASSERT_FALSE(pty.path.empty());
     RealtimeLoop loop;
     SerialDevicePort port(pty.path, pty.path, loop);
-    Listener listener(port);
-    port.setListener(&listener);
+    test::RecordingPortListener listener(port);
     auto opened = port.open();
     if (!opened.ok() && opened.error().message.find("CMSPAR") != std::string::npos) {
         GTEST_SKIP() << "this kernel's pty drops CMSPAR";

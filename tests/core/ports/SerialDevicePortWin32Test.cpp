@@ -14,30 +14,18 @@
 #include "core/link/RealtimeLoop.h"
 #include "core/ports/FakeComPortWin32.h"
 #include "ports/SerialDevicePort.h"
+#include "support/RecordingPortListener.h"
 
 namespace ctl {
 namespace {
 
 using namespace std::chrono_literals;
 
-struct Listener : PortListener {
-    explicit Listener(Port& p) : port(p) { port.setListener(this); }
-    void onDataAvailable() override {
-        while (auto b = port.readByte()) bytes.push_back(*b);
-    }
-    void onCtsChanged() override { ctsLevels.push_back(port.cts()); }
-    void onPortFailed(const Error& error) override { failure = error.message; }
-    Port& port;
-    std::vector<std::uint8_t> bytes;
-    std::vector<bool> ctsLevels;
-    std::string failure;
-};
-
 struct ComPortRig {
     test::FakeComPort fake;
     RealtimeLoop loop;
     SerialDevicePort port{"COM3", "\\\\.\\COM3", loop, fake};
-    Listener listener{port};
+    test::RecordingPortListener listener{port};
 };
 
 std::vector<std::string> logFrom(const std::vector<std::string>& log, std::size_t first) {
