@@ -58,21 +58,32 @@ SocketHandle SocketPump::socket() const {
 }
 
 SocketPump::Received SocketPump::receive(std::span<std::uint8_t> buffer) {
-    const SocketHandle socket = this->socket();
-    if (socket == kNoSocket) return {0, true};
+    // Under the lock: the serving thread closes the socket when the connection fails,
+    // and a read must never reach a closed descriptor or one the system gave anew.
+    // The read never blocks, so the lock is held only for a moment.
+    std::lock_guard lock(mutex_);
+    if (socket_ == kNoSocket) return {0, true};
     for (;;) {
-        const IoCount n = receiveNow(socket, buffer);
+        const IoCount n = receiveNow(socket_, buffer);
         if (n > 0) return {static_cast<std::size_t>(n), false};
         if (n == 0) return {0, true};
         const int error = lastSocketError();
         if (interrupted(error)) continue;
         if (wouldBlock(error)) return {0, false};
-        if (!connectionReset(error)) {
-            std::lock_guard lock(mutex_);
-            failure_ = socketErrorText(error);
-        }
+        if (!connectionReset(error)) failure_ = socketErrorText(error);
         return {0, true};
     }
+}
+
+std::string SocketPump::failure() const {
+    std::lock_guard lock(mutex_);
+    return failure_;
+}
+
+void SocketPump::noteFailure(int error) {
+    std::string text = socketErrorText(error);
+    std::lock_guard lock(mutex_);
+    failure_ = std::move(text);
 }
 
 SocketPump::Sent SocketPump::send(std::span<const std::uint8_t> bytes) {
@@ -140,7 +151,7 @@ SocketPump::End SocketPump::run(const std::function<void(std::span<const std::ui
         if (waitForSockets(std::span(waits, wantRead || wantWrite ? 2 : 1), -1) < 0) {
             const int error = lastSocketError();
             if (interrupted(error)) continue;
-            failure_ = socketErrorText(error);
+            noteFailure(error);
             end = End::Failed;
             break;
         }
@@ -169,7 +180,7 @@ SocketPump::End SocketPump::run(const std::function<void(std::span<const std::ui
             if (n < 0) {
                 const int error = lastSocketError();
                 if (interrupted(error) || wouldBlock(error)) continue;
-                failure_ = socketErrorText(error);
+                noteFailure(error);
                 end = connectionReset(error) ? End::PeerClosed : End::Failed;
                 break;
             }

@@ -64,7 +64,9 @@ public:
     // fails, disconnect() or stop(); then closes it. `onReceived` runs on this thread.
     End run(const std::function<void(std::span<const std::uint8_t>)>& onReceived);
     // After run() returned Failed: the reason, for messages.
-    const std::string& failure() const { return failure_; }
+    // Safe from any thread: the serving thread and a loop reading with receive() may
+    // both set it.
+    std::string failure() const;
 
     // Hands the reading to another thread (a loop that waits on socket() itself):
     // from inside onReceived, run() stops reading after this batch and then only writes
@@ -89,7 +91,8 @@ public:
     bool stopped() const { return stopped_; }
 
 private:
-    bool flushLocked(); // with mutex_ held: false when the connection failed
+    bool flushLocked();          // with mutex_ held: false when the connection failed
+    void noteFailure(int error); // takes mutex_
 
     SocketWaker waker_;
     std::atomic<bool> stopped_{false};
@@ -103,7 +106,7 @@ private:
     // Set while queue_ holds bytes: read by the serving thread before each wait without
     // the mutex, which the sender may hold at that moment.
     std::atomic<bool> queued_{false};
-    std::string failure_;
+    std::string failure_; // under mutex_
 };
 
 } // namespace ctl::tcp
