@@ -23,6 +23,11 @@ endif()
 # and under Wine without copying MinGW's DLLs beside them.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 
-# Releases at -O2: GCC 12 at -O3 warns falsely inside std::string's operator+
-# (-Wrestrict, GCC bug 105329), which would bury real warnings.
+# Releases at -O2, as the Linux ones are built.
 set(CMAKE_CXX_FLAGS_RELEASE_INIT "-O2 -DNDEBUG")
+
+# GCC 12 warns falsely inside mingw's std::string and std::vector once they are
+# inlined (-Wrestrict, GCC bug 105329; -Warray-bounds and -Wstringop-overread on
+# vector::insert), dozens of times, which would bury a real warning. The Linux build
+# of the same sources keeps these warnings on.
+set(CMAKE_CXX_FLAGS_INIT "-Wno-restrict -Wno-array-bounds -Wno-stringop-overread")
