@@ -8,6 +8,15 @@ namespace ctl {
 
 constexpr std::size_t kChunk = std::size_t{1} << 20;
 
+Result<FilePrefix> openFailure(const std::string& path, int code, MissingFile missing) {
+    if (code == ENOENT && missing == MissingFile::ReadsAsEmpty) {
+        FilePrefix none;
+        none.missing = true;
+        return none;
+    }
+    return cannotOpenFileError(path, std::strerror(code));
+}
+
 Result<FilePrefix> readBoundedPrefix(const std::string& path, std::uintmax_t knownSize, std::size_t maxBytes,
                                      const std::function<long long(std::uint8_t* into, std::size_t size)>& readSome) {
     const std::size_t limit = maxBytes == SIZE_MAX ? maxBytes : maxBytes + 1;

@@ -16,15 +16,7 @@ Result<FilePrefix> readFilePrefix(const std::string& path, std::size_t maxBytes,
     // O_NONBLOCK: opening a FIFO with no writer would otherwise wait forever; the type
     // is checked on the open descriptor, so nothing can swap the file in between.
     FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-    if (!fd) {
-        const int code = errno;
-        if (code == ENOENT && missing == MissingFile::ReadsAsEmpty) {
-            FilePrefix none;
-            none.missing = true;
-            return none;
-        }
-        return cannotOpenFileError(path, std::strerror(code));
-    }
+    if (!fd) return openFailure(path, errno, missing);
     struct stat info {};
     if (::fstat(fd.get(), &info) != 0) return cannotReadFileError(path, std::strerror(errno));
     if (!S_ISREG(info.st_mode)) return cannotReadFileError(path, describeFileType(info.st_mode));

@@ -1,4 +1,5 @@
-// What each system's file reader shares: the messages and the bounded read loop.
+// What each system's file reader shares: the messages, a failed open and the bounded
+// read loop.
 #pragma once
 
 #include "core/files/FileMessages.h"
@@ -8,6 +9,10 @@
 #include <functional>
 
 namespace ctl {
+
+// What a failed open with errno `code` gives: an empty prefix marked missing when the
+// file does not exist (ENOENT) and `missing` allows it, else the error.
+Result<FilePrefix> openFailure(const std::string& path, int code, MissingFile missing);
 
 // Reads to the end or to maxBytes plus one byte (so that a file that grows meanwhile
 // is still told apart as too long), the buffer sized by `knownSize`. `readSome` reads

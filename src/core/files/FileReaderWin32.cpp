@@ -22,15 +22,7 @@ Result<FilePrefix> readFilePrefix(const std::string& path, std::size_t maxBytes,
         return cannotReadFileError(path, describeFileType(info.st_mode));
     }
     FileDescriptor fd(::_wopen(wide.c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT));
-    if (!fd) {
-        const int code = errno;
-        if (code == ENOENT && missing == MissingFile::ReadsAsEmpty) {
-            FilePrefix none;
-            none.missing = true;
-            return none;
-        }
-        return cannotOpenFileError(path, std::strerror(code));
-    }
+    if (!fd) return openFailure(path, errno, missing);
     if (::_fstat64(fd.get(), &info) != 0) return cannotReadFileError(path, std::strerror(errno));
     if (!S_ISREG(info.st_mode)) return cannotReadFileError(path, describeFileType(info.st_mode));
 
