@@ -67,22 +67,22 @@ TEST(SerialDevicePortOnPty, BytesBothWaysThenTheDeviceDisappears) {
     EXPECT_FALSE(port.isOpen());
 }
 
-TEST(SerialDevicePort, MissingDeviceGivesAClearError) {
-    VirtualScheduler scheduler;
-    SerialDevicePort port("/dev/ttyNoSuchAdapter7", "/dev/ttyNoSuchAdapter7", scheduler);
-    auto opened = port.open();
-    ASSERT_FALSE(opened.ok());
-    EXPECT_NE(opened.error().message.find("/dev/ttyNoSuchAdapter7 does not exist"), std::string::npos)
-        << opened.error().message;
-    EXPECT_FALSE(port.isOpen());
-}
-
-TEST(SerialDevicePort, ANonSerialFileIsRefused) {
-    VirtualScheduler scheduler;
-    SerialDevicePort port("/dev/null", "/dev/null", scheduler);
-    auto opened = port.open();
-    ASSERT_FALSE(opened.ok());
-    EXPECT_NE(opened.error().message.find("not a serial port"), std::string::npos);
+TEST(SerialDevicePort, DevicesThatCannotBeUsedGiveAClearError) {
+    struct Case {
+        std::string path;
+        std::string reason;
+    } cases[] = {
+        {"/dev/ttyNoSuchAdapter7", "/dev/ttyNoSuchAdapter7 does not exist"},
+        {"/dev/null", "not a serial port"},
+    };
+    for (const auto& c : cases) {
+        VirtualScheduler scheduler;
+        SerialDevicePort port(c.path, c.path, scheduler);
+        auto opened = port.open();
+        ASSERT_FALSE(opened.ok()) << c.path;
+        EXPECT_NE(opened.error().message.find(c.reason), std::string::npos) << opened.error().message;
+        EXPECT_FALSE(port.isOpen()) << c.path;
+    }
 }
 
 TEST(SerialDevicePort, PermissionErrorNamesTheDialoutGroup) {
