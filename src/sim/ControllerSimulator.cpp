@@ -7,7 +7,7 @@
 #include <functional>
 #include <utility>
 
-#include "core/app/MessageTexts.h"
+#include "core/common/MessageTexts.h"
 #include "core/common/LinkConstants.h"
 #include "sim/SimRandom.h"
 
