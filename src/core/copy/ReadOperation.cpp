@@ -9,9 +9,6 @@
 namespace ctl {
 namespace {
 
-constexpr std::uint8_t kCmdSetAddress = 0x0F;
-constexpr std::uint8_t kCmdByteRead = 0x12;
-constexpr std::uint8_t kCmdInformation = 0x09;
 
 std::string seconds(Millis ms) {
     return std::to_string(ms / 1000) + (ms % 1000 ? "." + std::to_string(ms % 1000 / 100) : "") + " s";
@@ -34,13 +31,13 @@ ReadOperation::~ReadOperation() {
     if (registeredFlag_) link_.clearHandlers(*registeredFlag_);
 }
 
-void ReadOperation::start(const ReadFamily& family, ReadJob job, const std::string& title, TransferView& view,
+void ReadOperation::start(const ReadWindow& window, ReadJob job, const std::string& title, TransferView& view,
                           std::function<void(const ReadOutcome&)> done) {
     if (running_) {
         done_ = nullptr;
         finish({ReadOutcome::Kind::Cancelled, {}});
     }
-    family_ = &family;
+    window_ = &window;
     job_ = std::move(job);
     view_ = &view;
     done_ = std::move(done);
@@ -54,8 +51,8 @@ void ReadOperation::start(const ReadFamily& family, ReadJob job, const std::stri
 
     // Registered at every start, since the verify of a copy may run another read
     // engine on the same flag; handlers stay registered (never cleared from inside one).
-    registeredFlag_ = family.flag;
-    link_.setHandlers(family.flag, {[this](std::uint8_t b) { onByte(b); }, [this] { onSend(); },
+    registeredFlag_ = window.flag;
+    link_.setHandlers(window.flag, {[this](std::uint8_t b) { onByte(b); }, [this] { onSend(); },
                                     [this] { onAfter(); }});
     link_.beginOperation({[this](const Error& error) { finish({ReadOutcome::Kind::LineFailed, error.message}); },
                           [this] { if (running_) watchdog_.start(silenceTimeout_); },
@@ -83,7 +80,7 @@ void ReadOperation::start(const ReadFamily& family, ReadJob job, const std::stri
     estimate_.start(kEstimateIntervalMs);
     watchdog_.start(silenceTimeout_);
     link_.LinkSetParity(Parity::Mark);
-    link_.setOp(family.flag, true);
+    link_.setOp(window.flag, true);
     link_.LinkRaiseRts();
 }
 
@@ -94,7 +91,7 @@ void ReadOperation::cancel() {
 }
 
 int ReadOperation::prefixLength() const {
-    return job_.phases[phase_].kind == ReadPhaseKind::Information ? 1 : 1 + family_->addressBytes;
+    return job_.phases[phase_].kind == ReadPhaseKind::Information ? 1 : 1 + window_->addressBytes;
 }
 
 void ReadOperation::beginPhase() {
@@ -182,7 +179,7 @@ void ReadOperation::finish(ReadOutcome outcome, bool ownsLink) {
     watchdog_.stop();
     estimate_.stop();
     if (ownsLink) {
-        link_.setOp(family_->flag, false);
+        link_.setOp(window_->flag, false);
         if (link_.LinkIsOpen()) {
             link_.LinkDropRts();
             link_.LinkDiscardInput();
@@ -201,14 +198,8 @@ std::string ReadOperation::portName() const {
     return link_.port() ? link_.port()->name() : Tx(msgThePort);
 }
 
-std::string readWindowTitle(const ReadFamily& family, int deviceType, std::uint8_t manufacturerCode) {
-    const std::string base = Tx(txtDataCopyFromDevice);
-    switch (family.title) {
-    case ReadTitleStyle::Plain: return base;
-    case ReadTitleStyle::DisplayName: return base + " - " + DeviceDisplayName(deviceType, manufacturerCode);
-    case ReadTitleStyle::OperationName: break;
-    }
-    return base + " - " + OperationTypeName(deviceType);
+std::string readWindowTitle(const ReadWindow& window, int deviceType, std::uint8_t manufacturerCode) {
+    return windowTitle(Tx(txtDataCopyFromDevice), window.title, deviceType, manufacturerCode);
 }
 
 } // namespace ctl

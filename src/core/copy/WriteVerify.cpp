@@ -7,14 +7,11 @@ namespace ctl {
 
 namespace {
 
-bool paged(ControllerFamily f) {
-    return f == ControllerFamily::Digi32U || f == ControllerFamily::Digi64U || f == ControllerFamily::Qz1;
-}
-
-// The position of byte i of a range: paged memories run on over 264-byte blocks.
-std::string whereOf(ControllerFamily family, std::uint32_t start, std::size_t i) {
+// The position of byte i of a range: a read that runs past a block's last byte goes on
+// at offset 0 of the next block of the address step (264-byte blocks at a step of 256).
+std::string whereOf(const MemoryGeometry& memory, std::uint32_t start, std::size_t i) {
     char text[64];
-    if (!paged(family)) {
+    if (!memory.paged) {
         std::snprintf(text, sizeof text, "address 0x%06zX", start + i);
         return text;
     }
@@ -31,7 +28,7 @@ std::string whereOf(ControllerFamily family, std::uint32_t start, std::size_t i)
 
 } // namespace
 
-ReadJob verifyReadJob(const ReadFamily& family, std::span<const WrittenRange> ranges) {
+ReadJob verifyReadJob(const ReadWindow& window, std::span<const WrittenRange> ranges) {
     ReadJob job;
     job.name = "Verify";
     // EEPROM bytes are read back with the information block, which comes first.
@@ -44,7 +41,7 @@ ReadJob verifyReadJob(const ReadFamily& family, std::span<const WrittenRange> ra
     for (const WrittenRange& r : ranges) {
         if (r.bytes.empty() || r.eeprom) continue;
         // A read that starts inside a page needs that page read once first.
-        if (family.loadPageMask != 0xFFFFFFFF && (r.address & ~family.loadPageMask) != 0) {
+        if (window.loadPageMask != kLinearLoadMask && (r.address & ~window.loadPageMask) != 0) {
             job.phases.push_back({ReadPhaseKind::Load, r.address, 1, ReadTarget::Buffer, kScratchPosition});
         }
         job.phases.push_back({ReadPhaseKind::Memory, r.address, static_cast<std::uint32_t>(r.bytes.size()), ReadTarget::File, 0});
@@ -53,7 +50,7 @@ ReadJob verifyReadJob(const ReadFamily& family, std::span<const WrittenRange> ra
     return job;
 }
 
-std::optional<VerifyDifference> firstDifference(ControllerFamily family, std::span<const WrittenRange> ranges,
+std::optional<VerifyDifference> firstDifference(const MemoryGeometry& memory, std::span<const WrittenRange> ranges,
                                                 std::span<const std::uint8_t> readBack) {
     std::size_t at = 0;
     const bool hasEeprom = std::any_of(ranges.begin(), ranges.end(), [](const WrittenRange& r) { return r.eeprom; });
@@ -73,8 +70,8 @@ std::optional<VerifyDifference> firstDifference(ControllerFamily family, std::sp
     for (const WrittenRange& r : ranges) {
         if (r.eeprom) continue;
         for (std::size_t i = 0; i < r.bytes.size(); ++i, ++at) {
-            if (at >= readBack.size()) return VerifyDifference{whereOf(family, r.address, i), r.bytes[i], 0};
-            if (readBack[at] != r.bytes[i]) return VerifyDifference{whereOf(family, r.address, i), r.bytes[i], readBack[at]};
+            if (at >= readBack.size()) return VerifyDifference{whereOf(memory, r.address, i), r.bytes[i], 0};
+            if (readBack[at] != r.bytes[i]) return VerifyDifference{whereOf(memory, r.address, i), r.bytes[i], readBack[at]};
         }
     }
     return std::nullopt;

@@ -17,6 +17,9 @@
 
 namespace ctl::test {
 
+// The "Data copy to device" window files of `fileType` are copied in.
+inline const CopyWindow& windowOfFile(int fileType) { return *copyRouteForFile(fileType).window; }
+
 inline std::vector<std::uint8_t> randomBytes(std::size_t n, unsigned seed) {
     std::mt19937 random(seed);
     std::vector<std::uint8_t> bytes(n);
@@ -69,7 +72,7 @@ struct UpgradeRig : SimulatorRig {
         EXPECT_TRUE(planned.ok()) << (planned.ok() ? "" : planned.error().message);
         if (!planned) return {};
         engine.reset(); // its destructor clears the handlers of the same flags
-        engine = std::make_unique<TransferEngine>(link, *accepted->window);
+        engine = std::make_unique<TransferEngine>(link, *accepted->route.window);
         std::optional<TransferResult> result;
         const auto done = [&](const TransferResult& r) { result = r; };
         if (planned->reentry) {
