@@ -24,7 +24,7 @@
 #include <optional>
 
 #include "core/files/Utf8Path.h"
-#include "core/read/DeviceToFile.h"
+#include "core/copy/DeviceToFile.h"
 
 namespace ctl::cli {
 namespace {

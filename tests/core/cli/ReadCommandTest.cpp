@@ -1,8 +1,8 @@
 // controller-cli read against the simulator, in real time. Most runs use the fast wire;
 // the Ctrl-C test needs a read that lasts, so its line keeps the modelled timing.
 #include "CliTestSupport.h"
-#include "core/transfer/DataFileHeader.h"
-#include "core/transfer/FileIo.h"
+#include "core/formats/DataFileHeader.h"
+#include "core/formats/FileIo.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
