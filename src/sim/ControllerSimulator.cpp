@@ -8,7 +8,7 @@
 #include <functional>
 #include <utility>
 
-#include "core/app/MessageTexts.h"
+#include "core/common/MessageTexts.h"
 #include "sim/ControllerConstants.h"
 #include "sim/SimRandom.h"
 

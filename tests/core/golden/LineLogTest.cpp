@@ -23,13 +23,13 @@
 
 #include "core/link/Connection.h"
 #include "core/link/FakeLine.h"
-#include "core/read/ReadOperation.h"
-#include "core/transfer/MemoryMap.h"
-#include "core/upgrade/CopyPlan.h"
-#include "core/upgrade/InformationReads.h"
-#include "core/upgrade/UnitLibraryDownload.h"
-#include "core/upgrade/UpgradeRig.h"
-#include "core/upgrade/WriteVerify.h"
+#include "core/copy/ReadOperation.h"
+#include "core/formats/MemoryMap.h"
+#include "core/copy/CopyPlan.h"
+#include "core/copy/InformationReads.h"
+#include "core/copy/UnitLibraryDownload.h"
+#include "core/copy/UpgradeRig.h"
+#include "core/copy/WriteVerify.h"
 #include "ports/SimulatedPort.h"
 #include "support/LineRecorder.h"
 
@@ -65,6 +65,15 @@ struct LineRig {
         EXPECT_TRUE(scheduler.runUntil([this] { return identified.has_value(); }, 30 * kSecond) && *identified)
             << model << " was not identified";
         recorder.startRecording();
+        port.simulator().setCommandLogEnabled(true);
+    }
+    // What the controller refused or broke on: every job here is one it must take.
+    std::vector<std::string> refusals() {
+        std::vector<std::string> notes;
+        for (const sim::CommandRecord& r : port.simulator().commandLog()) {
+            if (!r.note.empty()) notes.push_back(std::to_string(r.command) + ": " + r.note);
+        }
+        return notes;
     }
     int deviceType() const { return connection.identity().gDeviceType; }
     void runUntil(const std::function<bool()>& done) { EXPECT_TRUE(scheduler.runUntil(done, kJobLimit)); }
@@ -419,6 +428,7 @@ TEST_P(LineLog, IsTheRecordedOne) {
     LineRig rig(s.model);
     s.run(rig);
     rig.recorder.stopRecording();
+    EXPECT_EQ(rig.refusals(), std::vector<std::string>{});
     const std::string& log = rig.recorder.log();
     const std::string line = s.name + " bytes=" + std::to_string(rig.recorder.bytesWritten()) +
                              " line=" + hex(fnv1a(log.data(), log.size())) +
