@@ -77,6 +77,7 @@ private slots:
     void cancelWhileReadingLeavesNoFile();
     void silentControllerIsReportedOnTheItemPage();
     void existingFileIsReplacedOnlyAfterAsking();
+    void fileThatAppearsDuringTheReadIsKept();
     void mainWindowCommandOpensTheWizard();
 };
 
@@ -226,6 +227,25 @@ void SaveWizardTest::existingFileIsReplacedOnlyAfterAsking() {
     rig.scheduler.runUntil([&] { return !rig.wizard.transferWindow()->isVisible(); }, kLimit);
     QCOMPARE(rig.child<QLabel>("lErtesito1")->text(), tx(txtDataHadSaved));
     QCOMPARE(QFileInfo(rig.folder.filePath("Preset-Preset (2).bin")).size(), qint64(320 + 9));
+}
+
+// Nobody was asked about a file that did not exist at "Save": one that appears during
+// the read is kept, and the outcome names the file that holds the data.
+void SaveWizardTest::fileThatAppearsDuringTheReadIsKept() {
+    Rig rig("digi32u");
+    rig.chooseGroup("Record");
+    rig.clickNext();
+    rig.child<QCheckBox>("lOsszesMasolas")->click();
+    for (int page = 1; page < 4; ++page) rig.clickNext();
+    const QString target = rig.folder.filePath("Record.bin");
+    rig.next()->click(); // Save
+    rig.scheduler.runUntil([&] { return rig.link.gStepCount > 50; }, kLimit);
+    writeFile(target, "another program's");
+    rig.scheduler.runUntil([&] { return !rig.wizard.transferWindow()->isVisible(); }, kLimit);
+    QCOMPARE(rig.child<QLabel>("lErtesito1")->text(), tx(txtDataSavingInterrupted));
+    QVERIFY(rig.child<QLabel>("lErtesito2")->text().contains(rig.folder.filePath("Record.recovered-1.bin")));
+    QCOMPARE(readFile(target), QString("another program's"));
+    QCOMPARE(QFileInfo(rig.folder.filePath("Record.recovered-1.bin")).size(), qint64(320 + 9008));
 }
 
 void SaveWizardTest::mainWindowCommandOpensTheWizard() {

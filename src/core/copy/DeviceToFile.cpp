@@ -128,15 +128,18 @@ Result<void> DeviceToFile::save(const SaveRequest& request, TransferView& view,
     SaveOutcome result;
     result.dataKind = *kind;
     result.commentCut = header.commentCut;
-    // The target is checked (and its temporary file made) before a read that may take
-    // an hour; the file appears only at commit(), once every byte is in.
-    auto opened = FileReplacer::open(request.path);
-    if (!opened) {
+    // The target is checked (its very name tried, and its temporary file made) before
+    // a read that may take an hour; the file appears only at commit(), once every byte
+    // is in, and a commit that cannot rename it keeps the data as a .recovered file.
+    const auto writeFailed = [&](const Error& error) {
         result.kind = SaveOutcome::Kind::WriteFailed;
-        result.detail = opened.error().message;
+        result.detail = error.message;
         done(result);
-        return {};
-    }
+        return Result<void>{};
+    };
+    if (auto usable = checkSaveTarget(request.path, {}, request.existing); !usable) return writeFailed(usable.error());
+    auto opened = FileReplacer::open(request.path, {}, request.existing);
+    if (!opened) return writeFailed(opened.error());
     auto file = std::make_shared<FileReplacer>(std::move(*opened));
     read_.start(window, std::move(*job), readWindowTitle(window, request.device.deviceType, request.device.manufacturerCode),
                 view, [this, header, file, result, done = std::move(done)](const ReadOutcome& outcome) mutable {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/common/Result.h"
+#include "core/files/FileReplacer.h"
 #include "core/copy/ItemLists.h"
 #include "core/copy/ReadOperation.h"
 #include "core/copy/SaveGroups.h"
@@ -51,6 +52,9 @@ struct SaveRequest {
     std::optional<ReadItem> item; // none: all items
     std::vector<std::string> comment;
     std::string path;
+    // Keep: a file at `path` is never replaced, also one that appears during the read
+    // (the data then goes to a .recovered file beside it); Replace once the user agreed.
+    ExistingTarget existing = ExistingTarget::Keep;
 };
 
 struct SaveOutcome {

@@ -298,6 +298,7 @@ void SaveWizard::groupChosen() {
 
 void SaveWizard::nextClicked() {
     if (page_ == kSummaryPage) {
+        replaceConfirmed_ = false;
         if (QFileInfo::exists(targetPath())) {
             QMessageBox question(QMessageBox::Question, windowTitle(),
                                  QDir::toNativeSeparators(targetPath()) + "\n" + QString::fromStdString(St(SaveText::OverwriteQuestion)),
@@ -307,6 +308,7 @@ void SaveWizard::nextClicked() {
             question.setDefaultButton(question.addButton(qtx(txtNo), QMessageBox::NoRole));
             question.exec();
             if (question.clickedButton() != yes) return;
+            replaceConfirmed_ = true;
         }
         page_ = kOutcomePage;
         showPage();
@@ -421,6 +423,9 @@ void SaveWizard::enterSummaryPage() {
 
 void SaveWizard::save() {
     SaveRequest request{device_, *group(), std::nullopt, {}, targetPath().toStdString()};
+    // Only a file the user agreed to overwrite is replaced; one that appears during the
+    // read is kept, and the data goes to a .recovered file beside it.
+    request.existing = replaceConfirmed_ ? ExistingTarget::Replace : ExistingTarget::Keep;
     if (!allItems() && list_ && chosenNumber()) request.item = list_->readItem(*chosenNumber());
     const QString comment = comment_->toPlainText();
     if (!comment.isEmpty()) {

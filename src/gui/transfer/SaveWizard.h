@@ -78,6 +78,7 @@ private:
     std::vector<int> entryNumbers_;
     bool namesLoaded_ = false;
     bool listFailed_ = false;
+    bool replaceConfirmed_ = false; // the overwrite question was answered "Yes"
     int page_ = 0;
 
     QLabel* heading_;

@@ -63,6 +63,16 @@ TEST_F(ReadCommand, RefusalsLeaveTheFileAsItWas) {
     }
 }
 
+// The output is tried before the contact: a silent controller is never waited for.
+TEST_F(ReadCommand, UnusableOutputIsRefusedBeforeTheContact) {
+    const std::string file = path("missing/out.bin");
+    const CliRun r = run({"read", "--port", "sim:dorvik12,silent-after=0", "--group", "all-data", "--timeout", "60",
+                          "-o", file});
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_NE(r.err.find(file), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("No such file"), std::string::npos) << r.err;
+}
+
 TEST_F(ReadCommand, SilentControllerExitsThreeWithNoFile) {
     const std::string file = path("lost.bin");
     // The Dorvik 12's contact, identification and baud switch take 170 handshake bytes.

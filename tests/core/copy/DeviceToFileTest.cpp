@@ -74,7 +74,8 @@ TEST_F(DeviceToFileTest, CancelledOrLostReadLeavesAnExistingFileAsItWas) {
     connect("digi32u");
     const auto path = dir / "all.bin";
     std::ofstream(path) << "earlier backup";
-    const auto cancelled = save({device(), SaveGroup::Shapes, std::nullopt, {}, path.string()}, true);
+    const auto cancelled =
+        save({device(), SaveGroup::Shapes, std::nullopt, {}, path.string(), ExistingTarget::Replace}, true);
     ASSERT_TRUE(cancelled.has_value());
     EXPECT_EQ(cancelled->kind, SaveOutcome::Kind::Cancelled);
     const auto fresh = dir / "new.bin";
@@ -83,6 +84,29 @@ TEST_F(DeviceToFileTest, CancelledOrLostReadLeavesAnExistingFileAsItWas) {
     const auto kept = fileAt(path);
     EXPECT_EQ(std::string(kept.begin(), kept.end()), "earlier backup");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1); // no temporary left
+}
+
+// Two saves to one new name: the file that appears while this read runs is not
+// replaced, and the complete data is kept beside it, the message saying where.
+TEST_F(DeviceToFileTest, FileThatAppearsDuringTheReadIsKeptAndTheDataRecovered) {
+    connect("digi32u");
+    const auto path = dir / "shapes.bin";
+    std::optional<SaveOutcome> outcome;
+    ASSERT_TRUE(saver->save({device(), SaveGroup::Shapes, std::nullopt, {}, path.string()}, rig->view,
+                            [&](const SaveOutcome& o) { outcome = o; }));
+    rig->scheduler.runUntil([&] { return rig->read.progress().sent > 100; }, 60 * kSecond);
+    std::ofstream(path) << "the other save";
+    rig->scheduler.runUntil([&] { return outcome.has_value(); }, 3600 * kSecond);
+    ASSERT_TRUE(outcome.has_value());
+    EXPECT_EQ(outcome->kind, SaveOutcome::Kind::WriteFailed);
+    const auto recovered = dir / "shapes.recovered-1.bin";
+    EXPECT_NE(outcome->detail.find(recovered.string()), std::string::npos) << outcome->detail;
+    const auto kept = fileAt(path);
+    EXPECT_EQ(std::string(kept.begin(), kept.end()), "the other save");
+    const auto data = fileAt(recovered);
+    ASSERT_EQ(data.size(), 320u + 9072);
+    EXPECT_EQ(std::vector<std::uint8_t>(data.begin() + 320, data.end()), rig->expectedPayload(DataKind::AllShapes, 0));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 2); // no temporary left
 }
 
 TEST_F(DeviceToFileTest, SilentControllerSavesNothing) {
