@@ -28,12 +28,16 @@ protected:
             std::string line;
             for (const auto& a : args) line += a + " ";
             EXPECT_EQ(r.exitCode, c.exitCode) << line << "\n" << r.err;
-            if (c.exitCode != 0 && !c.usage) EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << line << "\n" << r.err;
+            if (c.exitCode != 0 && !c.usage) {
+                EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << line << "\n" << r.err;
+            }
             if (!c.jsonOutcome) continue;
             const auto j = nlohmann::json::parse(r.out, nullptr, false);
             ASSERT_FALSE(j.is_discarded()) << line << ": not one JSON object: " << r.out;
             EXPECT_EQ(j["outcome"], c.jsonOutcome) << line;
-            if (c.exitCode != 0 && args[0] == "write") EXPECT_TRUE(j["reason"].is_string()) << line;
+            if (c.exitCode != 0 && args[0] == "write") {
+                EXPECT_TRUE(j["reason"].is_string()) << line;
+            }
         }
     }
     std::string dataFile(const std::string& name, std::uint8_t kind, std::uint8_t type, std::size_t payload) {
