@@ -60,7 +60,7 @@ TraceEvent LineTrace::at(TraceKind kind) const {
 }
 
 void LineTrace::record(TraceEvent event) {
-    if (finished_) return;
+    if (finished_ || !sink_) return;
     if (!begun_) {
         begun_ = true;
         sink_->begin(header_);
@@ -180,7 +180,7 @@ void LineTrace::identified(const Identity& identity) {
 }
 
 Result<void> LineTrace::finish(bool failed) {
-    if (finished_) return {};
+    if (finished_ || !sink_) return {};
     if (!begun_) {
         begun_ = true;
         sink_->begin(header_);

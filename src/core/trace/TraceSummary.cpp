@@ -1,6 +1,7 @@
 #include "core/trace/TraceSummary.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace ctl {
 namespace {
@@ -141,8 +142,10 @@ void TraceSummaryBuilder::add(const TraceEvent& e) {
 
 TraceSummary TraceSummaryBuilder::finish() {
     if (!durations_.empty()) {
+        // Nearest rank: the smallest time that at least `share` of the handshakes take.
         auto percentile = [this](double share) {
-            const auto k = static_cast<std::size_t>(share * static_cast<double>(durations_.size() - 1) + 0.5);
+            const auto rank = static_cast<std::size_t>(std::ceil(share * static_cast<double>(durations_.size())));
+            const std::size_t k = std::max<std::size_t>(rank, 1) - 1;
             std::nth_element(durations_.begin(), durations_.begin() + static_cast<std::ptrdiff_t>(k), durations_.end());
             return durations_[k];
         };
