@@ -4,7 +4,7 @@
 #include <optional>
 #include <utility>
 
-#include "core/app/MessageTexts.h"
+#include "core/common/MessageTexts.h"
 #include "ports/Rfc2217Protocol.h"
 #include "ports/SocketPump.h"
 

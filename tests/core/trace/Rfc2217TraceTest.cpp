@@ -6,7 +6,7 @@
 
 #include <thread>
 
-#include "core/app/Language.h"
+#include "core/common/Language.h"
 #include "core/link/Connection.h"
 #include "core/link/FakeLine.h"
 #include "core/link/RealtimeLoop.h"

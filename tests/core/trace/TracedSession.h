@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/app/Language.h"
+#include "core/common/Language.h"
 #include "core/link/Connection.h"
 #include "core/link/FakeLine.h"
 #include "core/trace/LineTrace.h"

@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "TracedSession.h"
-#include "core/read/ReadOperation.h"
+#include "core/copy/ReadOperation.h"
 #include "support/TempFolderTest.h"
 
 namespace ctl::test {
