@@ -46,7 +46,7 @@ struct PhaseBytes {
 std::vector<PhaseBytes> phasesOf(const TracedSession& session) {
     std::vector<PhaseBytes> phases;
     for (const TraceEvent& e : session.events()) {
-        if (e.kind == TraceKind::Phase) phases.push_back({session.text(e.texts[0]), {}, {}});
+        if (e.kind == TraceKind::Phase) phases.push_back({session.text(e.texts[0]), {}, {}, {}, {}, {}});
         if (phases.empty()) continue;
         PhaseBytes& phase = phases.back();
         if (e.kind == TraceKind::Parity && e.parity == M && !phase.receivedBeforeMark) {

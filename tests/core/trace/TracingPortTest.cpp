@@ -53,10 +53,10 @@ TEST(TracingPort, SettingsOfAPlainPortAreRecordedAtOnce) {
     Rig rig(false);
     ASSERT_TRUE(rig.port->open().ok());
     rig.at(100);
-    rig.port->setParity(Parity::Mark);
+    ASSERT_TRUE(rig.port->setParity(Parity::Mark).ok());
     rig.port->writeByte(0x0F);
     rig.port->setRts(false);
-    rig.port->setBaud(9600);
+    ASSERT_TRUE(rig.port->setBaud(9600).ok());
     rig.port->writeByte(0x01);
     rig.port->setRts(false); // no change: no event
     EXPECT_EQ(rig.events(), (std::vector<std::string>{"parity:mark@100", "tx:15m2400@100", "rts:0@100",
@@ -69,13 +69,13 @@ TEST(TracingPort, ConfirmedSettingsAreRecordedWhenConfirmedWithWhatWaitedBehindT
     ASSERT_TRUE(rig.port->open().ok());
     rig.port->setRts(false);
     rig.at(100);
-    rig.port->setParity(Parity::Mark);
+    ASSERT_TRUE(rig.port->setParity(Parity::Mark).ok());
     rig.port->setRts(true); // held behind the parity change, as the port holds it
     rig.port->writeByte(0x0F);
     rig.at(340);
     inner.settings->onParityConfirmed();
     rig.at(400);
-    rig.port->setBaud(9600); // a baud change holds nothing back
+    ASSERT_TRUE(rig.port->setBaud(9600).ok()); // a baud change holds nothing back
     rig.port->writeByte(0x01);
     rig.at(450);
     inner.settings->onBaudConfirmed();
@@ -87,7 +87,7 @@ TEST(TracingPort, WhatThePortStillHeldAtTheCloseIsMarkedUnsent) {
     Rig rig(true);
     ASSERT_TRUE(rig.port->open().ok());
     rig.at(100);
-    rig.port->setParity(Parity::Mark);
+    ASSERT_TRUE(rig.port->setParity(Parity::Mark).ok());
     rig.port->writeByte(0x13);
     rig.at(3100);
     rig.port->close();
