@@ -348,7 +348,10 @@ void setupWrite(CLI::App& app) {
                       "sorted unit copies are not read back; the output says so)");
     command->add_flag("--force", o->force, "Overwrite a profile of the same name (unit-library controllers)");
     command->add_flag("--json", o->json, "Print one JSON object");
-    command->callback([o] { WriteRun(*o).run(); });
+    command->callback([o] {
+        o->session.trace.otherFiles = {o->file};
+        WriteRun(*o).run();
+    });
 }
 
 const bool registered = registerCommand({"write", &setupWrite});
