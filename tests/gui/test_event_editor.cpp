@@ -18,7 +18,7 @@
 #include "core/app/Language.h"
 #include "core/events/ShowImage.h"
 #include "gui/app/MainWindow.h"
-#include "gui/events/EsemenyTamOut1.h"
+#include "gui/events/EventEditorWindow.h"
 
 using namespace ctl;
 using namespace testing_gui;
@@ -41,15 +41,15 @@ QAction* action(QWidget* w, const char* name) { return w->findChild<QAction*>(na
 
 // Runs an editor command once the current step has returned, so that a dialog it opens
 // is answered by the next step.
-ModalDriver::Step later(std::function<void(TfrmEsemenyTamOut1*)> command) {
+ModalDriver::Step later(std::function<void(EventEditorWindow*)> command) {
     return [command](QDialog* d) {
-        auto* editor = qobject_cast<TfrmEsemenyTamOut1*>(d);
+        auto* editor = qobject_cast<EventEditorWindow*>(d);
         QVERIFY2(editor, qPrintable(d->objectName()));
         QTimer::singleShot(0, editor, [command, editor] { command(editor); });
     };
 }
 ModalDriver::Step trigger(const char* actionName) {
-    return later([actionName](TfrmEsemenyTamOut1* e) { action(e, actionName)->trigger(); });
+    return later([actionName](EventEditorWindow* e) { action(e, actionName)->trigger(); });
 }
 
 void typeName(QLineEdit* edit, const QString& text) {
@@ -97,10 +97,10 @@ private:
 void EventEditorTest::everyDialogEditsAndTheSavedFileHoldsTheEdits() {
     TfrmMain w;
     startWindow(w);
-    auto* editor = w.findChild<TfrmEsemenyTamOut1*>();
+    auto* editor = w.findChild<EventEditorWindow*>();
     QVERIFY(editor);
     QStringList answers = {folder_->filePath("show"), folder_->filePath("show.bin")};
-    editor->setFileChooser([&](TfrmEsemenyTamOut1::FileChoice, const QString&) { return answers.takeFirst(); });
+    editor->setFileChooser([&](EventEditorWindow::FileChoice, const QString&) { return answers.takeFirst(); });
 
     {
     ModalDriver driver;
@@ -110,7 +110,7 @@ void EventEditorTest::everyDialogEditsAndTheSavedFileHoldsTheEdits() {
               action(d, "mFajlUj")->trigger();
               QVERIFY(action(d, "nFajlMentes")->isEnabled());
           })
-        .then(later([](TfrmEsemenyTamOut1* e) { QTest::mouseClick(e->findChild<QLabel*>("Label8"), Qt::LeftButton); }))
+        .then(later([](EventEditorWindow* e) { QTest::mouseClick(e->findChild<QLabel*>("Label8"), Qt::LeftButton); }))
         .then([](QDialog* d) {
             QCOMPARE(d->windowTitle(), " Edit - Unit");
             setSpin(child<QSpinBox>(d, "seCsatSzam"), 4);
@@ -248,10 +248,10 @@ void EventEditorTest::everyDialogEditsAndTheSavedFileHoldsTheEdits() {
 void EventEditorTest::unsavedEditsAreAskedAboutAndFaultyFilesAreNamed() {
     TfrmMain w;
     startWindow(w);
-    auto* editor = w.findChild<TfrmEsemenyTamOut1*>();
+    auto* editor = w.findChild<EventEditorWindow*>();
     writeFile(folder_->filePath("short.bin"), "tiny");
     QStringList answers = {QString(), folder_->filePath("short.bin")};
-    editor->setFileChooser([&](TfrmEsemenyTamOut1::FileChoice, const QString&) { return answers.takeFirst(); });
+    editor->setFileChooser([&](EventEditorWindow::FileChoice, const QString&) { return answers.takeFirst(); });
     QString message;
 
     ModalDriver driver;
@@ -274,7 +274,7 @@ void EventEditorTest::unsavedEditsAreAskedAboutAndFaultyFilesAreNamed() {
             message = d->findChild<QLabel*>("lUzenet2")->text();
             d->accept();
         })
-        .then(later([](TfrmEsemenyTamOut1* e) { e->reject(); }))
+        .then(later([](EventEditorWindow* e) { e->reject(); }))
         .then(clickButton("btnElvetes"));
     action(&w, "mEsemenyTamOut1")->trigger();
     QTRY_VERIFY(driver.done());
@@ -311,7 +311,7 @@ void EventEditorTest::textsFitInEveryLanguage() {
             d->reject();
         });
     }
-    driver.then(later([](TfrmEsemenyTamOut1* e) { e->reject(); }));
+    driver.then(later([](EventEditorWindow* e) { e->reject(); }));
     action(&w, "mEsemenyTamOut1")->trigger();
     QTRY_VERIFY(driver.done());
     QVERIFY2(driver.unexpected().isEmpty(), qPrintable(driver.unexpected().join(",")));

@@ -203,7 +203,7 @@ void ProjectorEditorTest::typedProfileExportsTheLayoutBytesAndImportsBack() {
 
 void ProjectorEditorTest::unexportedChangesAreAskedAbout() {
     WorkingFolder folder;
-    ctl::TfrmProjectorTamGen editor;
+    ctl::ProjectorEditorWindow editor(ctl::ProfileModel::Channels20);
     editor.show();
     QVERIFY(QTest::qWaitForWindowExposed(&editor));
     auto* manufacturer = child<QLineEdit>(editor, "eGyartoNev");
@@ -251,7 +251,7 @@ void ProjectorEditorTest::unexportedChangesAreAskedAbout() {
 
 void ProjectorEditorTest::fixtureDefinitionImportsWithNotes() {
     WorkingFolder folder;
-    ctl::TfrmProjectorTamDigi editor;
+    ctl::ProjectorEditorWindow editor(ctl::ProfileModel::Channels16);
     editor.show();
     QVERIFY(QTest::qWaitForWindowExposed(&editor));
     ModalDriver driver;
@@ -283,7 +283,7 @@ void ProjectorEditorTest::fixtureDefinitionImportsWithNotes() {
 
 void ProjectorEditorTest::rolesBlackoutAndRowsShowTheRules() {
     WorkingFolder folder;
-    ctl::TfrmProjectorTamDigi64 editor;
+    ctl::ProjectorEditorWindow editor(ctl::ProfileModel::Channels32);
     editor.show();
     QVERIFY(QTest::qWaitForWindowExposed(&editor));
     auto* count = child<QSpinBox>(editor, "seCsatSzam");
@@ -317,7 +317,7 @@ void ProjectorEditorTest::rolesBlackoutAndRowsShowTheRules() {
     QCOMPARE(child<QLabel>(editor, "lBoCsatNev")->text(), QString("-"));
 
     // The genius keeps the role lists of unused channels at "-" and disabled.
-    ctl::TfrmProjectorTamGen genius;
+    ctl::ProjectorEditorWindow genius(ctl::ProfileModel::Channels20);
     QVERIFY(!child<QComboBox>(genius, "cbSpecial02")->isEnabled());
     QVERIFY(!genius.findChild<QCheckBox*>("cbSzazalek"));
     QVERIFY(!genius.findChild<QComboBox*>("cbStrobo"));
@@ -325,7 +325,7 @@ void ProjectorEditorTest::rolesBlackoutAndRowsShowTheRules() {
 
 void ProjectorEditorTest::copyPasteMenuFollowsTheClipboard() {
     WorkingFolder folder;
-    ctl::TfrmProjectorTamGen editor;
+    ctl::ProjectorEditorWindow editor(ctl::ProfileModel::Channels20);
     editor.show();
     QVERIFY(QTest::qWaitForWindowExposed(&editor));
     auto* tabs = child<QTabBar>(editor, "TabControl1");

@@ -23,7 +23,7 @@
 #include "gui/app/Kommunikacio.h"
 #include "gui/app/LogoPages.h"
 #include "gui/app/Nevjegy.h"
-#include "gui/events/EsemenyTamOut1.h"
+#include "gui/events/EventEditorWindow.h"
 #include "gui/app/Nyelv.h"
 #include "gui/app/UiText.h"
 #include "gui/app/Uzenet.h"
@@ -95,10 +95,10 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
     frmUzenet = new TfrmUzenet(this);
     frmInfo = new TfrmInfo(this);
     frmNevjegy = new TfrmNevjegy(this);
-    auto* frmEsemenyTamOut1 = new TfrmEsemenyTamOut1(
+    auto* eventEditor = new EventEditorWindow(
         this, {[this] { frmNevjegy->exec(); }, [this](const QString& a, const QString& b) { showMessage(a, b); }});
-    hooks_.eventEditor = [frmEsemenyTamOut1](const std::string& title) {
-        frmEsemenyTamOut1->openEditor(QString::fromStdString(title));
+    hooks_.eventEditor = [eventEditor](const std::string& title) {
+        eventEditor->openEditor(QString::fromStdString(title));
     };
 
     settings_ = firstRunSettings();

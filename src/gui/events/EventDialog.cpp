@@ -15,19 +15,19 @@ namespace ctl {
 EventDialog::EventDialog(QWidget* parent, const char* objectName) : QDialog(parent) {
     setObjectName(objectName);
     setModal(true);
-    btnOk = makeButton(this, "btnOk", "OK");
-    btnMegsem = makeButton(this, "btnMegsem", qtx(txtCancel));
-    connect(btnOk, &QPushButton::clicked, this, [this] {
+    okButton_ = makeButton(this, "btnOk", "OK");
+    cancelButton_ = makeButton(this, "btnMegsem", qtx(txtCancel));
+    connect(okButton_, &QPushButton::clicked, this, [this] {
         commitPendingEdits();
         accept();
     });
-    connect(btnMegsem, &QPushButton::clicked, this, &QDialog::reject);
+    connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 bool EventDialog::edit(ShowModel& model, const QString& title) {
     model_ = &model;
     setWindowTitle(title);
-    btnMegsem->setText(qtx(txtCancel));
+    cancelButton_->setText(qtx(txtCancel));
     activate();
     connect(this, &QDialog::finished, this, [this] { deactivate(); }, Qt::SingleShotConnection);
     const int result = exec();
@@ -37,8 +37,8 @@ bool EventDialog::edit(ShowModel& model, const QString& title) {
 QHBoxLayout* EventDialog::buttonRow() {
     auto* row = new QHBoxLayout;
     row->addStretch();
-    row->addWidget(btnOk);
-    row->addWidget(btnMegsem);
+    row->addWidget(okButton_);
+    row->addWidget(cancelButton_);
     return row;
 }
 

@@ -27,8 +27,8 @@ public:
     // Shows the dialog modally on `model` with `title` (gDialogTitle); true for OK.
     bool edit(ShowModel& model, const QString& title);
 
-    QPushButton* okButton() const { return btnOk; }
-    QPushButton* cancelButton() const { return btnMegsem; }
+    QPushButton* okButton() const { return okButton_; }
+    QPushButton* cancelButton() const { return cancelButton_; }
 
 protected:
     // Fills every control from the model; called each time the dialog is shown.
@@ -42,8 +42,8 @@ protected:
     // A row with the OK and "Cancel" buttons, right-aligned.
     QHBoxLayout* buttonRow();
 
-    QPushButton* btnOk;
-    QPushButton* btnMegsem;
+    QPushButton* okButton_;
+    QPushButton* cancelButton_;
 
 private:
     ShowModel* model_ = nullptr;

@@ -15,10 +15,10 @@ namespace ctl {
 
 class SwatchStrip;
 
-class TfrmEsemTamOut1Scene : public EventDialog {
+class SceneDialog : public EventDialog {
     Q_OBJECT
 public:
-    explicit TfrmEsemTamOut1Scene(QWidget* parent = nullptr);
+    explicit SceneDialog(QWidget* parent = nullptr);
 
 protected:
     void activate() override;
@@ -37,15 +37,15 @@ private:
 
     int current_ = 0; // scene index
     bool updating_ = false;
-    QLabel* lNev;
-    QLineEdit* eValasztottSceneNev;
-    QLabel* lSceneVal;
-    QListWidget* lbSceneVal;
-    QLabel* lScene;
-    QTableWidget* sgScene;
-    SwatchStrip* shapes_;
+    QLabel* nameLabel_;
+    QLineEdit* nameEdit_;
+    QLabel* sceneListLabel_;
+    QListWidget* sceneList_;
+    QLabel* gridLabel_;
+    QTableWidget* grid_;
+    SwatchStrip* swatches_;
     std::array<QScrollBar*, 4> sliders_{}; // sbCyan, sbMagenta, sbYellow, sbDimmer
-    QCheckBox* cbAllCsatValtozas;
+    QCheckBox* allRowsBox_;
 };
 
 } // namespace ctl

@@ -31,22 +31,22 @@ bool ProjectorEditorWindow::newProfile() {
     if (!mayDiscardChanges()) return false;
     session_.newProfile();
     showProfile();
-    eEgysegNev->setFocus();
+    nameEdit_->setFocus();
     return true;
 }
 
 void ProjectorEditorWindow::takePendingEdits() {
     // A menu does not take the focus from the box being edited: take what it holds. The
     // grid cell goes first, as showing the profile again would close its editor.
-    if (sgTipusok->indexWidget(sgTipusok->currentIndex())) {
+    if (presetGrid_->indexWidget(presetGrid_->currentIndex())) {
         // Moving the current cell commits the cell being edited.
-        const int row = sgTipusok->currentRow(), column = sgTipusok->currentColumn();
-        sgTipusok->setCurrentCell(-1, -1);
-        sgTipusok->setCurrentCell(row, column);
+        const int row = presetGrid_->currentRow(), column = presetGrid_->currentColumn();
+        presetGrid_->setCurrentCell(-1, -1);
+        presetGrid_->setCurrentCell(row, column);
     }
-    if (auto* edit = qobject_cast<QLineEdit*>(focusWidget()); edit && !sgTipusok->isAncestorOf(edit))
+    if (auto* edit = qobject_cast<QLineEdit*>(focusWidget()); edit && !presetGrid_->isAncestorOf(edit))
         emit edit->editingFinished();
-    if (seCsatSzam->value() != session_.profile().channelCount) emit seCsatSzam->editingFinished();
+    if (channelCount_->value() != session_.profile().channelCount) emit channelCount_->editingFinished();
 }
 
 bool ProjectorEditorWindow::exportProfile() {

@@ -3,12 +3,7 @@
 namespace ctl {
 
 std::unique_ptr<ProjectorEditorWindow> makeProjectorEditor(ProfileModel model, QWidget* parent) {
-    switch (model) {
-    case ProfileModel::Channels16: return std::make_unique<TfrmProjectorTamDigi>(parent);
-    case ProfileModel::Channels20: return std::make_unique<TfrmProjectorTamGen>(parent);
-    case ProfileModel::Channels32: return std::make_unique<TfrmProjectorTamDigi64>(parent);
-    }
-    return std::make_unique<TfrmProjectorTamDigi>(parent);
+    return std::make_unique<ProjectorEditorWindow>(model, parent);
 }
 
 ProfileModel projectorModelFor(ProjectorEditor editor) {

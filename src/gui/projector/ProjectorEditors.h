@@ -1,4 +1,5 @@
-// The three projector editor windows: one editor, each built for its model.
+// The projector editors as the main window opens them: one editor window, built for
+// the profile model of the chosen controller.
 #pragma once
 
 #include "gui/app/MainWindow.h"
@@ -8,27 +9,8 @@
 
 namespace ctl {
 
-// 16 channels, the digi 32U.
-class TfrmProjectorTamDigi : public ProjectorEditorWindow {
-public:
-    explicit TfrmProjectorTamDigi(QWidget* parent = nullptr)
-        : ProjectorEditorWindow(ProfileModel::Channels16, parent) {}
-};
-
-// 20 channels, the genius.
-class TfrmProjectorTamGen : public ProjectorEditorWindow {
-public:
-    explicit TfrmProjectorTamGen(QWidget* parent = nullptr) : ProjectorEditorWindow(ProfileModel::Channels20, parent) {}
-};
-
-// 32 channels, the digi 64U and digi 128U.
-class TfrmProjectorTamDigi64 : public ProjectorEditorWindow {
-public:
-    explicit TfrmProjectorTamDigi64(QWidget* parent = nullptr)
-        : ProjectorEditorWindow(ProfileModel::Channels32, parent) {}
-};
-
-// The editor window of a model.
+// The editor window of a model: 16 channels (digi 32U), 20 (genius) or 32 (digi 64U and
+// digi 128U).
 std::unique_ptr<ProjectorEditorWindow> makeProjectorEditor(ProfileModel model, QWidget* parent = nullptr);
 // The model each item of the main window's projector menu edits.
 ProfileModel projectorModelFor(ProjectorEditor editor);
