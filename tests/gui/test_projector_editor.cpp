@@ -2,7 +2,9 @@
 // window exports to the bytes of its model's layout and imports back; unexported
 // changes are asked about before they are lost.
 #include "ModalDriver.h"
+#include "TextFit.h"
 
+#include "core/app/Language.h"
 #include "core/projector/ProfileEditing.h"
 #include "core/projector/ProfileImport.h"
 #include "gui/projector/ProjectorEditors.h"
@@ -75,6 +77,8 @@ private slots:
     void fixtureDefinitionImportsWithNotes();
     void rolesBlackoutAndRowsShowTheRules();
     void copyPasteMenuFollowsTheClipboard();
+    void everyEditorFitsASmallScreen_data();
+    void everyEditorFitsASmallScreen();
 };
 
 void ProjectorEditorTest::opensFromTheCommandLine_data() {
@@ -368,6 +372,29 @@ void ProjectorEditorTest::copyPasteMenuFollowsTheClipboard() {
     QCOMPARE(child<QLineEdit>(editor, "eCsatNev03")->text(), QString());
     QCOMPARE(child<QComboBox>(editor, "cbSpecial06")->currentText(), QString("PAN"));
     QCOMPARE(tabs->tabText(5), QString(" 6 - A"));
+}
+
+void ProjectorEditorTest::everyEditorFitsASmallScreen_data() {
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<int>("language");
+    for (const QString& m : kModels)
+        for (int l = 1; l <= ctl::kLanguageCount; ++l) QTest::newRow(qPrintable(m + "-" + QString::number(l))) << m << l;
+}
+
+// A window of at most 1366 x 768 with room for a title bar and a task bar.
+void ProjectorEditorTest::everyEditorFitsASmallScreen() {
+    QFETCH(QString, model);
+    QFETCH(int, language);
+    WorkingFolder folder;
+    ctl::setCurrentLanguage(static_cast<ctl::Language>(language));
+    auto editor = ctl::makeProjectorEditor(modelOf(model));
+    editor->show();
+    QVERIFY(QTest::qWaitForWindowExposed(editor.get()));
+    QCoreApplication::processEvents();
+    saveScreenshotIfAsked(*editor, "projector-" + model + "-" + QString::number(language) + ".png");
+    const QString tooLarge = tooLargeForSmallScreen(*editor);
+    ctl::setCurrentLanguage(ctl::Language::English);
+    QVERIFY2(tooLarge.isEmpty(), qPrintable(tooLarge));
 }
 
 QTEST_MAIN(ProjectorEditorTest)

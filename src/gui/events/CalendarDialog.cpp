@@ -153,7 +153,7 @@ void CalendarProgramDialog::activate() {
 }
 
 void CalendarProgramDialog::showProgram() {
-    nameEdit_->setText(nameForEdit(recordName(record())));
+    nameEdit_->setText(editText(recordName(record())));
     if (area_ == CalendarArea::Special) {
         const SpecialDate date = specialDate(record());
         const QSignalBlocker b1(day_), b2(month_);
@@ -165,7 +165,7 @@ void CalendarProgramDialog::showProgram() {
 
 void CalendarProgramDialog::showRows(int selectRow) {
     if (specialStep_) {
-        specialStep_->setText(nameForEdit(specialStepText(record(), model())));
+        specialStep_->setText(listText(specialStepText(record(), model())));
         return;
     }
     setListItems(rowList_, calendarRowTexts(record(), area_, model()));
@@ -183,7 +183,7 @@ void CalendarProgramDialog::nameLeft() {
     if (!nameEdit_->isModified()) return;
     nameEdit_->setModified(false);
     setCalendarName(record(), nameEdit_->text().toStdString());
-    if (auto* item = programList_->item(current_)) item->setText(nameForEdit(recordName(record())));
+    if (auto* item = programList_->item(current_)) item->setText(listText(recordName(record())));
 }
 
 void CalendarProgramDialog::commitPendingEdits() { nameLeft(); }

@@ -73,21 +73,27 @@ void setListItems(QListWidget* list, const std::vector<std::string>& items) {
     const QSignalBlocker blocker(list);
     if (list->count() == static_cast<int>(items.size())) {
         for (int i = 0; i < list->count(); ++i) {
-            const QString text = nameForEdit(items[i]);
+            const QString text = listText(items[i]);
             if (list->item(i)->text() != text) list->item(i)->setText(text);
         }
         return;
     }
     list->clear();
-    for (const auto& item : items) list->addItem(nameForEdit(item));
+    for (const auto& item : items) list->addItem(listText(item));
 }
 
 QString qs(const std::string& text) { return QString::fromStdString(text); }
 
-QString nameForEdit(const std::string& name) {
+QString listText(const std::string& name) {
     std::string shown = name;
     std::replace(shown.begin(), shown.end(), '\0', ' ');
     return qs(shown);
+}
+
+QString editText(const std::string& name) {
+    std::size_t used = name.size();
+    while (used > 0 && (name[used - 1] == ' ' || name[used - 1] == '\0')) --used;
+    return listText(name.substr(0, used));
 }
 
 } // namespace ctl

@@ -132,6 +132,11 @@ EventEditorWindow::EventEditorWindow(QWidget* parent, Services services)
     statusBar_->setSizeGripEnabled(false);
     fileGauge_ = new QProgressBar(this);
     fileGauge_->setObjectName("gFajlToltes");
+    // The gauge's room stays while it is hidden, so the window keeps its height when a
+    // save or an open shows it.
+    QSizePolicy gaugePolicy = fileGauge_->sizePolicy();
+    gaugePolicy.setRetainSizeWhenHidden(true);
+    fileGauge_->setSizePolicy(gaugePolicy);
     fileGauge_->hide();
 
     auto* layout = new QVBoxLayout(this);
@@ -167,7 +172,7 @@ void EventEditorWindow::openEditor(const QString& title) {
     setCaptions();
     setStatus(kChooseStatus);
     session_.windowOpened();
-    saveItem_->setEnabled(session_.hasShow());
+    showShowPresent();
     exec();
 }
 
@@ -187,6 +192,16 @@ void EventEditorWindow::setCaptions() {
 }
 
 void EventEditorWindow::setStatus(const QString& text) { statusBar_->showMessage(text); }
+
+void EventEditorWindow::showShowPresent() {
+    // Before the first New or Open of the run there is no show to edit: the image holds
+    // no header, and edits would be dropped without a question.
+    const bool present = session_.hasShow();
+    saveItem_->setEnabled(present);
+    for (QAction* item : editItems_) item->setEnabled(present);
+    checkItem_->setEnabled(present);
+    for (QLabel* box : boxes_) box->setEnabled(present);
+}
 
 void EventEditorWindow::editArea(EditorDialog dialog) {
     const auto index = static_cast<std::size_t>(dialog);
@@ -218,7 +233,7 @@ void EventEditorWindow::showGauge(bool visible) {
 void EventEditorWindow::newCommand() {
     if (!mayDropShow()) return;
     session_.createNew();
-    saveItem_->setEnabled(true);
+    showShowPresent();
 }
 
 void EventEditorWindow::openCommand() {
@@ -236,7 +251,7 @@ void EventEditorWindow::openCommand() {
             services_.showMessage(QString::fromStdString(eventEditorText(EventEditorText::FileReadFailed)),
                                   QString::fromStdString(outcome.message));
         }
-        saveItem_->setEnabled(session_.hasShow());
+        showShowPresent();
     }
     setStatus(kChooseStatus);
 }
@@ -274,7 +289,9 @@ bool EventEditorWindow::mayDropShow() {
     question.setDefaultButton(save);
     question.exec();
     if (question.clickedButton() == save) return saveShowFile();
-    return question.clickedButton() == discard;
+    if (question.clickedButton() != discard) return false;
+    session_.discardChanges();
+    return true;
 }
 
 void EventEditorWindow::reject() {

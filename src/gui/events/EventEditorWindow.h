@@ -55,7 +55,10 @@ public slots:
 private:
     void setCaptions();
     void setStatus(const QString& text);
-    // True when nothing would be lost: no unsaved edits, or the user saved or discarded them.
+    // Enables Save, the editing items and boxes once a show was created or opened.
+    void showShowPresent();
+    // True when nothing would be lost: no unsaved edits, or the user saved them, or
+    // discarded them (the show goes back to the last New, Open or Save).
     bool mayDropShow();
     // Runs Save; false when the user cancelled the file choice or the save failed.
     bool saveShowFile();

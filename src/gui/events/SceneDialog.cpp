@@ -14,6 +14,7 @@
 #include "core/events/SceneEditing.h"
 #include "gui/app/UiText.h"
 #include "gui/events/SwatchStrip.h"
+#include "gui/widgets/EditingTable.h"
 
 namespace ctl {
 namespace {
@@ -31,7 +32,7 @@ SceneDialog::SceneDialog(QWidget* parent) : EventDialog(parent, "frmEsemTamOut1S
     sceneList_->setObjectName("lbSceneVal");
     sceneList_->setFixedWidth(170);
     gridLabel_ = makeLabel(this, "lScene");
-    grid_ = new QTableWidget(this);
+    grid_ = new EditingTable(this);
     grid_->setObjectName("sgScene");
     grid_->horizontalHeader()->setDefaultSectionSize(64);
     grid_->verticalHeader()->setDefaultSectionSize(22);
@@ -110,7 +111,7 @@ void SceneDialog::activate() {
 }
 
 void SceneDialog::showScene() {
-    nameEdit_->setText(nameForEdit(model().sceneNames[current_]));
+    nameEdit_->setText(editText(model().sceneNames[current_]));
     fillGrid();
     colourSwatches();
     setSliders();
@@ -177,8 +178,16 @@ void SceneDialog::cellLeft(int row, int column) {
     colourSwatches();
 }
 
+void SceneDialog::commitCurrentCell() {
+    grid_->commitOpenEditor();
+    if (grid_->currentRow() >= 0 && grid_->currentColumn() >= 0) cellLeft(grid_->currentRow(), grid_->currentColumn());
+}
+
 void SceneDialog::sliderMoved(std::size_t slider, int position) {
     if (updating_) return;
+    // The slider moves the current cell to its channel: the cell being left is committed
+    // first, as any other move of the selection commits it.
+    commitCurrentCell();
     const int row = std::max(0, grid_->currentRow()) + 1;
     const auto channel = applySliderPosition(frame(), model().unit, row, kSliderRoles[slider], position,
                                              allRowsBox_->isChecked());
@@ -199,7 +208,7 @@ void SceneDialog::nameLeft() {
 
 void SceneDialog::commitPendingEdits() {
     nameLeft();
-    if (grid_->currentRow() >= 0 && grid_->currentColumn() >= 0) cellLeft(grid_->currentRow(), grid_->currentColumn());
+    commitCurrentCell();
 }
 
 } // namespace ctl

@@ -9,10 +9,10 @@
 class QCheckBox;
 class QLineEdit;
 class QScrollBar;
-class QTableWidget;
 
 namespace ctl {
 
+class EditingTable;
 class SwatchStrip;
 
 class SceneDialog : public EventDialog {
@@ -31,6 +31,8 @@ private:
     void colourSwatches();
     void setSliders();
     void cellLeft(int row, int column);
+    // Leaving the current cell: what is typed in it, then the cell itself, is committed.
+    void commitCurrentCell();
     void nameLeft();
     void sliderMoved(std::size_t slider, int position);
     SceneFrame& frame();
@@ -42,7 +44,7 @@ private:
     QLabel* sceneListLabel_;
     QListWidget* sceneList_;
     QLabel* gridLabel_;
-    QTableWidget* grid_;
+    EditingTable* grid_;
     SwatchStrip* swatches_;
     std::array<QScrollBar*, 4> sliders_{}; // sbCyan, sbMagenta, sbYellow, sbDimmer
     QCheckBox* allRowsBox_;

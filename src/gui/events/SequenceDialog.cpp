@@ -187,7 +187,7 @@ void SequenceDialog::deactivate() { previewTimer_.stop(); }
 
 void SequenceDialog::showSequence() {
     const SequenceFields f = sequenceFields(record());
-    nameEdit_->setText(nameForEdit(recordName(record())));
+    nameEdit_->setText(editText(recordName(record())));
     const QSignalBlocker b1(minutes_), b2(seconds_), b3(dimmer_), b4(speed_);
     minutes_->setValue(f.minutes);
     seconds_->setValue(f.seconds);

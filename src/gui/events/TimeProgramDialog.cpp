@@ -142,7 +142,7 @@ void TimeProgramDialog::activate() {
 void TimeProgramDialog::deactivate() { previewTimer_.stop(); }
 
 void TimeProgramDialog::showProgram() {
-    nameEdit_->setText(nameForEdit(recordName(record())));
+    nameEdit_->setText(editText(recordName(record())));
     const TimeProgramFields f = showTimeProgram(record());
     {
         const QSignalBlocker b1(hour_), b2(minute_), b3(second_), b4(eventItem_);
@@ -156,9 +156,9 @@ void TimeProgramDialog::showProgram() {
         if (f.kind == EventKind::Lamp) {
             items << qtx(txtOff) << qtx(txtOn);
         } else if (f.kind == EventKind::Scene) {
-            for (const auto& name : model().sceneNames) items << nameForEdit(name);
+            for (const auto& name : model().sceneNames) items << listText(name);
         } else {
-            for (const auto& sequence : model().sequences) items << nameForEdit(recordName(sequence));
+            for (const auto& sequence : model().sequences) items << listText(recordName(sequence));
         }
         eventItem_->clear();
         eventItem_->addItems(items);
@@ -169,7 +169,7 @@ void TimeProgramDialog::showProgram() {
 }
 
 void TimeProgramDialog::refreshEntry() {
-    if (auto* item = programList_->item(current_)) item->setText(nameForEdit(timeProgramEntry(record())));
+    if (auto* item = programList_->item(current_)) item->setText(listText(timeProgramEntry(record())));
 }
 
 void TimeProgramDialog::preview() {

@@ -26,7 +26,6 @@ constexpr RoleControl kRoleControls[] = {{UnitRole::Cyan, "cbCyan", "Cyan"},    
 
 UnitDialog::UnitDialog(QWidget* parent) : EventDialog(parent, "frmEsemTamOut1Egyseg") {
     countLabel_ = makeLabel(this, "lCsatSzam");
-    countLabel2_ = makeLabel(this, "lCsatSzam2");
     channelCount_ = makeSpin(this, "seCsatSzam", 1, kShowMaxChannels);
     namesHeading_ = makeLabel(this, "lCsatNevek");
     rolesHeading_ = makeLabel(this, "lSpecialis");
@@ -65,10 +64,11 @@ UnitDialog::UnitDialog(QWidget* parent) : EventDialog(parent, "frmEsemTamOut1Egy
     roles->addWidget(lampOffLabel_, 7, 0);
     roles->addWidget(lampOff_, 7, 1);
 
+    // One "Channel count" label before the box: a second one after it read as
+    // "Channel count [n] Channel count".
     auto* count = new QHBoxLayout;
     count->addWidget(countLabel_);
     count->addWidget(channelCount_);
-    count->addWidget(countLabel2_);
     count->addStretch();
     auto* body = new QHBoxLayout;
     auto* left = new QVBoxLayout;
@@ -93,7 +93,6 @@ UnitDialog::UnitDialog(QWidget* parent) : EventDialog(parent, "frmEsemTamOut1Egy
 
 void UnitDialog::activate() {
     countLabel_->setText(qtx(txtChannelCount));
-    countLabel2_->setText(qtx(txtChannelCount));
     namesHeading_->setText(qtx(txtChannelsName));
     rolesHeading_->setText(qtx(txtSpecial));
     lampOnLabel_->setText(qtx(txtOn));
@@ -105,7 +104,7 @@ void UnitDialog::activate() {
         lampOn_->setValue(unit.lampOnValue);
         lampOff_->setValue(unit.lampOffValue);
     }
-    for (int c = 0; c < kShowMaxChannels; ++c) nameEdits_[c]->setText(nameForEdit(unit.channelNames[c]));
+    for (int c = 0; c < kShowMaxChannels; ++c) nameEdits_[c]->setText(editText(unit.channelNames[c]));
     fillRoleLists();
 }
 

@@ -34,7 +34,6 @@ private:
     QSpinBox* lampOn_;
     QSpinBox* lampOff_;
     QLabel* countLabel_;
-    QLabel* countLabel2_;
     QLabel* namesHeading_;
     QLabel* rolesHeading_;
     QLabel* lampOnLabel_;

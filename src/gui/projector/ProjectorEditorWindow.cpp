@@ -205,13 +205,18 @@ QWidget* ProjectorEditorWindow::buildChannelGroup() {
     auto* grid = new QGridLayout(channelGroup_);
     grid->setVerticalSpacing(2);
     const int channels = limits_.maxChannels;
-    const int columns = channels > 20 ? 2 : 1;
+    // More than 16 rows would not fit a 768-pixel screen beside the sliders.
+    const int columns = channels > 16 ? 2 : 1;
     const int rowsPerColumn = (channels + columns - 1) / columns;
     channelNamesLabel_ = label(channelGroup_, "lCsatornaNevek");
     channelRolesLabel_ = label(channelGroup_, traits_.presetGrid ? "lSpecial" : "lCsatornaSpecialis");
-    for (int c = 0; c < columns; ++c) {
-        grid->addWidget(c == 0 ? channelNamesLabel_ : label(channelGroup_, "lCsatornaNevek2"), 0, c * 3 + 1);
-        grid->addWidget(c == 0 ? channelRolesLabel_ : label(channelGroup_, "lSpecial2"), 0, c * 3 + 2);
+    grid->addWidget(channelNamesLabel_, 0, 1);
+    grid->addWidget(channelRolesLabel_, 0, 2);
+    if (columns == 2) {
+        channelNamesLabel2_ = label(channelGroup_, "lCsatornaNevek2");
+        channelRolesLabel2_ = label(channelGroup_, "lSpecial2");
+        grid->addWidget(channelNamesLabel2_, 0, 4);
+        grid->addWidget(channelRolesLabel2_, 0, 5);
     }
     for (int ch = 1; ch <= channels; ++ch) {
         const int row = (ch - 1) % rowsPerColumn + 1;
@@ -236,6 +241,8 @@ QWidget* ProjectorEditorWindow::buildChannelGroup() {
         connect(edit, &QLineEdit::editingFinished, this, [this, ch] { channelNameLeft(ch); });
         connect(roles, &QComboBox::activated, this, [this, ch](int index) { roleChosen(ch, index); });
     }
+    // The rows stay together under their headings when the group is taller than they are.
+    grid->setRowStretch(rowsPerColumn + 1, 1);
     return channelGroup_;
 }
 
@@ -356,7 +363,10 @@ QWidget* ProjectorEditorWindow::buildSliderGroup() {
     sliderGroup_ = group(this, "lCsatRendPotihoz");
     auto* grid = new QGridLayout(sliderGroup_);
     const int sliders = int(limits_.sliderCount);
-    const int perRow = sliders > 18 ? 16 : sliders > 16 ? 9 : 8;
+    // Rows of at most 11 lists keep the window within 1366 pixels; 16 and 18 sliders
+    // take two rows, 32 three.
+    const int rows = sliders > 18 ? 3 : 2;
+    const int perRow = (sliders + rows - 1) / rows;
     for (int s = 0; s < sliders; ++s) {
         auto* list = new QComboBox(sliderGroup_);
         list->setObjectName(QStringLiteral("cbPoti") + twoDigits(s + 1));
@@ -399,6 +409,10 @@ void ProjectorEditorWindow::setCaptions() {
     // The 32-channel editor keeps these two in Hungarian in every language.
     functionGroup_->setTitle(traits_.presetGrid ? QStringLiteral("Speciális") : ptx(ptxSpecial));
     channelRolesLabel_->setText(traits_.presetGrid ? QStringLiteral("Speciális:") : colon(ptxSpecial));
+    if (channelNamesLabel2_) {
+        channelNamesLabel2_->setText(channelNamesLabel_->text());
+        channelRolesLabel2_->setText(channelRolesLabel_->text());
+    }
     blackoutOpenLabel_->setText(colon(ptxOpen));
     blackoutClosedLabel_->setText(colon(ptxClose));
     lampOnLabel_->setText(colon(ptxOn));

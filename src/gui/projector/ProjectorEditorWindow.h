@@ -135,6 +135,8 @@ private:
     QGroupBox* channelGroup_;
     QLabel* channelNamesLabel_;
     QLabel* channelRolesLabel_;
+    QLabel* channelNamesLabel2_ = nullptr;  // over the second column of rows
+    QLabel* channelRolesLabel2_ = nullptr;
     std::vector<QLineEdit*> channelNameEdits_;
     std::vector<QComboBox*> roleLists_;
 
