@@ -5,6 +5,7 @@
 
 #include "core/app/ProjectorTexts.h"
 #include "core/projector/PatchFolder.h"
+#include "gui/widgets/EditingTable.h"
 
 #include <QSpinBox>
 #include <QTableWidget>
@@ -38,12 +39,7 @@ bool ProjectorEditorWindow::newProfile() {
 void ProjectorEditorWindow::takePendingEdits() {
     // A menu does not take the focus from the box being edited: take what it holds. The
     // grid cell goes first, as showing the profile again would close its editor.
-    if (presetGrid_->indexWidget(presetGrid_->currentIndex())) {
-        // Moving the current cell commits the cell being edited.
-        const int row = presetGrid_->currentRow(), column = presetGrid_->currentColumn();
-        presetGrid_->setCurrentCell(-1, -1);
-        presetGrid_->setCurrentCell(row, column);
-    }
+    presetGrid_->commitOpenEditor();
     if (auto* edit = qobject_cast<QLineEdit*>(focusWidget()); edit && !presetGrid_->isAncestorOf(edit))
         emit edit->editingFinished();
     if (channelCount_->value() != session_.profile().channelCount) emit channelCount_->editingFinished();
@@ -116,12 +112,14 @@ bool ProjectorEditorWindow::exportListingTo(const QString& path) {
     return written.ok();
 }
 
-bool ProjectorEditorWindow::importProfileFrom(const QString& path) {
+bool ProjectorEditorWindow::importProfileFrom(const QString& path, UnreadFile unread) {
     auto outcome = session_.importFrom(path.toStdString(), currentLanguage());
     if (!outcome) {
         showError(q(outcome.error().message));
         return false;
     }
+    if (outcome->status != ImportStatus::Imported && unread == UnreadFile::Reported)
+        showError(ptx(ptxNotAProfile) + QLatin1Char('\n') + path);
     if (outcome->status == ImportStatus::NotRecognised) return false;
     if (outcome->status == ImportStatus::Imported) rememberFolder(path);
     showProfile();

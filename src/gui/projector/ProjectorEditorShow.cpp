@@ -4,6 +4,7 @@
 
 #include "core/app/ProjectorTexts.h"
 #include "core/projector/ProfileEditing.h"
+#include "gui/widgets/EditingTable.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -73,7 +74,8 @@ void ProjectorEditorWindow::showChannelRows() {
         QLineEdit* name = channelNameEdits_[std::size_t(ch - 1)];
         QComboBox* role = roleLists_[std::size_t(ch - 1)];
         const bool inUse = channelRowEnabled(p, ch);
-        // Names beyond the count are shown empty (and are not written to files).
+        // Names beyond the count are shown empty but kept: the digi 32U and genius files
+        // still hold every slot's name as stored, the digi 64U file fills those slots with 0xFF.
         setTextIfChanged(name, inUse ? q(p.channelNames[std::size_t(ch - 1)]) : QString());
         name->setEnabled(inUse);
         const QString colour = channelHasSlider(p, ch) ? QStringLiteral("maroon")

@@ -6,6 +6,7 @@
 #include "core/projector/PatchFolder.h"
 #include "core/projector/ProfileEditing.h"
 #include "gui/app/Nevjegy.h"
+#include "gui/widgets/EditingTable.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -343,7 +344,7 @@ QWidget* ProjectorEditorWindow::buildPresetGroup() {
             showPresetPage();
         });
     }
-    presetGrid_ = new QTableWidget(0, 4, presetGroup_);
+    presetGrid_ = new EditingTable(0, 4, presetGroup_);
     presetGrid_->setObjectName(QStringLiteral("sgTipusok"));
     presetGrid_->verticalHeader()->hide();
     presetGrid_->horizontalHeader()->setStretchLastSection(true);
@@ -468,14 +469,34 @@ void ProjectorEditorWindow::presetCellChanged(int row, int column) {
     if (!item) return;
     const int channel = currentChannel();
     const std::string text = item->text().toStdString();
+    bool ends = false;
     if (column == 2) {
-        const bool ends = setPresetRange(session_.profile(), channel, std::size_t(row), text);
-        showPresetPage();
-        if (ends) presetGrid_->setCurrentCell(0, 3);
+        ends = setPresetRange(session_.profile(), channel, std::size_t(row), text);
     } else if (column == 3) {
         setPresetName(session_.profile(), channel, std::size_t(row), text);
-        showPresetPage();
+    } else {
+        return;
     }
+    // A cell editor hands its text over before it closes: the page is shown again, and
+    // the focus moved, only once the grid has closed it (and opened the next cell's
+    // editor for Tab), so that no editor is left to a cell that is no longer current.
+    if (presetGrid_->indexWidget(presetGrid_->model()->index(row, column))) {
+        QMetaObject::invokeMethod(this, [this, ends] { presetCellTaken(ends); }, Qt::QueuedConnection);
+    } else {
+        presetCellTaken(ends);
+    }
+}
+
+void ProjectorEditorWindow::presetCellTaken(bool listEnded) {
+    // An editor that Tab opened on the next cell has nothing typed yet; it closes here.
+    presetGrid_->commitOpenEditor();
+    showPresetPage();
+    if (!listEnded) return;
+    // The list ended: the focus goes to the first name, selected and in view, so that
+    // what is typed next is seen to replace it.
+    presetGrid_->setCurrentCell(0, 3);
+    presetGrid_->scrollToItem(presetGrid_->item(0, 3));
+    presetGrid_->setFocus();
 }
 
 void ProjectorEditorWindow::openChannelMenu(const QPoint& position) {

@@ -23,9 +23,10 @@ class QPlainTextEdit;
 class QPushButton;
 class QSpinBox;
 class QTabBar;
-class QTableWidget;
 
 namespace ctl {
+
+class EditingTable;
 
 class ProjectorEditorWindow : public QDialog {
     Q_OBJECT
@@ -41,7 +42,10 @@ public:
     // The file operations behind the menu items, without their dialogs. Failures are
     // shown in an error box; the return value says whether the operation was done.
     bool exportProfileTo(const QString& path);
-    bool importProfileFrom(const QString& path);
+    // A file the editor has no reader for changes nothing; the menu's import passes over
+    // it without a word, a file named on the command line is reported.
+    enum class UnreadFile { Ignored, Reported };
+    bool importProfileFrom(const QString& path, UnreadFile unread = UnreadFile::Ignored);
     bool exportListingTo(const QString& path);
     bool importFixtureFrom(const QString& path, const QString& mode);
 
@@ -90,6 +94,9 @@ private:
     void channelNameLeft(int channel);
     void roleChosen(int channel, int index);
     void presetCellChanged(int row, int column);
+    // Shows the page again after a preset cell was taken; `listEnded`: the range ended
+    // the list, and the focus goes to the first name.
+    void presetCellTaken(bool listEnded);
     void openChannelMenu(const QPoint& position);
     void paste(PasteKind kind);
 
@@ -162,7 +169,7 @@ private:
     QGroupBox* presetGroup_;
     QTabBar* channelTabs_;
     QCheckBox* percentBox_ = nullptr;
-    QTableWidget* presetGrid_;
+    EditingTable* presetGrid_;
 
     QGroupBox* sliderGroup_;
     std::vector<QComboBox*> sliderLists_;

@@ -17,4 +17,10 @@ ProfileModel projectorModelFor(ProjectorEditor editor);
 // Opens a new editor of that model modally over `parent`: each opening starts anew.
 void openProjectorEditor(ProjectorEditor editor, QWidget* parent);
 
+// The editor on its own (--projector-editor), shown: in the language of the settings
+// file of the working folder (English when there is none), with `file` (when given)
+// imported once it shows. A file the editor does not read and a settings file that
+// cannot be read are each reported in a message box over it.
+std::unique_ptr<ProjectorEditorWindow> startProjectorEditor(ProfileModel model, const QString& file);
+
 } // namespace ctl
