@@ -1,4 +1,4 @@
-// The copy wizard TfrmFajl on simulated controllers in virtual time: a file of each
+// The copy wizard CopyWizard on simulated controllers in virtual time: a file of each
 // family chosen in the tree, the acceptance test, the place page (units, items,
 // numbered places), the summary, the copy in the transfer window, and the three
 // outcomes with "Again" and the quit-on-close flag.
@@ -20,17 +20,17 @@
 #include <set>
 
 #include "WizardRig.h"
-#include "core/app/MessageTexts.h"
+#include "core/common/MessageTexts.h"
 #include "core/app/Texts.h"
 #include "core/common/LinkConstants.h"
 #include "core/link/Connection.h"
 #include "core/link/VirtualScheduler.h"
-#include "core/transfer/DataFileHeader.h"
-#include "core/transfer/DataKind.h"
-#include "core/transfer/MemoryMap.h"
+#include "core/formats/DataFileHeader.h"
+#include "core/formats/DataKind.h"
+#include "core/formats/MemoryMap.h"
 #include "gui/app/MainWindow.h"
 #include "gui/link/MainWindowLink.h"
-#include "gui/transfer/Fajl.h"
+#include "gui/transfer/CopyWizard.h"
 #include "gui/transfer/MainWindowTransfers.h"
 #include "gui/transfer/TransferWindow.h"
 
@@ -49,7 +49,7 @@ std::vector<std::uint8_t> payloadOf(ControllerFamily family, std::uint8_t kind, 
 }
 
 // A connected simulated controller and the wizard on its link.
-struct Rig : WizardRig<TfrmFajl> {
+struct Rig : WizardRig<CopyWizard> {
     explicit Rig(const std::string& model) : WizardRig(model) { wizard.openFor(folder.path()); }
     int deviceType() const { return connection.identity().gDeviceType; }
     QListWidget* list() { return child<QListWidget>("lbFelsorolas"); }
@@ -84,6 +84,27 @@ struct Rig : WizardRig<TfrmFajl> {
         QCOMPARE(child<QLabel>("lTipusInf")->text(), QString::fromStdString(Tx(txtSoftwareUpdate)));
         clickNext();
         QCOMPARE(wizard.page(), 2);
+    }
+    // The fixture of a unit library: units named "Unit <n>" in the slots `inUse` (status
+    // byte 0x91 with bit 0 clear), every other slot free. 32U headers 256 bytes apart
+    // from 0x05F100, 64U headers 512 apart from 0x150000.
+    void placeUnits(std::initializer_list<int> inUse, bool digi64u = false) {
+        const std::uint32_t base = digi64u ? 0x150000 : 0x05F100, step = digi64u ? 512 : 256;
+        const int count = digi64u ? 256 : 99;
+        auto& memory = port.simulator().memory();
+        for (int slot = 1; slot <= count; ++slot) {
+            const bool used = std::find(inUse.begin(), inUse.end(), slot) != inUse.end();
+            const std::string name = ("Unit " + std::to_string(slot) + std::string(16, ' ')).substr(0, 16);
+            auto header = memory.at(base + step * static_cast<std::uint32_t>(slot - 1));
+            for (char c : name) header.write(static_cast<std::uint8_t>(c));
+            memory.at(base + step * static_cast<std::uint32_t>(slot - 1) + 0x91).write(used ? 0x00 : 0x01);
+        }
+    }
+    std::vector<std::uint8_t> memoryAt(std::uint32_t address, std::size_t length) {
+        auto cursor = port.simulator().memory().at(address);
+        std::vector<std::uint8_t> bytes(length);
+        for (auto& b : bytes) b = cursor.read();
+        return bytes;
     }
     void chooseEntry(int row) {
         list()->setCurrentRow(row);
@@ -146,6 +167,7 @@ private slots:
 
     void oneUnitGoesToTheFreeSlotOfA32U();
     void unitListNeverLetsTheFirstEntryBeChosen();
+    void a64UUnitGoesToTheChosenOrTheFreeSlot();
     void everyFamilyTakesAFile_data();
     void everyFamilyTakesAFile();
     void progressRepaintsStayNearThirtyASecond();
@@ -163,7 +185,8 @@ private slots:
 };
 
 void CopyWizardTest::oneUnitGoesToTheFreeSlotOfA32U() {
-    Rig rig("digi32u,wire=fast,memory=pattern");
+    Rig rig("digi32u,wire=fast");
+    rig.placeUnits({1, 2, 3, 5});
     QCOMPARE(rig.wizard.windowTitle(), tx(txtDataCopyToDevice) + " - Tamrode digi 32U");
     QVERIFY(!rig.next()->isEnabled());
     QCOMPARE(rig.hint(), tx(txtNoFileSelectedOrNotCopiable));
@@ -193,15 +216,11 @@ void CopyWizardTest::oneUnitGoesToTheFreeSlotOfA32U() {
     QCOMPARE(rig.child<QLabel>("lOsszCelAdat")->text(), tx(txtToFreePlace));
     QCOMPARE(rig.child<QLabel>("lOsszUtvonalAdat")->text(), path);
     QCOMPARE(rig.child<QPlainTextEdit>("mOsszMegj")->toPlainText(), QString("Spring tour"));
-    // The lowest slot no listed unit uses.
-    std::set<int> used;
-    for (int i = 0; i < rig.list()->count(); ++i) used.insert(rig.list()->item(i)->text().trimmed().section(' ', 0, 0).toInt());
-    int expected = 1;
-    while (used.count(expected)) ++expected;
-    QCOMPARE(rig.wizard.placeNumber(), expected);
+    QCOMPARE(rig.list()->count(), 4);
+    QCOMPARE(rig.wizard.placeNumber(), 4); // the lowest slot that no unit uses
     saveScreenshot(rig.wizard, "copy-wizard-summary-en.png");
 
-    QSignalSpy finished(&rig.wizard, &TfrmFajl::copyFinished);
+    QSignalSpy finished(&rig.wizard, &CopyWizard::copyFinished);
     rig.next()->click();
     QVERIFY(rig.wizard.transferWindow()->isVisible());
     rig.scheduler.runUntil([&] { return finished.count() > 0; }, kLimit);
@@ -214,6 +233,8 @@ void CopyWizardTest::oneUnitGoesToTheFreeSlotOfA32U() {
     QVERIFY(!rig.child<QPushButton>("btnVissza")->isVisible());
     QVERIFY(!rig.wizard.quitOnClose());
     QVERIFY(rig.link.LinkIsOpen());
+    const auto payload = payloadOf(ControllerFamily::Digi32U, 12, 1);
+    QVERIFY(rig.memoryAt(0x05F100 + 256 * 3, 264) == std::vector<std::uint8_t>(payload.begin(), payload.begin() + 264));
     saveScreenshot(rig.wizard, "copy-wizard-outcome-en.png");
 
     rig.next()->click(); // Again: the same file, shown without a new test
@@ -224,23 +245,48 @@ void CopyWizardTest::oneUnitGoesToTheFreeSlotOfA32U() {
 }
 
 void CopyWizardTest::unitListNeverLetsTheFirstEntryBeChosen() {
-    Rig rig("digi32u,wire=fast,memory=pattern");
+    Rig rig("digi32u,wire=fast");
+    rig.placeUnits({2, 3, 7});
     rig.click(rig.writeFile("unit.bin", 12, rig.deviceType(), payloadOf(ControllerFamily::Digi32U, 12, 1)));
     rig.clickNext();
-    QVERIFY(rig.list()->count() >= 2);
+    QCOMPARE(rig.list()->count(), 3);
     rig.chooseEntry(0);
     QVERIFY(!rig.next()->isEnabled());
     rig.chooseEntry(1);
     QVERIFY(rig.next()->isEnabled());
     rig.chooseEntry(0); // restores the entry chosen before
     QCOMPARE(rig.list()->currentRow(), 1);
-    const int slot = rig.list()->item(1)->text().trimmed().section(' ', 0, 0).toInt();
     rig.clickNext();
     QCOMPARE(rig.child<QLabel>("lOsszCelAdat")->text(), tx(txtChosenPlaceOverwritten));
-    QCOMPARE(rig.wizard.placeNumber(), slot);
+    QCOMPARE(rig.wizard.placeNumber(), 3); // the second entry: unit 3
     rig.child<QPushButton>("btnVissza")->click(); // back to the list, which is not read again
     QCOMPARE(rig.wizard.page(), 1);
     QCOMPARE(rig.list()->currentRow(), 1);
+    rig.chooseEntry(2);
+    rig.clickNext();
+    QCOMPARE(rig.wizard.placeNumber(), 7);
+}
+
+// 64U slots run to 256; the list shows the slot numbers of the controller's units.
+void CopyWizardTest::a64UUnitGoesToTheChosenOrTheFreeSlot() {
+    Rig rig("digi64u,wire=fast");
+    rig.placeUnits({1, 120, 256}, true);
+    rig.click(rig.writeFile("unit.bin", 12, rig.deviceType(), payloadOf(ControllerFamily::Digi64U, 12, 1)));
+    rig.clickNext();
+    QCOMPARE(rig.list()->count(), 3);
+    QCOMPARE(rig.list()->item(1)->text().left(6), QString("120 - "));
+    rig.chooseEntry(1);
+    rig.clickNext();
+    QCOMPARE(rig.wizard.placeNumber(), 120);
+    rig.child<QPushButton>("btnVissza")->click();
+    rig.child<QRadioButton>("rbUjHelyre")->click();
+    rig.clickNext();
+    QCOMPARE(rig.wizard.placeNumber(), 2);
+    QSignalSpy finished(&rig.wizard, &CopyWizard::copyFinished);
+    rig.clickNext();
+    QCOMPARE(finished.count(), 1);
+    const auto payload = payloadOf(ControllerFamily::Digi64U, 12, 1);
+    QVERIFY(rig.memoryAt(0x150000 + 512, 528) == std::vector<std::uint8_t>(payload.begin(), payload.begin() + 528));
 }
 
 void CopyWizardTest::everyFamilyTakesAFile_data() {
@@ -270,7 +316,7 @@ void CopyWizardTest::everyFamilyTakesAFile() {
     QCOMPARE(rig.wizard.page(), 2);
     QCOMPARE(rig.wizard.placeNumber(), c.place);
     QCOMPARE(rig.wizard.elementNumber(), c.element);
-    QSignalSpy finished(&rig.wizard, &TfrmFajl::copyFinished);
+    QSignalSpy finished(&rig.wizard, &CopyWizard::copyFinished);
     rig.clickNext();
     QCOMPARE(finished.count(), 1);
     QVERIFY2(finished.at(0).at(0).toBool(), qPrintable(rig.child<QPlainTextEdit>("mErtesito")->toPlainText()));
@@ -344,8 +390,8 @@ void CopyWizardTest::silentControllerEndsWithContactLost() {
     Rig rig("digi32u,wire=fast,silent-after=3000"); // falls silent early in the copy
     rig.click(rig.writeFile("all.bin", 11, rig.deviceType(), payloadOf(ControllerFamily::Digi32U, 11, 0)));
     rig.clickNext();
-    QSignalSpy finished(&rig.wizard, &TfrmFajl::copyFinished);
-    QSignalSpy quit(&rig.wizard, &TfrmFajl::quitApplication);
+    QSignalSpy finished(&rig.wizard, &CopyWizard::copyFinished);
+    QSignalSpy quit(&rig.wizard, &CopyWizard::quitApplication);
     rig.next()->click();
     rig.scheduler.runUntil([&] { return finished.count() > 0 && !rig.link.LinkIsOpen(); }, kLimit);
     QCOMPARE(finished.count(), 1);
@@ -374,7 +420,7 @@ void CopyWizardTest::firmwareOfAnotherLoaderAsksForANewContact() {
     for (int i = 0; i < 8; ++i) image.push_back(static_cast<std::uint8_t>(i));
     rig.chooseFirmware("firmware.bin", image);
     QVERIFY(rig.child<QPlainTextEdit>("mOsszMegj")->toPlainText().isEmpty());
-    QSignalSpy finished(&rig.wizard, &TfrmFajl::copyFinished);
+    QSignalSpy finished(&rig.wizard, &CopyWizard::copyFinished);
     rig.clickNext();
     rig.scheduler.runUntil([&] { return finished.count() > 0; }, kLimit);
     QCOMPARE(finished.count(), 1);
@@ -383,7 +429,7 @@ void CopyWizardTest::firmwareOfAnotherLoaderAsksForANewContact() {
 }
 
 void CopyWizardTest::mainWindowCommandOpensTheWizard() {
-    TfrmMain window;
+    MainWindow window;
     MainWindowLink link(window, "sim:digi32u");
     MainWindowTransfers transfers(window, link);
     QVERIFY(window.linkHooks().copyFileToDevice);
@@ -417,7 +463,7 @@ void CopyWizardTest::verifyReadsBackTheCopy() {
     QVERIFY(verify->isEnabled());
     QVERIFY(!verify->isChecked()); // off unless the user ticks it
     verify->setChecked(true);
-    QSignalSpy finished(&rig.wizard, &TfrmFajl::copyFinished);
+    QSignalSpy finished(&rig.wizard, &CopyWizard::copyFinished);
     rig.next()->click();
     TransferWindow& window = *rig.wizard.transferWindow();
     if (cancel) { // Cancel while the read-back runs
@@ -482,7 +528,7 @@ void CopyWizardTest::unitLibraryProfileDownload() {
     rig.clickNext();
     QCOMPARE(rig.wizard.page(), 2);
     QVERIFY(!rig.child<QCheckBox>("cbVerify")->isEnabled()); // the unit library is not read back
-    QSignalSpy finished(&rig.wizard, &TfrmFajl::copyFinished);
+    QSignalSpy finished(&rig.wizard, &CopyWizard::copyFinished);
     rig.next()->click();
     TransferWindow& window = *rig.wizard.transferWindow();
     QVERIFY(window.isVisible());
@@ -514,7 +560,7 @@ void CopyWizardTest::unitLibraryFirmwareSkipsThePlacePage() {
         file.insert(file.end(), sections[i].begin(), sections[i].end());
     }
     rig.chooseFirmware("genius.bin", file);
-    QSignalSpy finished(&rig.wizard, &TfrmFajl::copyFinished);
+    QSignalSpy finished(&rig.wizard, &CopyWizard::copyFinished);
     rig.clickNext();
     QCOMPARE(finished.count(), 1);
     QVERIFY2(finished.at(0).at(0).toBool(), qPrintable(rig.child<QPlainTextEdit>("mErtesito")->toPlainText()));
@@ -526,7 +572,7 @@ void CopyWizardTest::silentFreePlaceCheckEndsWithContactLost() {
     const auto contactBytes = Rig("rx528,wire=fast").port.simulator().handshakeBytesReceived();
     Rig rig("rx528,wire=fast,silent-after=" + std::to_string(contactBytes));
     rig.click(rig.writeFile("spot.bin", 1, 0, profilePayload("Spot 575", 1)));
-    QSignalSpy finished(&rig.wizard, &TfrmFajl::copyFinished);
+    QSignalSpy finished(&rig.wizard, &CopyWizard::copyFinished);
     rig.next()->click();
     rig.scheduler.runUntil([&] { return finished.count() > 0 && !rig.link.LinkIsOpen(); }, kLimit);
     QCOMPARE(finished.count(), 1);

@@ -16,7 +16,7 @@
 
 #include "ModalDriver.h"
 #include "TextFit.h"
-#include "core/app/Language.h"
+#include "core/common/Language.h"
 #include "core/events/ShowImage.h"
 #include "gui/app/MainWindow.h"
 #include "gui/events/EventEditorWindow.h"
@@ -26,7 +26,7 @@ using namespace testing_gui;
 
 namespace {
 
-void startWindow(TfrmMain& w) {
+void startWindow(MainWindow& w) {
     w.show();
     QTRY_VERIFY_WITH_TIMEOUT(w.startedUp(), 10000);
 }
@@ -104,7 +104,7 @@ private:
 };
 
 void EventEditorTest::everyDialogEditsAndTheSavedFileHoldsTheEdits() {
-    TfrmMain w;
+    MainWindow w;
     startWindow(w);
     auto* editor = w.findChild<EventEditorWindow*>();
     QVERIFY(editor);
@@ -265,7 +265,7 @@ void EventEditorTest::everyDialogEditsAndTheSavedFileHoldsTheEdits() {
 // Exit asks about unsaved edits; Discard gives back the show as last saved (the file is
 // not read again), so reopening shows it and Exit does not ask again.
 void EventEditorTest::discardGivesBackTheShowAsLastSaved() {
-    TfrmMain w;
+    MainWindow w;
     startWindow(w);
     auto* editor = w.findChild<EventEditorWindow*>();
     writeFile(folder_->filePath("short.bin"), "tiny");
@@ -323,7 +323,7 @@ void EventEditorTest::discardGivesBackTheShowAsLastSaved() {
 // Every name box of a new show takes what is typed after a click, and the saved file
 // holds it padded with blanks, at the record's place.
 void EventEditorTest::nameBoxesOfANewShowTakeTyping() {
-    TfrmMain w;
+    MainWindow w;
     startWindow(w);
     auto* editor = w.findChild<EventEditorWindow*>();
     editor->setFileChooser([&](EventEditorWindow::FileChoice, const QString&) { return folder_->filePath("named.bin"); });
@@ -374,7 +374,7 @@ void EventEditorTest::nameBoxesOfANewShowTakeTyping() {
 // Typing 77 into channel 3 and moving a slider before leaving the cell keeps the 77:
 // the slider moves the current cell, and leaving a cell commits it.
 void EventEditorTest::aTypedCellIsKeptWhenASliderMoves() {
-    TfrmMain w;
+    MainWindow w;
     startWindow(w);
     auto* editor = w.findChild<EventEditorWindow*>();
     editor->setFileChooser([&](EventEditorWindow::FileChoice, const QString&) { return folder_->filePath("cells.bin"); });
@@ -418,7 +418,7 @@ void EventEditorTest::aTypedCellIsKeptWhenASliderMoves() {
 
 // What single controls write, each checked at its byte of the saved file.
 void EventEditorTest::eachControlWritesItsByte() {
-    TfrmMain w;
+    MainWindow w;
     startWindow(w);
     auto* editor = w.findChild<EventEditorWindow*>();
     editor->setFileChooser([&](EventEditorWindow::FileChoice, const QString&) { return folder_->filePath("bytes.bin"); });
@@ -503,7 +503,7 @@ void EventEditorTest::textsFitInEveryLanguage_data() {
 // and room on a 1366 x 768 screen.
 void EventEditorTest::textsFitInEveryLanguage() {
     QFETCH(int, language);
-    TfrmMain w;
+    MainWindow w;
     startWindow(w);
     setCurrentLanguage(static_cast<Language>(language));
     QStringList faults;

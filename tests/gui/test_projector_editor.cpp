@@ -4,7 +4,7 @@
 #include "ModalDriver.h"
 #include "TextFit.h"
 
-#include "core/app/Language.h"
+#include "core/common/Language.h"
 #include "core/projector/ProfileEditing.h"
 #include "core/projector/ProfileImport.h"
 #include "gui/projector/ProjectorEditors.h"

@@ -4,7 +4,7 @@
 // editor window asks; the editors of the original program never did.)
 #pragma once
 
-#include "core/app/Language.h"
+#include "core/common/Language.h"
 #include "core/common/Result.h"
 #include "core/projector/EditorModel.h"
 #include "core/projector/ProfileImport.h"

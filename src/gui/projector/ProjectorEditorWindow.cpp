@@ -5,7 +5,7 @@
 #include "core/link/DeviceTypes.h"
 #include "core/projector/PatchFolder.h"
 #include "core/projector/ProfileEditing.h"
-#include "gui/app/Nevjegy.h"
+#include "gui/app/AboutDialog.h"
 #include "gui/widgets/EditingTable.h"
 
 #include <QCheckBox>
@@ -120,7 +120,7 @@ void ProjectorEditorWindow::buildMenus() {
     importItem_ = item(fileMenu_, "mFajlImpotFajlba", [this] { importProfile(); });
     importFixtureItem_ = item(fileMenu_, "mFajlImportQxf", [this] { importFixture(); });
     if (traits_.hasListing) listingItem_ = item(fileMenu_, "XTbe1", [this] { exportListing(); });
-    aboutItem_ = item(nullptr, "mNevjegy", [this] { TfrmNevjegy(this).exec(); });
+    aboutItem_ = item(nullptr, "mNevjegy", [this] { AboutDialog(this).exec(); });
     exitItem_ = item(nullptr, "mKilepes", [this] { close(); });
 
     channelMenu_ = new QMenu(this);
