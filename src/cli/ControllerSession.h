@@ -10,6 +10,7 @@
 #include <string>
 
 #include "cli/CliCommand.h"
+#include "cli/CommandTrace.h"
 #include "core/link/Connection.h"
 #include "core/link/RealtimeLoop.h"
 
@@ -19,9 +20,10 @@ struct SessionOptions {
     std::string port;
     int baud = kDefaultConfiguredBaud;
     double timeoutSeconds = 10.0;
+    TraceOptions trace;
 };
 
-// Adds --port, --baud and --timeout (with `timeoutHelp`) to a subcommand.
+// Adds --port, --baud, --timeout (with `timeoutHelp`), --trace and --trace-last to a subcommand.
 void addSessionOptions(CLI::App& command, SessionOptions& options, const std::string& timeoutHelp);
 
 std::chrono::microseconds toMicros(double seconds);
@@ -32,9 +34,10 @@ public:
     explicit ControllerSession(const SessionOptions& options);
     ~ControllerSession();
 
-    // Contact and identification. No answer within the time-out throws with
-    // `noAnswerExitCode`; a port error, lost line or failed identification with 1.
-    void connect(int noAnswerExitCode);
+    // Contact and identification. A port that cannot be opened throws with kExitOther;
+    // no answer within the time-out, a lost line or a controller that stops answering
+    // during identification with kExitLost.
+    void connect();
     // Ends the contact (the disconnect command) and closes the port.
     void disconnect();
 
@@ -44,12 +47,15 @@ public:
     // A firmware upgrade ended well: the disconnect is then the full one.
     void markFirmwareUsable() { connection_.markFirmwareUsable(); }
     const std::string& portName() const { return options_.port; }
+    // The line trace of --trace, or nullptr.
+    LineTrace* trace() const { return trace_; }
 
 private:
     class Views;
 
     SessionOptions options_;
     RealtimeLoop loop_;
+    LineTrace* trace_; // before the port: a trace file that cannot be written fails first
     std::unique_ptr<Port> port_;
     SerialLink link_;
     std::unique_ptr<Views> views_;

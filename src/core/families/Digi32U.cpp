@@ -31,7 +31,7 @@ using memory_map::bytes;
 
 // ---- Memory and data files ----
 
-constexpr MemoryGeometry kGeometry{true, 264, 256};
+constexpr MemoryGeometry kGeometry{true, 264, 256, 264, 256};
 
 constexpr PayloadPart pages(std::uint32_t first, std::uint32_t last) {
     return memory_map::pages(kGeometry, first, last);

@@ -23,7 +23,7 @@ using memory_map::bytes;
 
 // ---- Memory and data files ----
 
-constexpr MemoryGeometry kGeometry{true, 528, 512};
+constexpr MemoryGeometry kGeometry{true, 528, 512, 264, 256};
 constexpr int kUnitSlots = 256;
 
 constexpr std::array kAllData = {memory_map::pages(kGeometry, 0x000, 0xDFF)};  // 000000-1BFFFF

@@ -30,6 +30,7 @@
 #include "core/copy/PlaceLists.h"
 #include "gui/app/UiText.h"
 #include "gui/transfer/CopyRun.h"
+#include "gui/transfer/LineLogOffer.h"
 #include "gui/transfer/TransferWindow.h"
 #include "gui/transfer/WizardFrame.h"
 
@@ -146,9 +147,11 @@ void CopyWizard::buildPages() {
     outcome_ = new QPlainTextEdit(outcomePage);
     outcome_->setObjectName("mErtesito");
     outcome_->setReadOnly(true);
+    lineLogOffer_ = new LineLogOffer(outcomePage);
     auto* outcomeLayout = new QVBoxLayout(outcomePage);
     outcomeLayout->setContentsMargins(0, 0, 0, 0);
     outcomeLayout->addWidget(outcome_);
+    outcomeLayout->addWidget(lineLogOffer_);
 
     layOutWizardFrame(*this, frame, {filePage, placePage, summaryPage, outcomePage})->setContentsMargins(8, 8, 8, 8);
     backButton_ = frame.back;
@@ -250,6 +253,7 @@ void CopyWizard::nextClicked() {
         nextButton_->setText(nextText());
         backButton_->setText(previousText());
         outcome_->clear();
+        lineLogOffer_->withdraw();
         showChosenFile();
         showPage();
         break;
@@ -524,7 +528,7 @@ void CopyWizard::copyEnded(int outcome) {
 // still answers, so the user may copy again.
 void CopyWizard::verifyCopy() {
     transferWindow_->openTransfer([this] { run_->cancelVerify(); });
-    const std::string title = windowTitle().toStdString() + " - " + Tx(msgVerifyTick);
+    const std::string title = transferTitle() + " - " + Tx(msgVerifyTick);
     run_->startVerify(connection_.identity().gDeviceType, title, *transferWindow_, [this](const CopyRun::Verified& verified) {
         transferWindow_->closeTransferWindow();
         if (verified.cancelled) {
@@ -545,6 +549,7 @@ void CopyWizard::showFailedVerify(const QString& why) {
     page_ = kOutcomePage;
     heading_->setText(qtx(txtNotification));
     outcome_->setPlainText(why);
+    lineLogOffer_->offerAfterFailure();
     hint_->setPlainText(qtx(txtClickAgainOrCancel));
     backButton_->hide();
     nextButton_->setText(qtx(txtAgain));
@@ -557,6 +562,7 @@ void CopyWizard::showEnd(bool ready, bool recontact) {
     page_ = kOutcomePage;
     heading_->setText(qtx(txtNotification));
     if (ready) {
+        lineLogOffer_->withdraw();
         outcome_->setPlainText(qtx(txtDataCopyReady));
         hint_->setPlainText(qtx(txtClickAgainOrCancel));
         backButton_->hide();
@@ -564,6 +570,8 @@ void CopyWizard::showEnd(bool ready, bool recontact) {
         nextButton_->setEnabled(true);
     } else {
         outcome_->setPlainText(qtx(recontact ? txtUpdateNeedsNewContact : txtContactLostRestart));
+        // A controller that restarted into its loader did as it was told: no failure.
+        if (!recontact) lineLogOffer_->offerAfterFailure();
         hint_->setPlainText(qtx(txtClickCloseAndRestart));
         backButton_->setEnabled(false);
         nextButton_->setEnabled(false);
@@ -573,6 +581,8 @@ void CopyWizard::showEnd(bool ready, bool recontact) {
     showPage();
     emit copyFinished(ready);
 }
+
+void CopyWizard::setLineLog(const SessionLineLog* log) { lineLogOffer_->setLineLog(log); }
 
 void CopyWizard::closeConnection(bool sendDisconnect) {
     if (sendDisconnect && connection_.canDisconnect()) {
@@ -586,10 +596,18 @@ void CopyWizard::closeConnection(bool sendDisconnect) {
     }
 }
 
+// The caption of the chosen file's copy window, as its definition says.
+std::string CopyWizard::transferTitle() const {
+    if (!chosen_ || !chosen_->accepted) return windowTitle().toStdString();
+    const Identity& identity = connection_.identity();
+    return ctl::windowTitle(Tx(txtDataCopyToDevice), chosen_->accepted->route.window->title, identity.gDeviceType,
+                            identity.gManufacturerCode);
+}
+
 void CopyWizard::runInTransferWindow(const std::string& line1, bool reentry, std::function<void(int outcome)> done) {
     transferWindow_->openTransfer({});
     transferWindow_->setCancelVisible(false);
-    transferWindow_->showTransferTexts(windowTitle().toStdString(), line1, Tx(txtPleaseWait));
+    transferWindow_->showTransferTexts(transferTitle(), line1, Tx(txtPleaseWait));
     transferWindow_->setBusy(true);
     const auto progress = [this](std::int64_t total, std::int64_t sent, std::optional<std::int64_t> remaining) {
         TransferProgressState state;
