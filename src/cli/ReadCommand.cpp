@@ -135,9 +135,8 @@ void runRead(const ReadOptions& options) {
     const SaveDevice device{identity.gDeviceType, identity.gManufacturerCode};
     report.deviceType = device.deviceType;
 
-    ReadOperation read(session.link());
-    read.setSilenceTimeout(static_cast<Millis>(options.session.timeoutSeconds * 1000));
-    DeviceToFile saver(read);
+    TransferEngine read(session.link());
+    DeviceToFile saver(read, {static_cast<Millis>(options.session.timeoutSeconds * 1000), false});
     ProgressBar bar(!options.json && isatty(STDERR_FILENO));
 
     SaveRequest request{device, *group, std::nullopt, options.comment, options.output, existing};

@@ -29,7 +29,6 @@
 #include "core/formats/FileIo.h"
 #include "core/copy/CopyPlan.h"
 #include "core/copy/PlaceLists.h"
-#include "core/copy/ReadOperation.h"
 #include "core/copy/TransferEngine.h"
 #include "core/families/UnitLibrary.h"
 #include "core/copy/WriteVerify.h"
@@ -243,13 +242,14 @@ private:
             verifySkipped_ = "the unit library sorts itself after the copy, which may move what was written";
             return;
         }
-        ReadOperation read(session_->link());
-        read.setSilenceTimeout(static_cast<Millis>(o_.session.timeoutSeconds * 1000.0));
+        TransferEngine read(session_->link(), *family.read);
         ProgressBar bar(!o_.json && isatty(STDERR_FILENO) == 1);
-        std::optional<ReadOutcome> outcome;
-        read.start(*family.read, verifyReadJob(*family.read, ranges), "Verify", bar, [&](const ReadOutcome& r) { outcome = r; });
+        std::optional<TransferResult> outcome;
+        read.run(readPlan(*family.read, verifyReadJob(*family.read, ranges)), {},
+                 {static_cast<Millis>(o_.session.timeoutSeconds * 1000.0), false}, &bar,
+                 [&](const TransferResult& r) { outcome = r; }, "Verify");
         while (!outcome) session_->loop().runUntil([&] { return outcome.has_value(); }, std::chrono::seconds(60));
-        if (!outcome->completed()) {
+        if (!outcome->ready()) {
             verifyLost_ = outcome->detail.empty() ? "the read-back did not complete" : outcome->detail;
             return;
         }
@@ -278,9 +278,11 @@ private:
             message = "The controller restarted into its loader; contact it again to run the upgrade.";
             break;
         case TransferOutcome::Lost:
+        case TransferOutcome::LineFailed:
             code = kExitLost;
             message = "Contact lost! " + r.detail;
             break;
+        case TransferOutcome::Cancelled:
         case TransferOutcome::Failed:
             code = kExitOther;
             message = r.detail;

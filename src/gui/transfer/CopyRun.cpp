@@ -4,7 +4,6 @@
 
 #include "core/common/MessageTexts.h"
 #include "core/link/SerialLink.h"
-#include "core/copy/ReadOperation.h"
 #include "core/copy/TransferEngine.h"
 #include "core/copy/WriteVerify.h"
 
@@ -14,16 +13,13 @@ namespace {
 CopyRun::Outcome outcomeOf(TransferOutcome outcome) {
     switch (outcome) {
     case TransferOutcome::Ready: return CopyRun::Outcome::Ready;
-    case TransferOutcome::Lost: return CopyRun::Outcome::Lost;
+    case TransferOutcome::Lost:
+    case TransferOutcome::LineFailed: return CopyRun::Outcome::Lost;
     case TransferOutcome::Recontact: return CopyRun::Outcome::Recontact;
+    case TransferOutcome::Cancelled:
     case TransferOutcome::Failed: break;
     }
     return CopyRun::Outcome::Failed;
-}
-
-// The flags of the window that runs the job.
-TransferFlags flagsOf(const CopyWindow& window) {
-    return TransferFlags{window.dataFlag, {window.phaseFlags.begin(), window.phaseFlags.end()}, window.phaseTimeoutMs};
 }
 
 std::string byteText(std::uint8_t value) {
@@ -88,7 +84,7 @@ void CopyRun::start(const CopyWindow& window, TransferPlan plan, bool reentry, s
 
 struct CopyRun::ReadBack {
     explicit ReadBack(SerialLink& link) : read(link) {}
-    ReadOperation read;
+    TransferEngine read;
 };
 
 bool CopyRun::running() const { return (job_ && job_->engine.running()) || (readBack_ && readBack_->read.running()); }
@@ -109,11 +105,12 @@ void CopyRun::startVerify(int deviceType, const std::string& title, TransferView
         return;
     }
     readBack_ = std::make_unique<ReadBack>(link_);
-    readBack_->read.start(*family->read, verifyReadJob(*family->read, job_->engine.writtenRanges()), title, view,
-                          [this, family, done = std::move(done)](const ReadOutcome& outcome) {
+    readBack_->read.setFlags(flagsOf(*family->read));
+    readBack_->read.run(readPlan(*family->read, verifyReadJob(*family->read, job_->engine.writtenRanges())), {}, {}, &view,
+                          [this, family, done = std::move(done)](const TransferResult& outcome) {
                               Verified verified;
-                              verified.completed = outcome.completed();
-                              verified.cancelled = outcome.kind == ReadOutcome::Kind::Cancelled;
+                              verified.completed = outcome.ready();
+                              verified.cancelled = outcome.outcome == TransferOutcome::Cancelled;
                               verified.detail = outcome.detail;
                               if (verified.completed) {
                                   const auto difference = firstDifference(family->memory.geometry, job_->engine.writtenRanges(),
@@ -124,7 +121,7 @@ void CopyRun::startVerify(int deviceType, const std::string& title, TransferView
                                   }
                               }
                               done(verified);
-                          });
+                          }, title);
 }
 
 std::span<const std::uint8_t> CopyRun::buffer() const {
