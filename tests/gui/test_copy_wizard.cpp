@@ -31,6 +31,7 @@
 #include "gui/app/MainWindow.h"
 #include "gui/link/MainWindowLink.h"
 #include "gui/transfer/CopyWizard.h"
+#include "gui/transfer/FileTree.h"
 #include "gui/transfer/MainWindowTransfers.h"
 #include "gui/transfer/TransferWindow.h"
 
@@ -64,13 +65,14 @@ struct Rig : WizardRig<CopyWizard> {
         file.write(reinterpret_cast<const char*>(payload.data()), qint64(payload.size()));
         return file.fileName();
     }
+    FileTree* tree() { return child<FileTree>("ShellTreeView1"); }
     // A click on the file's node in the tree.
     void click(const QString& path) {
-        auto* tree = child<QTreeView>("ShellTreeView1");
-        auto* model = static_cast<QFileSystemModel*>(tree->model());
-        const QModelIndex index = model->index(path);
+        QVERIFY(tree()->fileModel());
+        const QModelIndex index = tree()->fileModel()->index(path);
         QVERIFY(index.isValid());
-        emit tree->clicked(index);
+        tree()->setCurrentIndex(index);
+        emit tree()->clicked(index);
     }
     // A firmware image (its own header, no data-file header): chosen, and Next to the
     // summary, the place page skipped.
@@ -160,6 +162,8 @@ private slots:
     void unitLibraryProfileDownload();
     void unitLibraryFirmwareSkipsThePlacePage();
     void silentFreePlaceCheckEndsWithContactLost();
+    void fileTreeLivesOnlyWhileShown();
+    void fileTreeShowsTheFolderAndTakesTheKeyboard();
 };
 
 void CopyWizardTest::oneUnitGoesToTheFreeSlotOfA32U() {
@@ -305,7 +309,8 @@ void CopyWizardTest::refusedFilesKeepNextDisabled() {
         QString path;
         const char* why;
     } refused[] = {
-        {rig.writeFile("shape.Bin", 14, rig.deviceType(), payload), ""},       // only "bin" and "BIN"
+        {rig.writeFile("shape.Bin", 14, rig.deviceType(), payload), "shape.bin"}, // only "bin" and "BIN"
+        {rig.writeFile("shape.txt", 14, rig.deviceType(), payload), "\"bin\""},
         {rig.writeFile("kv.bin", 15, 3, payloadOf(ControllerFamily::Kv, 15, 0)), "type"}, // another family
         {rig.writeFile("short.bin", 14, rig.deviceType(), {1, 2, 3}), "size"},
         {rig.folder.path(), ""}, // a folder
@@ -534,6 +539,85 @@ void CopyWizardTest::silentFreePlaceCheckEndsWithContactLost() {
     QVERIFY(rig.wizard.quitOnClose());
     QVERIFY(!rig.wizard.transferWindow()->isVisible());
     QVERIFY(!rig.link.LinkIsOpen());
+}
+
+// Counts the events that reach `root` or any object below it.
+class EventCounter : public QObject {
+public:
+    explicit EventCounter(QObject& root) : root_(root) { qApp->installEventFilter(this); }
+    ~EventCounter() override { qApp->removeEventFilter(this); }
+    QStringList seen;
+
+protected:
+    bool eventFilter(QObject* receiver, QEvent* event) override {
+        for (QObject* o = receiver; o; o = o->parent()) {
+            if (o == &root_) {
+                seen << QString("%1 to %2").arg(int(event->type())).arg(receiver->metaObject()->className());
+                break;
+            }
+        }
+        return false;
+    }
+
+private:
+    QObject& root_;
+};
+
+void CopyWizardTest::fileTreeLivesOnlyWhileShown() {
+    Rig rig("digi32u,wire=fast");
+    FileTree* tree = rig.tree();
+    const QString chosen = rig.writeFile("shape.bin", 14, rig.deviceType(), payloadOf(ControllerFamily::Digi32U, 14, 1));
+    QTRY_VERIFY(tree->fileModel()->index(chosen).isValid());
+    rig.click(chosen);
+    // The program's own pictures, which need no theme look-up.
+    const auto picture = [](const QIcon& icon) { return icon.pixmap(16, 16).toImage(); };
+    QCOMPARE(picture(tree->fileModel()->fileIcon(tree->fileModel()->index(chosen))), picture(QIcon(":/icons/file.svg")));
+    QCOMPARE(picture(tree->fileModel()->fileIcon(tree->fileModel()->index(rig.folder.path()))),
+             picture(QIcon(":/icons/folder.svg")));
+
+    rig.wizard.close();
+    QVERIFY(!tree->fileModel());
+    QVERIFY(rig.wizard.findChildren<QFileSystemModel*>().isEmpty());
+    QTest::qWait(100); // what was under way when it closed
+    // 20 changes a second in the working folder reach nothing of the closed wizard.
+    EventCounter counter(rig.wizard);
+    for (int i = 0; i < 20; ++i) {
+        rig.writeFile(QString("change-%1.bin").arg(i), 14, rig.deviceType(), {});
+        QTest::qWait(50);
+    }
+    QVERIFY2(counter.seen.isEmpty(), qPrintable(counter.seen.join(", ")));
+
+    // Opened again, the tree shows the node chosen last; nothing is taken until chosen again.
+    rig.wizard.openFor(QDir::rootPath());
+    QVERIFY(tree->fileModel());
+    QCOMPARE(tree->currentPath(), chosen);
+    QVERIFY(!rig.next()->isEnabled());
+    rig.wizard.close();
+}
+
+void CopyWizardTest::fileTreeShowsTheFolderAndTakesTheKeyboard() {
+    Rig rig("digi32u,wire=fast");
+    FileTree* tree = rig.tree();
+    const QString first = rig.writeFile("a-shape.bin", 14, rig.deviceType(), payloadOf(ControllerFamily::Digi32U, 14, 1));
+    rig.writeFile("b-shape.bin", 14, rig.deviceType(), payloadOf(ControllerFamily::Digi32U, 14, 1));
+    QCOMPARE(tree->currentPath(), rig.folder.path());
+    // The working folder is in view once its parents are loaded, wherever it is in the tree.
+    QTRY_VERIFY(tree->viewport()->rect().contains(tree->visualRect(tree->currentIndex())));
+    QTRY_COMPARE(tree->fileModel()->rowCount(tree->currentIndex()), 2);
+
+    tree->setFocus();
+    QTest::keyClick(tree, Qt::Key_Down); // the folder's first file
+    QCOMPARE(tree->currentPath(), first);
+    QVERIFY(rig.next()->isEnabled());
+    QCOMPARE(rig.child<QLineEdit>("eFajlNev")->text(), QString("a-shape.bin"));
+    QTest::keyClick(tree, Qt::Key_Up); // back on the folder: nothing chosen
+    QVERIFY(!rig.next()->isEnabled());
+    QTest::keyClick(tree, Qt::Key_Down);
+    rig.wizard.chooseFile(rig.folder.path());
+    QVERIFY(!rig.next()->isEnabled());
+    QTest::keyClick(tree, Qt::Key_Return); // Return takes the current node again
+    QVERIFY(rig.next()->isEnabled());
+    rig.wizard.close();
 }
 
 QTEST_MAIN(CopyWizardTest)

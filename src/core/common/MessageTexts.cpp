@@ -1,6 +1,7 @@
 // The strings of the tool's own messages, one row per MessageText entry in enum order.
 // Each row is written Hungarian, English, German, Dutch; the French column holds the
-// English string (no French translation exists for these messages).
+// English string, except in the rows written with all five (row5: the reasons the copy
+// wizard gives for a refused file).
 #include "core/common/MessageTexts.h"
 
 #include <iterator>
@@ -11,6 +12,10 @@ namespace {
 constexpr TextEntry row(std::string_view hungarian, std::string_view english, std::string_view german,
                         std::string_view dutch) {
     return TextEntry{{hungarian, english, german, english, dutch}};
+}
+constexpr TextEntry row5(std::string_view hungarian, std::string_view english, std::string_view german,
+                         std::string_view french, std::string_view dutch) {
+    return TextEntry{{hungarian, english, german, french, dutch}};
 }
 
 constexpr TextEntry kEntries[] = {
@@ -303,6 +308,25 @@ constexpr TextEntry kEntries[] = {
     row("a(z) %1 fájl itt véget ér; a felépítéshez %2 bájt kell", "the %1 file ends here; the layout needs %2 bytes",
         "die %1-Datei endet hier; der Aufbau braucht %2 Bytes",
         "het %1-bestand eindigt hier; de indeling heeft %2 bytes nodig"),
+
+    // Files the copy into a controller refuses
+    row5("„%1” nem másolható: %2", "\"%1\" cannot be copied: %2", "„%1“ kann nicht kopiert werden: %2",
+         "« %1 » ne peut pas être copié : %2", "„%1” kan niet gekopieerd worden: %2"),
+    row5("a neve nem „bin” vagy „BIN” végződésű.", "its name does not end in \"bin\" or \"BIN\".",
+         "sein Name endet nicht auf „bin“ oder „BIN“.", "son nom ne se termine pas par « bin » ou « BIN ».",
+         "de naam eindigt niet op „bin” of „BIN”."),
+    row5("a neve „%1” végződésű, de csak a „bin” és a „BIN” végződést fogadja el a program; nevezze át "
+         "így: %2.",
+         "its name ends in \"%1\", and only \"bin\" and \"BIN\" are taken; rename it %2.",
+         "sein Name endet auf „%1“, angenommen werden aber nur „bin“ und „BIN“; benennen Sie die Datei in %2 "
+         "um.",
+         "son nom se termine par « %1 », mais seuls « bin » et « BIN » sont acceptés ; renommez-le en %2.",
+         "de naam eindigt op „%1”, maar alleen „bin” en „BIN” worden aanvaard; hernoem het bestand naar %2."),
+    row5("nagyobb minden fájlnál, amelyet ez a program másol (legfeljebb %1 MiB).",
+         "it is larger than any file this tool copies (at most %1 MiB).",
+         "sie ist größer als jede Datei, die dieses Programm kopiert (höchstens %1 MiB).",
+         "il est plus grand que tout fichier que ce programme copie (%1 Mio au plus).",
+         "het is groter dan elk bestand dat dit programma kopieert (hoogstens %1 MiB)."),
 
     // Settings
     row("A program az ablakában látható beállításokkal dolgozik tovább.",

@@ -7,7 +7,8 @@
 //   return makeError(Tx(msgSerialPortBusy, {path}));
 //
 // A new message: add its enumerator in the group it belongs to, and its row at the same
-// place in MessageTexts.cpp (Hungarian, English, German, Dutch; French shows English).
+// place in MessageTexts.cpp (Hungarian, English, German, Dutch; French shows English,
+// except where a row gives the French text too).
 #pragma once
 
 #include "core/common/TextEntry.h"
@@ -125,6 +126,12 @@ enum MessageText : std::uint16_t {
     msgKindNotOfFamily,          // %1 kind, %2 family, %3 device type
     msgLayoutEndsNeedsField,     // %1 layout, %2 offset
     msgLayoutEndsNeedsBytes,     // %1 layout, %2 size
+
+    // Files the copy into a controller refuses (the reason follows msgFileRefused)
+    msgFileRefused,              // %1 file name, %2 the reason (one of the messages below)
+    msgNameNotBin,
+    msgNameMixedCaseBin,         // %1 the name's ending ("Bin"), %2 the name it may take ("S3.bin")
+    msgFileTooLarge,             // %1 the largest size in MiB
 
     // Settings
     msgGoesOnWithShownSettings,

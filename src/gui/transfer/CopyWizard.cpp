@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QFileInfo>
-#include <QFileSystemModel>
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -13,7 +12,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
-#include <QTreeView>
 #include <QVBoxLayout>
 
 #include "core/common/MessageTexts.h"
@@ -31,6 +29,7 @@
 #include "core/copy/WizardPlaces.h"
 #include "gui/app/UiText.h"
 #include "gui/transfer/CopyRun.h"
+#include "gui/transfer/FileTree.h"
 #include "gui/transfer/TransferWindow.h"
 #include "gui/transfer/WizardFrame.h"
 
@@ -45,6 +44,14 @@ constexpr std::size_t kLargestFile = 8u << 20; // every image and data file is u
 enum Page { kFilePage, kPlacePage, kSummaryPage, kOutcomePage };
 
 QString q(const std::string& text) { return QString::fromStdString(text); }
+
+// Why a name is not taken: only "bin" and "BIN" endings are, so a "Bin" ending gets the
+// name it may take instead.
+std::string nameRefusal(const std::string& name) {
+    const QString ending = q(name).right(3);
+    if (ending.compare("bin", Qt::CaseInsensitive) != 0) return Tx(msgNameNotBin);
+    return Tx(msgNameMixedCaseBin, {ending.toStdString(), name.substr(0, name.size() - 3) + "bin"});
+}
 
 } // namespace
 
@@ -77,10 +84,8 @@ void CopyWizard::buildPages() {
 
     // 0: the PC's folders and files.
     auto* filePage = new QWidget;
-    files_ = newFileSystemModel(this, QDir::AllDirs | QDir::Files | QDir::NoDotAndDotDot | QDir::Drives);
-    tree_ = newFolderTree(filePage, files_);
-    connect(tree_, &QTreeView::clicked, this,
-            [this](const QModelIndex& index) { chooseFile(files_->filePath(index)); });
+    tree_ = new FileTree(QDir::AllDirs | QDir::Files | QDir::NoDotAndDotDot | QDir::Drives, filePage);
+    connect(tree_, &FileTree::pathChosen, this, &CopyWizard::chooseFile);
     fileCaption_ = namedLabel(filePage, "lFajl");
     fileName_ = new QLineEdit(filePage);
     fileName_->setObjectName("eFajlNev");
@@ -165,10 +170,7 @@ void CopyWizard::openFor(const QString& startFolder) {
     setWindowTitle(qtx(txtDataCopyToDevice) + " - " +
                    q(DeviceDisplayName(identity.gDeviceType, identity.gManufacturerCode)));
     if (!treeRooted_) {
-        const QModelIndex start = files_->index(startFolder);
-        tree_->setCurrentIndex(start);
-        tree_->expand(start);
-        tree_->scrollTo(start);
+        tree_->setCurrentPath(startFolder);
         treeRooted_ = true;
     }
     page_ = kFilePage;
@@ -203,10 +205,12 @@ void CopyWizard::chooseFile(const QString& path) {
         if (!reason.isEmpty()) hint_->appendPlainText(reason);
     };
     const QFileInfo info(path);
-    if (!info.isFile() || !hasCopyableName(info.fileName().toStdString())) return refuse({});
+    if (!info.isFile()) return refuse({}); // a folder: nothing chosen yet
+    const std::string name = info.fileName().toStdString();
+    if (!hasCopyableName(name)) return refuse(q(Tx(msgFileRefused, {name, nameRefusal(name)})));
     auto read = readFilePrefix(path.toStdString(), kLargestFile);
     if (!read) return refuse(q(read.error().message));
-    if (read->longer) return refuse(info.fileName() + ": larger than any file this tool copies.");
+    if (read->longer) return refuse(q(Tx(msgFileRefused, {name, Tx(msgFileTooLarge, {std::to_string(kLargestFile >> 20)})})));
     auto accepted = acceptFile(connection_.identity().gDeviceType, info.fileName().toStdString(), read->bytes);
     if (!accepted) return refuse(q(accepted.error().message));
     chosen_->path = path;

@@ -20,7 +20,6 @@
 
 
 class QCheckBox;
-class QFileSystemModel;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -28,12 +27,12 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QStackedWidget;
-class QTreeView;
 
 namespace ctl {
 
 class Connection;
 class CopyRun;
+class FileTree;
 class TransferWindow;
 
 class CopyWizard final : public QDialog {
@@ -107,8 +106,7 @@ private:
     QLabel* heading_;
     QPlainTextEdit* hint_;
     QStackedWidget* pages_;
-    QFileSystemModel* files_;
-    QTreeView* tree_;
+    FileTree* tree_;
     QLabel* fileCaption_;
     QLineEdit* fileName_;
     QLabel* typeCaption_;

@@ -4,7 +4,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
-#include <QFileSystemModel>
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -16,7 +15,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QTreeView>
 #include <QVBoxLayout>
 #include <array>
 
@@ -25,6 +23,7 @@
 #include "core/copy/SaveFileName.h"
 #include "core/copy/SaveTexts.h"
 #include "gui/app/UiText.h"
+#include "gui/transfer/FileTree.h"
 #include "gui/transfer/TransferWindow.h"
 #include "gui/transfer/WizardFrame.h"
 
@@ -106,8 +105,7 @@ void SaveWizard::buildPages() {
 
     // 2: folder and file name.
     auto* filePage = new QWidget;
-    folders_ = newFileSystemModel(this, QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
-    tree_ = newFolderTree(filePage, folders_);
+    tree_ = new FileTree(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives, filePage);
     fileCaption_ = namedLabel(filePage, "lFajl");
     fileName_ = new QLineEdit(filePage);
     fileName_->setObjectName("eFajlNev");
@@ -189,9 +187,7 @@ void SaveWizard::openFor(const Identity& identity, const QString& startFolder) {
     groupList_->clear();
     for (SaveGroup group : groups_) groupList_->addItem(QString::fromStdString(groupText(group)));
     groupList_->setCurrentIndex(-1);
-    const QModelIndex folder = folders_->index(startFolder);
-    tree_->setCurrentIndex(folder);
-    tree_->scrollTo(folder);
+    tree_->setCurrentPath(startFolder);
     setCaptions();
     showPage();
     open();
@@ -235,7 +231,7 @@ std::optional<int> SaveWizard::chosenNumber() const {
 }
 
 QString SaveWizard::targetPath() const {
-    const QString folder = folders_->filePath(tree_->currentIndex());
+    const QString folder = tree_->currentPath();
     return QDir(folder).filePath(fileName_->text());
 }
 

@@ -14,17 +14,16 @@
 
 class QCheckBox;
 class QComboBox;
-class QFileSystemModel;
 class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 class QStackedWidget;
-class QTreeView;
 
 namespace ctl {
 
+class FileTree;
 class SerialLink;
 class TransferWindow;
 
@@ -90,8 +89,7 @@ private:
     QLabel* stepsCaption_;
     QListWidget* itemList_;
     QCheckBox* copyAll_;
-    QFileSystemModel* folders_;
-    QTreeView* tree_;
+    FileTree* tree_;
     QLabel* fileCaption_;
     QLineEdit* fileName_;
     QPlainTextEdit* comment_;

@@ -1,13 +1,11 @@
 #include "gui/transfer/WizardFrame.h"
 
 #include <QDialog>
-#include <QFileSystemModel>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QTreeView>
 #include <QVBoxLayout>
 
 #include "gui/app/UiText.h"
@@ -64,22 +62,6 @@ QPushButton* namedButton(QWidget* parent, const char* name) {
     auto* button = new QPushButton(parent);
     button->setObjectName(name);
     return button;
-}
-
-QFileSystemModel* newFileSystemModel(QObject* owner, QDir::Filters filter) {
-    auto* model = new QFileSystemModel(owner);
-    model->setFilter(filter);
-    model->setRootPath(QString());
-    return model;
-}
-
-QTreeView* newFolderTree(QWidget* page, QFileSystemModel* model) {
-    auto* tree = new QTreeView(page);
-    tree->setObjectName("ShellTreeView1");
-    tree->setModel(model);
-    tree->setHeaderHidden(true);
-    for (int column = 1; column < model->columnCount(); ++column) tree->hideColumn(column);
-    return tree;
 }
 
 QString nextText() { return qtx(txtNext) + " >>"; }
