@@ -14,6 +14,7 @@
 #include <QStyleOptionComboBox>
 #include <QTest>
 #include <QWidget>
+#include <utility>
 
 namespace testing_gui {
 
@@ -88,6 +89,24 @@ inline QStringList missingCaptions(QWidget& window) {
         }
     }
     return missing;
+}
+
+// The smallest screen the program is used on, and what of it a window cannot use: its
+// title bar and the task bar.
+inline constexpr QSize kSmallScreen(1366, 768);
+inline constexpr int kTitleAndTaskBars = 30 + 40;
+
+// The window, as its layout needs it at least and as it is now, where it does not fit
+// the small screen; empty when it does.
+inline QStringList screenMisfits(QWidget& window) {
+    QStringList misfits;
+    const QSize room(kSmallScreen.width(), kSmallScreen.height() - kTitleAndTaskBars);
+    const QSize needed = window.minimumSize().expandedTo(window.minimumSizeHint());
+    for (const auto& [what, size] : {std::pair{"needs", needed}, std::pair{"is", window.size()}}) {
+        if (size.width() > room.width() || size.height() > room.height())
+            misfits << QString("%1 %2 x %3").arg(what).arg(size.width()).arg(size.height());
+    }
+    return misfits;
 }
 
 // Saves a picture of the window to CONTROLLER_SCREENSHOTS/<name>, when that is set.

@@ -13,13 +13,14 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTreeView>
 #include <QtTest>
 #include <memory>
 #include <set>
 
-#include "WizardRig.h"
+#include "CopyWizardRig.h"
 #include "core/common/MessageTexts.h"
 #include "core/app/Texts.h"
 #include "core/common/LinkConstants.h"
@@ -40,63 +41,7 @@ using namespace testing_gui;
 
 namespace {
 
-std::vector<std::uint8_t> payloadOf(ControllerFamily family, std::uint8_t kind, int item) {
-    auto parts = payloadParts(family, *dataKindFromCode(kind), item);
-    // The 64U family's item kinds live at the 32U family's addresses.
-    if (!parts) parts = payloadParts(ControllerFamily::Digi32U, *dataKindFromCode(kind), item);
-    std::vector<std::uint8_t> payload(parts ? payloadSize(*parts) : 0);
-    for (std::size_t i = 0; i < payload.size(); ++i) payload[i] = static_cast<std::uint8_t>(i * 7 + kind);
-    return payload;
-}
-
-// A connected simulated controller and the wizard on its link.
-struct Rig : WizardRig<CopyWizard> {
-    explicit Rig(const std::string& model) : WizardRig(model) { wizard.openFor(folder.path()); }
-    int deviceType() const { return connection.identity().gDeviceType; }
-    QListWidget* list() { return child<QListWidget>("lbFelsorolas"); }
-
-    QString writeFile(const QString& name, std::uint8_t kind, int fileType, const std::vector<std::uint8_t>& payload) {
-        const std::vector<std::string> comment = {"Spring tour"};
-        const auto header = encodeDataFileHeader(kind, static_cast<std::uint8_t>(fileType), comment,
-                                                 FileDate{2026, 12, 21});
-        QFile file(folder.filePath(name));
-        if (!file.open(QIODevice::WriteOnly)) return {};
-        file.write(reinterpret_cast<const char*>(header.bytes.data()), qint64(header.bytes.size()));
-        file.write(reinterpret_cast<const char*>(payload.data()), qint64(payload.size()));
-        return file.fileName();
-    }
-    FileTree* tree() { return child<FileTree>("ShellTreeView1"); }
-    // A click on the file's node in the tree.
-    void click(const QString& path) {
-        QVERIFY(tree()->fileModel());
-        const QModelIndex index = tree()->fileModel()->index(path);
-        QVERIFY(index.isValid());
-        tree()->setCurrentIndex(index);
-        emit tree()->clicked(index);
-    }
-    // A firmware image (its own header, no data-file header): chosen, and Next to the
-    // summary, the place page skipped.
-    void chooseFirmware(const QString& name, const std::vector<std::uint8_t>& image) {
-        QFile file(folder.filePath(name));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(reinterpret_cast<const char*>(image.data()), qint64(image.size()));
-        file.close();
-        click(file.fileName());
-        QVERIFY2(next()->isEnabled(), qPrintable(hint()));
-        QCOMPARE(child<QLabel>("lTipusInf")->text(), QString::fromStdString(Tx(txtSoftwareUpdate)));
-        clickNext();
-        QCOMPARE(wizard.page(), 2);
-    }
-    void chooseEntry(int row) {
-        list()->setCurrentRow(row);
-        emit list()->itemClicked(list()->item(row));
-    }
-    // Next, then let a read or copy it starts run to its end.
-    void clickNext() {
-        next()->click();
-        scheduler.runUntil([&] { return !wizard.transferWindow()->isVisible(); }, kLimit);
-    }
-};
+using Rig = CopyWizardRig;
 
 struct CopyCase {
     const char* model;
@@ -194,15 +139,15 @@ void CopyWizardTest::oneUnitGoesToTheFreeSlotOfA32U() {
     rig.clickNext();
     QCOMPARE(rig.wizard.page(), 2);
     QCOMPARE(rig.next()->text(), tx(txtCopy));
-    QCOMPARE(rig.child<QLabel>("lOsszCelAdat")->text(), tx(txtToFreePlace));
     QCOMPARE(rig.child<QLabel>("lOsszUtvonalAdat")->text(), path);
     QCOMPARE(rig.child<QPlainTextEdit>("mOsszMegj")->toPlainText(), QString("Spring tour"));
-    // The lowest slot no listed unit uses.
+    // The lowest slot no listed unit uses, named in the summary.
     std::set<int> used;
     for (int i = 0; i < rig.list()->count(); ++i) used.insert(rig.list()->item(i)->text().trimmed().section(' ', 0, 0).toInt());
     int expected = 1;
     while (used.count(expected)) ++expected;
     QCOMPARE(rig.wizard.placeNumber(), expected);
+    QCOMPARE(rig.child<QLabel>("lOsszCelAdat")->text(), tx(txtToFreePlace) + QString("\n%1 - ").arg(expected) + tx(txtFree));
     saveScreenshot(rig.wizard, "copy-wizard-summary-en.png");
 
     QSignalSpy finished(&rig.wizard, &CopyWizard::copyFinished);
@@ -232,6 +177,9 @@ void CopyWizardTest::unitListNeverLetsTheFirstEntryBeChosen() {
     rig.click(rig.writeFile("unit.bin", 12, rig.deviceType(), payloadOf(ControllerFamily::Digi32U, 12, 1)));
     rig.clickNext();
     QVERIFY(rig.list()->count() >= 2);
+    // The tooltip says why the first entry cannot be chosen.
+    QCOMPARE(rig.list()->item(0)->toolTip(), QString::fromStdString(Tx(msgFirstUnitKept)));
+    QVERIFY(rig.list()->item(1)->toolTip().isEmpty());
     rig.chooseEntry(0);
     QVERIFY(!rig.next()->isEnabled());
     rig.chooseEntry(1);
@@ -240,7 +188,7 @@ void CopyWizardTest::unitListNeverLetsTheFirstEntryBeChosen() {
     QCOMPARE(rig.list()->currentRow(), 1);
     const int slot = rig.list()->item(1)->text().trimmed().section(' ', 0, 0).toInt();
     rig.clickNext();
-    QCOMPARE(rig.child<QLabel>("lOsszCelAdat")->text(), tx(txtChosenPlaceOverwritten));
+    QCOMPARE(rig.child<QLabel>("lOsszCelAdat")->text(), tx(txtChosenPlaceOverwritten) + "\n" + rig.list()->item(1)->text().trimmed());
     QCOMPARE(rig.wizard.placeNumber(), slot);
     rig.child<QPushButton>("btnVissza")->click(); // back to the list, which is not read again
     QCOMPARE(rig.wizard.page(), 1);
@@ -274,8 +222,20 @@ void CopyWizardTest::everyFamilyTakesAFile() {
     QCOMPARE(rig.wizard.page(), 2);
     QCOMPARE(rig.wizard.placeNumber(), c.place);
     QCOMPARE(rig.wizard.elementNumber(), c.element);
+    const QString destination = rig.child<QLabel>("lOsszCelAdat")->text();
+    if (c.row >= 0) { // the summary names the place chosen
+        QCOMPARE(destination, tx(txtChosenPlaceOverwritten) + "\n" + rig.list()->item(c.row)->text().trimmed());
+    } else {
+        QCOMPARE(destination, tx(txtChosenPlaceOverwritten));
+    }
     QSignalSpy finished(&rig.wizard, &CopyWizard::copyFinished);
-    rig.clickNext();
+    rig.next()->click();
+    // Behind the transfer window: the notification page, empty, not the summary.
+    QVERIFY(rig.wizard.transferWindow()->isVisible());
+    QCOMPARE(rig.child<QStackedWidget>("Notebook1")->currentIndex(), 3);
+    QCOMPARE(rig.child<QLabel>("lVezerSzov")->text(), tx(txtNotification));
+    QVERIFY(rig.child<QPlainTextEdit>("mErtesito")->toPlainText().isEmpty());
+    rig.scheduler.runUntil([&] { return !rig.wizard.transferWindow()->isVisible(); }, kLimit);
     QCOMPARE(finished.count(), 1);
     QVERIFY2(finished.at(0).at(0).toBool(), qPrintable(rig.child<QPlainTextEdit>("mErtesito")->toPlainText()));
     QVERIFY(rig.link.gOpSucceeded);

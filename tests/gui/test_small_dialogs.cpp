@@ -32,7 +32,7 @@ private slots:
     void messageShowsBothLines();
     void portDialogShowsNearestEntries_data();
     void portDialogShowsNearestEntries();
-    void languageDialogNeedsAChoiceAndCannotBeClosed();
+    void languageDialogClosesOnlyWithAChoiceOrNone();
 };
 
 void SmallDialogsTest::deviceInformationListsTwoDevices() {
@@ -193,7 +193,7 @@ void SmallDialogsTest::portDialogShowsNearestEntries() {
     QVERIFY(!dialog.ask({port.toStdString(), baud}).has_value());
 }
 
-void SmallDialogsTest::languageDialogNeedsAChoiceAndCannotBeClosed() {
+void SmallDialogsTest::languageDialogClosesOnlyWithAChoiceOrNone() {
     LanguageDialog dialog;
     QVERIFY(!(dialog.windowFlags() & Qt::WindowCloseButtonHint));
     ModalDriver driver;
@@ -201,12 +201,22 @@ void SmallDialogsTest::languageDialogNeedsAChoiceAndCannotBeClosed() {
     driver.then([&](QDialog* d) {
         auto* list = d->findChild<QListWidget*>("lbNyelvek");
         for (int i = 0; i < list->count(); ++i) entries << list->item(i)->text();
-        QTest::keyClick(d, Qt::Key_Escape); // no way out without a choice
-        QVERIFY(d->isVisible());
         chooseLanguageRow(1)(d);
     });
     QCOMPARE(dialog.choose(), std::optional<Language>(Language::Dutch));
     QCOMPARE(entries, QStringList({"Deutsch (D)", "Dutch (NL)", "English (GB)", "French (FR)", "Magyar (HU)", "", ""}));
+
+    // A close box a window manager draws anyway, and Escape, choose nothing, even after
+    // a click on an entry.
+    driver.then([](QDialog* d) {
+        auto* list = d->findChild<QListWidget*>("lbNyelvek");
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(4)).center());
+        QVERIFY(d->close());
+    });
+    QCOMPARE(dialog.choose(), std::optional<Language>());
+    QVERIFY(!dialog.isVisible());
+    driver.then([](QDialog* d) { QTest::keyClick(d, Qt::Key_Escape); });
+    QCOMPARE(dialog.choose(), std::optional<Language>());
 
     // Shown again, it starts without a choice; an empty entry chooses nothing.
     driver.then(chooseLanguageRow(6));

@@ -27,6 +27,7 @@
 #include "core/copy/InformationReads.h"
 #include "core/copy/UnitLibraryDownload.h"
 #include "core/copy/WizardPlaces.h"
+#include "gui/app/DialogSize.h"
 #include "gui/app/UiText.h"
 #include "gui/transfer/CopyRun.h"
 #include "gui/transfer/FileTree.h"
@@ -169,6 +170,7 @@ void CopyWizard::openFor(const QString& startFolder) {
     const Identity& identity = connection_.identity();
     setWindowTitle(qtx(txtDataCopyToDevice) + " - " +
                    q(DeviceDisplayName(identity.gDeviceType, identity.gManufacturerCode)));
+    setFixedSize(std::max(kWidth, titleWidth(*this)), kHeight);
     if (!treeRooted_) {
         tree_->setCurrentPath(startFolder);
         treeRooted_ = true;
@@ -355,6 +357,7 @@ void CopyWizard::placeListRead(bool ok) {
             placeList_->addItem(q(unitPlaceLine(unit, window.family)));
             entryNumbers_.push_back(unit.slot);
         }
+        if (placeList_->count() > 0) placeList_->item(0)->setToolTip(q(Tx(msgFirstUnitKept)));
         freePlace_->show();
         const bool freeSlot = freeUnitSlot(chosen_->units, window.family).has_value();
         freePlace_->setEnabled(freeSlot);
@@ -450,7 +453,6 @@ void CopyWizard::enterSummaryPage() {
     auto version = VersionText(path);
     summaryVersion_->setText(version ? q(*version) : QString());
     const bool toFreePlace = chosen_->list == PlaceList::Units && freePlace_->isChecked() && page_ == kSummaryPage;
-    summaryDestination_->setText(qtx(toFreePlace ? txtToFreePlace : txtChosenPlaceOverwritten));
     if (chosen_->accepted->kind == kindCode(DataKind::OneUnit) && chosen_->list == PlaceList::Units) {
         if (toFreePlace) {
             placeNumber_ = freeUnitSlot(chosen_->units, chosen_->accepted->window->family).value_or(0);
@@ -458,6 +460,9 @@ void CopyWizard::enterSummaryPage() {
             placeNumber_ = entryNumbers_[static_cast<std::size_t>(rememberedRow_)];
         }
     }
+    QString destination = qtx(toFreePlace ? txtToFreePlace : txtChosenPlaceOverwritten);
+    if (const QString place = targetPlaceText(toFreePlace); !place.isEmpty()) destination += '\n' + place;
+    summaryDestination_->setText(destination);
     summaryComment_->clear();
     if (!isFirmwareKind(chosen_->accepted->kind)) {
         if (auto comment = ReadComment(path)) {
@@ -472,6 +477,19 @@ void CopyWizard::enterSummaryPage() {
     showPage();
 }
 
+// The place the copy goes to, as the place page listed it: the chosen entry, or the
+// free unit slot "Copy to free Place" takes. Empty for a file that needs no place.
+QString CopyWizard::targetPlaceText(bool toFreePlace) const {
+    if (chosen_->list == PlaceList::None) return {};
+    if (toFreePlace) {
+        const UnitSlotEntry freeSlot{placeNumber_, Tx(txtFree), true};
+        return q(unitPlaceLine(freeSlot, chosen_->accepted->window->family)).trimmed();
+    }
+    const int row = chosen_->list == PlaceList::Units ? rememberedRow_ : placeList_->currentRow();
+    if (row < 0 || row >= placeList_->count()) return {};
+    return placeList_->item(row)->text().trimmed();
+}
+
 // A data copy into a controller whose memory the read engine can read back.
 bool CopyWizard::canVerify() const {
     return chosen_->accepted && chosen_->accepted->window != nullptr && !isFirmwareKind(chosen_->accepted->kind) &&
@@ -479,9 +497,15 @@ bool CopyWizard::canVerify() const {
 }
 
 void CopyWizard::startCopy() {
+    const bool recordWrites = verify_->isChecked() && canVerify();
+    // The notification page, empty, behind the transfer window while the copy runs.
+    page_ = kOutcomePage;
     heading_->setText(qtx(txtNotification));
     outcome_->clear();
     hint_->clear();
+    backButton_->hide();
+    nextButton_->setEnabled(false);
+    showPage();
     Result<CopyPlan> planned = makeError("");
     if (chosen_->accepted->window != nullptr) {
         planned = planCopy(*chosen_->accepted, chosen_->file, connection_.identity(), CopyTarget{placeNumber_, elementNumber_},
@@ -494,17 +518,15 @@ void CopyWizard::startCopy() {
         planned = image.error();
     }
     if (!planned) { // refused before any byte was sent: the controller is as it was
-        page_ = kOutcomePage;
         outcome_->setPlainText(q(planned.error().message));
-        backButton_->hide();
         nextButton_->setText(qtx(txtAgain));
-        showPage();
+        nextButton_->setEnabled(true);
         emit copyFinished(false);
         return;
     }
     chosen_->plan = std::move(planned->plan);
     runInTransferWindow(Tx(txtDataCopyToDeviceInProgress), planned->reentry,
-                        [this](int outcome) { copyEnded(outcome); });
+                        [this](int outcome) { copyEnded(outcome); }, recordWrites);
 }
 
 void CopyWizard::copyEnded(int outcome) {
@@ -596,7 +618,8 @@ void CopyWizard::closeConnection(bool sendDisconnect) {
     }
 }
 
-void CopyWizard::runInTransferWindow(const std::string& line1, bool reentry, std::function<void(int outcome)> done) {
+void CopyWizard::runInTransferWindow(const std::string& line1, bool reentry, std::function<void(int outcome)> done,
+                                     bool recordWrites) {
     transferWindow_->openTransfer({});
     transferWindow_->setCancelVisible(false);
     transferWindow_->showTransferTexts(windowTitle().toStdString(), line1, Tx(txtPleaseWait));
@@ -613,7 +636,7 @@ void CopyWizard::runInTransferWindow(const std::string& line1, bool reentry, std
                     transferWindow_->closeTransferWindow();
                     done(static_cast<int>(ended.outcome));
                 },
-                verify_->isChecked() && canVerify() && page_ == kSummaryPage);
+                recordWrites);
 }
 
 int CopyWizard::progressRepaints() const { return run_->repaints(); }

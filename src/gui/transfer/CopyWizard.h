@@ -82,10 +82,13 @@ private:
     void showEnd(bool ready, bool recontact);
     void showFailedVerify(const QString& why);
     bool canVerify() const;
+    QString targetPlaceText(bool toFreePlace) const;
     void closeConnection(bool sendDisconnect);
     struct Chosen;
     // Runs the plan waiting in the chosen state in the transfer window.
-    void runInTransferWindow(const std::string& line1, bool reentry, std::function<void(int outcome)> done);
+    // With `recordWrites` the job keeps what it wrote, for the verify.
+    void runInTransferWindow(const std::string& line1, bool reentry, std::function<void(int outcome)> done,
+                             bool recordWrites = false);
     bool skipsPlaces() const;
     QString typeText() const;
 

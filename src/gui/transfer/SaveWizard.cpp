@@ -22,6 +22,7 @@
 #include "core/link/SerialLink.h"
 #include "core/copy/SaveFileName.h"
 #include "core/copy/SaveTexts.h"
+#include "gui/app/DialogSize.h"
 #include "gui/app/UiText.h"
 #include "gui/transfer/FileTree.h"
 #include "gui/transfer/TransferWindow.h"
@@ -187,6 +188,7 @@ void SaveWizard::openFor(const Identity& identity, const QString& startFolder) {
     groupList_->clear();
     for (SaveGroup group : groups_) groupList_->addItem(QString::fromStdString(groupText(group)));
     groupList_->setCurrentIndex(-1);
+    fitWidthToTitles();
     tree_->setCurrentPath(startFolder);
     setCaptions();
     showPage();
@@ -207,11 +209,21 @@ void SaveWizard::setCaptions() {
     summaryCommentCaption_->setText(withColon(txtComment));
 }
 
-void SaveWizard::setTitle(bool withGroup) {
+QString SaveWizard::titleFor(std::optional<SaveGroup> group) const {
     QString title = qtx(txtDataCopyFromDevice) + " - " +
                     QString::fromStdString(DeviceDisplayName(device_.deviceType, device_.manufacturerCode));
-    if (withGroup && group()) title += " - " + QString::fromStdString(groupText(*group()));
-    setWindowTitle(title);
+    if (group) title += " - " + QString::fromStdString(groupText(*group));
+    return title;
+}
+
+void SaveWizard::setTitle(bool withGroup) { setWindowTitle(titleFor(withGroup ? group() : std::nullopt)); }
+
+// The design width, or wider where a title of this controller's groups needs it: the
+// width stays the same on every page.
+void SaveWizard::fitWidthToTitles() {
+    int width = std::max(kWidth, titleWidth(titleFor(std::nullopt)));
+    for (SaveGroup g : groups_) width = std::max(width, titleWidth(titleFor(g)));
+    setFixedSize(width, kHeight);
 }
 
 std::optional<SaveGroup> SaveWizard::group() const {

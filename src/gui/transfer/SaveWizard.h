@@ -50,7 +50,9 @@ private:
     void buildPages();
     void setCaptions();
     void setHint();
+    QString titleFor(std::optional<SaveGroup> group) const;
     void setTitle(bool withGroup);
+    void fitWidthToTitles();
     void groupChosen();
     void nextClicked();
     void backClicked();

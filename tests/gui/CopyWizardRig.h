@@ -1,0 +1,83 @@
+// The copy wizard on a connected simulated controller in virtual time, for the wizard
+// tests: data files written into its working folder, chosen in its tree, and the steps
+// through its pages.
+#pragma once
+
+#include <QFile>
+#include <QFileSystemModel>
+#include <QLabel>
+#include <QListWidget>
+#include <QTreeView>
+
+#include "WizardRig.h"
+#include "core/formats/DataFileHeader.h"
+#include "core/formats/DataKind.h"
+#include "core/formats/MemoryMap.h"
+#include "gui/transfer/CopyWizard.h"
+#include "gui/transfer/FileTree.h"
+#include "gui/transfer/TransferWindow.h"
+
+namespace testing_gui {
+
+using namespace ctl;
+
+// A payload of the size `kind` has in `family` (for `item`), filled with a pattern.
+inline std::vector<std::uint8_t> payloadOf(ControllerFamily family, std::uint8_t kind, int item) {
+    auto parts = payloadParts(family, *dataKindFromCode(kind), item);
+    // The 64U family's item kinds live at the 32U family's addresses.
+    if (!parts) parts = payloadParts(ControllerFamily::Digi32U, *dataKindFromCode(kind), item);
+    std::vector<std::uint8_t> payload(parts ? payloadSize(*parts) : 0);
+    for (std::size_t i = 0; i < payload.size(); ++i) payload[i] = static_cast<std::uint8_t>(i * 7 + kind);
+    return payload;
+}
+
+// A connected simulated controller and the wizard on its link.
+struct CopyWizardRig : WizardRig<CopyWizard> {
+    explicit CopyWizardRig(const std::string& model) : WizardRig(model) { wizard.openFor(folder.path()); }
+    int deviceType() const { return connection.identity().gDeviceType; }
+    QListWidget* list() { return child<QListWidget>("lbFelsorolas"); }
+
+    QString writeFile(const QString& name, std::uint8_t kind, int fileType, const std::vector<std::uint8_t>& payload) {
+        const std::vector<std::string> comment = {"Spring tour"};
+        const auto header = encodeDataFileHeader(kind, static_cast<std::uint8_t>(fileType), comment,
+                                                 FileDate{2026, 12, 21});
+        QFile file(folder.filePath(name));
+        if (!file.open(QIODevice::WriteOnly)) return {};
+        file.write(reinterpret_cast<const char*>(header.bytes.data()), qint64(header.bytes.size()));
+        file.write(reinterpret_cast<const char*>(payload.data()), qint64(payload.size()));
+        return file.fileName();
+    }
+    FileTree* tree() { return child<FileTree>("ShellTreeView1"); }
+    // A click on the file's node in the tree.
+    void click(const QString& path) {
+        QVERIFY(tree()->fileModel());
+        const QModelIndex index = tree()->fileModel()->index(path);
+        QVERIFY(index.isValid());
+        tree()->setCurrentIndex(index);
+        emit tree()->clicked(index);
+    }
+    // A firmware image (its own header, no data-file header): chosen, and Next to the
+    // summary, the place page skipped.
+    void chooseFirmware(const QString& name, const std::vector<std::uint8_t>& image) {
+        QFile file(folder.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(reinterpret_cast<const char*>(image.data()), qint64(image.size()));
+        file.close();
+        click(file.fileName());
+        QVERIFY2(next()->isEnabled(), qPrintable(hint()));
+        QCOMPARE(child<QLabel>("lTipusInf")->text(), QString::fromStdString(Tx(txtSoftwareUpdate)));
+        clickNext();
+        QCOMPARE(wizard.page(), 2);
+    }
+    void chooseEntry(int row) {
+        list()->setCurrentRow(row);
+        emit list()->itemClicked(list()->item(row));
+    }
+    // Next, then let a read or copy it starts run to its end.
+    void clickNext() {
+        next()->click();
+        scheduler.runUntil([&] { return !wizard.transferWindow()->isVisible(); }, kLimit);
+    }
+};
+
+} // namespace testing_gui
