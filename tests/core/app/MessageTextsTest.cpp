@@ -26,7 +26,10 @@ TEST(MessageTexts, EveryMessageIsTranslatedWithTheSamePlaceholders) {
         const TextEntry& entry = textEntry(static_cast<MessageText>(i));
         const std::string_view english = entryText(entry, Language::English);
         ASSERT_FALSE(english.empty()) << "message " << i;
-        EXPECT_EQ(entryText(entry, Language::French), english) << "message " << i;
+        // French shows the English string, unless the row has a French text of its own.
+        const std::string_view french = entryText(entry, Language::French);
+        EXPECT_FALSE(french.empty()) << english;
+        if (french != english) EXPECT_EQ(placeholders(french), placeholders(english)) << english << " / " << french;
         for (Language lang : kTranslated) {
             const std::string_view text = entryText(entry, lang);
             EXPECT_FALSE(text.empty()) << english;
