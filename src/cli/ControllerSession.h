@@ -10,6 +10,7 @@
 #include <string>
 
 #include "cli/CliCommand.h"
+#include "cli/CommandTrace.h"
 #include "core/link/Connection.h"
 #include "core/link/RealtimeLoop.h"
 
@@ -19,9 +20,10 @@ struct SessionOptions {
     std::string port;
     int baud = kDefaultConfiguredBaud;
     double timeoutSeconds = 10.0;
+    TraceOptions trace;
 };
 
-// Adds --port, --baud and --timeout (with `timeoutHelp`) to a subcommand.
+// Adds --port, --baud, --timeout (with `timeoutHelp`), --trace and --trace-last to a subcommand.
 void addSessionOptions(CLI::App& command, SessionOptions& options, const std::string& timeoutHelp);
 
 std::chrono::microseconds toMicros(double seconds);
@@ -44,12 +46,15 @@ public:
     // A firmware upgrade ended well: the disconnect is then the full one.
     void markFirmwareUsable() { connection_.markFirmwareUsable(); }
     const std::string& portName() const { return options_.port; }
+    // The line trace of --trace, or nullptr.
+    LineTrace* trace() const { return trace_; }
 
 private:
     class Views;
 
     SessionOptions options_;
     RealtimeLoop loop_;
+    LineTrace* trace_; // before the port: a trace file that cannot be written fails first
     std::unique_ptr<Port> port_;
     SerialLink link_;
     std::unique_ptr<Views> views_;

@@ -5,6 +5,8 @@
 
 #include <QFile>
 #include <QFileSystemModel>
+#include <algorithm>
+#include <initializer_list>
 #include <QLabel>
 #include <QListWidget>
 #include <QTreeView>
@@ -68,6 +70,27 @@ struct CopyWizardRig : WizardRig<CopyWizard> {
         QCOMPARE(child<QLabel>("lTipusInf")->text(), QString::fromStdString(Tx(txtSoftwareUpdate)));
         clickNext();
         QCOMPARE(wizard.page(), 2);
+    }
+    // The fixture of a unit library: units named "Unit <n>" in the slots `inUse` (status
+    // byte 0x91 with bit 0 clear), every other slot free. 32U headers 256 bytes apart
+    // from 0x05F100, 64U headers 512 apart from 0x150000.
+    void placeUnits(std::initializer_list<int> inUse, bool digi64u = false) {
+        const std::uint32_t base = digi64u ? 0x150000 : 0x05F100, step = digi64u ? 512 : 256;
+        const int count = digi64u ? 256 : 99;
+        auto& memory = port.simulator().memory();
+        for (int slot = 1; slot <= count; ++slot) {
+            const bool used = std::find(inUse.begin(), inUse.end(), slot) != inUse.end();
+            const std::string name = ("Unit " + std::to_string(slot) + std::string(16, ' ')).substr(0, 16);
+            auto header = memory.at(base + step * static_cast<std::uint32_t>(slot - 1));
+            for (char c : name) header.write(static_cast<std::uint8_t>(c));
+            memory.at(base + step * static_cast<std::uint32_t>(slot - 1) + 0x91).write(used ? 0x00 : 0x01);
+        }
+    }
+    std::vector<std::uint8_t> memoryAt(std::uint32_t address, std::size_t length) {
+        auto cursor = port.simulator().memory().at(address);
+        std::vector<std::uint8_t> bytes(length);
+        for (auto& b : bytes) b = cursor.read();
+        return bytes;
     }
     void chooseEntry(int row) {
         list()->setCurrentRow(row);

@@ -93,6 +93,7 @@ private slots:
 
     void oneUnitGoesToTheFreeSlotOfA32U();
     void unitListNeverLetsTheFirstEntryBeChosen();
+    void a64UUnitGoesToTheChosenOrTheFreeSlot();
     void everyFamilyTakesAFile_data();
     void everyFamilyTakesAFile();
     void progressRepaintsStayNearThirtyASecond();
@@ -112,7 +113,8 @@ private slots:
 };
 
 void CopyWizardTest::oneUnitGoesToTheFreeSlotOfA32U() {
-    Rig rig("digi32u,wire=fast,memory=pattern");
+    Rig rig("digi32u,wire=fast");
+    rig.placeUnits({1, 2, 3, 5});
     QCOMPARE(rig.wizard.windowTitle(), tx(txtDataCopyToDevice) + " - Tamrode digi 32U");
     QVERIFY(!rig.next()->isEnabled());
     QCOMPARE(rig.hint(), tx(txtNoFileSelectedOrNotCopiable));
@@ -141,13 +143,9 @@ void CopyWizardTest::oneUnitGoesToTheFreeSlotOfA32U() {
     QCOMPARE(rig.next()->text(), tx(txtCopy));
     QCOMPARE(rig.child<QLabel>("lOsszUtvonalAdat")->text(), path);
     QCOMPARE(rig.child<QPlainTextEdit>("mOsszMegj")->toPlainText(), QString("Spring tour"));
-    // The lowest slot no listed unit uses, named in the summary.
-    std::set<int> used;
-    for (int i = 0; i < rig.list()->count(); ++i) used.insert(rig.list()->item(i)->text().trimmed().section(' ', 0, 0).toInt());
-    int expected = 1;
-    while (used.count(expected)) ++expected;
-    QCOMPARE(rig.wizard.placeNumber(), expected);
-    QCOMPARE(rig.child<QLabel>("lOsszCelAdat")->text(), tx(txtToFreePlace) + QString("\n%1 - ").arg(expected) + tx(txtFree));
+    QCOMPARE(rig.list()->count(), 4);
+    QCOMPARE(rig.wizard.placeNumber(), 4); // the lowest slot that no unit uses, named in the summary
+    QCOMPARE(rig.child<QLabel>("lOsszCelAdat")->text(), tx(txtToFreePlace) + "\n4 - " + tx(txtFree));
     saveScreenshot(rig.wizard, "copy-wizard-summary-en.png");
 
     QSignalSpy finished(&rig.wizard, &CopyWizard::copyFinished);
@@ -163,6 +161,8 @@ void CopyWizardTest::oneUnitGoesToTheFreeSlotOfA32U() {
     QVERIFY(!rig.child<QPushButton>("btnVissza")->isVisible());
     QVERIFY(!rig.wizard.quitOnClose());
     QVERIFY(rig.link.LinkIsOpen());
+    const auto payload = payloadOf(ControllerFamily::Digi32U, 12, 1);
+    QVERIFY(rig.memoryAt(0x05F100 + 256 * 3, 264) == std::vector<std::uint8_t>(payload.begin(), payload.begin() + 264));
     saveScreenshot(rig.wizard, "copy-wizard-outcome-en.png");
 
     rig.next()->click(); // Again: the same file, shown without a new test
@@ -173,10 +173,11 @@ void CopyWizardTest::oneUnitGoesToTheFreeSlotOfA32U() {
 }
 
 void CopyWizardTest::unitListNeverLetsTheFirstEntryBeChosen() {
-    Rig rig("digi32u,wire=fast,memory=pattern");
+    Rig rig("digi32u,wire=fast");
+    rig.placeUnits({2, 3, 7});
     rig.click(rig.writeFile("unit.bin", 12, rig.deviceType(), payloadOf(ControllerFamily::Digi32U, 12, 1)));
     rig.clickNext();
-    QVERIFY(rig.list()->count() >= 2);
+    QCOMPARE(rig.list()->count(), 3);
     // The tooltip says why the first entry cannot be chosen.
     QCOMPARE(rig.list()->item(0)->toolTip(), QString::fromStdString(Tx(msgFirstUnitKept)));
     QVERIFY(rig.list()->item(1)->toolTip().isEmpty());
@@ -186,13 +187,37 @@ void CopyWizardTest::unitListNeverLetsTheFirstEntryBeChosen() {
     QVERIFY(rig.next()->isEnabled());
     rig.chooseEntry(0); // restores the entry chosen before
     QCOMPARE(rig.list()->currentRow(), 1);
-    const int slot = rig.list()->item(1)->text().trimmed().section(' ', 0, 0).toInt();
     rig.clickNext();
-    QCOMPARE(rig.child<QLabel>("lOsszCelAdat")->text(), tx(txtChosenPlaceOverwritten) + "\n" + rig.list()->item(1)->text().trimmed());
-    QCOMPARE(rig.wizard.placeNumber(), slot);
+    QCOMPARE(rig.child<QLabel>("lOsszCelAdat")->text(), tx(txtChosenPlaceOverwritten) + "\n3 - Unit 3");
+    QCOMPARE(rig.wizard.placeNumber(), 3); // the second entry: unit 3
     rig.child<QPushButton>("btnVissza")->click(); // back to the list, which is not read again
     QCOMPARE(rig.wizard.page(), 1);
     QCOMPARE(rig.list()->currentRow(), 1);
+    rig.chooseEntry(2);
+    rig.clickNext();
+    QCOMPARE(rig.wizard.placeNumber(), 7);
+}
+
+// 64U slots run to 256; the list shows the slot numbers of the controller's units.
+void CopyWizardTest::a64UUnitGoesToTheChosenOrTheFreeSlot() {
+    Rig rig("digi64u,wire=fast");
+    rig.placeUnits({1, 120, 256}, true);
+    rig.click(rig.writeFile("unit.bin", 12, rig.deviceType(), payloadOf(ControllerFamily::Digi64U, 12, 1)));
+    rig.clickNext();
+    QCOMPARE(rig.list()->count(), 3);
+    QCOMPARE(rig.list()->item(1)->text().left(6), QString("120 - "));
+    rig.chooseEntry(1);
+    rig.clickNext();
+    QCOMPARE(rig.wizard.placeNumber(), 120);
+    rig.child<QPushButton>("btnVissza")->click();
+    rig.child<QRadioButton>("rbUjHelyre")->click();
+    rig.clickNext();
+    QCOMPARE(rig.wizard.placeNumber(), 2);
+    QSignalSpy finished(&rig.wizard, &CopyWizard::copyFinished);
+    rig.clickNext();
+    QCOMPARE(finished.count(), 1);
+    const auto payload = payloadOf(ControllerFamily::Digi64U, 12, 1);
+    QVERIFY(rig.memoryAt(0x150000 + 512, 528) == std::vector<std::uint8_t>(payload.begin(), payload.begin() + 528));
 }
 
 void CopyWizardTest::everyFamilyTakesAFile_data() {
