@@ -14,7 +14,6 @@
 #include <QStyleOptionComboBox>
 #include <QTest>
 #include <QWidget>
-#include <utility>
 
 namespace testing_gui {
 
@@ -91,22 +90,31 @@ inline QStringList missingCaptions(QWidget& window) {
     return missing;
 }
 
-// The smallest screen the program is used on, and what of it a window cannot use: its
-// title bar and the task bar.
-inline constexpr QSize kSmallScreen(1366, 768);
-inline constexpr int kTitleAndTaskBars = 30 + 40;
+// What a window may take of a 1366 x 768 screen: the frame's borders, a title bar and a
+// task bar take the rest.
+inline const QSize kSmallScreenRoom(1366 - 10, 768 - 30 - 40);
 
-// The window, as its layout needs it at least and as it is now, where it does not fit
-// the small screen; empty when it does.
-inline QStringList screenMisfits(QWidget& window) {
-    QStringList misfits;
-    const QSize room(kSmallScreen.width(), kSmallScreen.height() - kTitleAndTaskBars);
-    const QSize needed = window.minimumSize().expandedTo(window.minimumSizeHint());
-    for (const auto& [what, size] : {std::pair{"needs", needed}, std::pair{"is", window.size()}}) {
-        if (size.width() > room.width() || size.height() > room.height())
-            misfits << QString("%1 %2 x %3").arg(what).arg(size.width()).arg(size.height());
-    }
-    return misfits;
+// "width x height" when the window, as shown or at its least size, is larger than that
+// room; empty when it fits.
+inline QString tooLargeForSmallScreen(const QWidget& window) {
+    const QSize least = window.minimumSizeHint().expandedTo(window.minimumSize());
+    const QSize shown = window.size();
+    const QSize room = kSmallScreenRoom;
+    if (least.width() <= room.width() && least.height() <= room.height() && shown.width() <= room.width() &&
+        shown.height() <= room.height())
+        return {};
+    return QString("%1: %2 x %3 (least %4 x %5)")
+        .arg(window.objectName())
+        .arg(shown.width())
+        .arg(shown.height())
+        .arg(least.width())
+        .arg(least.height());
+}
+
+// The same as a list to add to cutTexts(): one entry, or none when the window fits.
+inline QStringList tooLargeForSmallScreenList(const QWidget& window) {
+    const QString tooLarge = tooLargeForSmallScreen(window);
+    return tooLarge.isEmpty() ? QStringList() : QStringList(tooLarge);
 }
 
 // Saves a picture of the window to CONTROLLER_SCREENSHOTS/<name>, when that is set.

@@ -12,6 +12,7 @@
 #include "core/common/MessageTexts.h"
 #include "core/link/DeviceTypes.h"
 #include "gui/app/DeviceInfoDialog.h"
+#include "gui/app/LineLogDialog.h"
 #include "gui/app/PortDialog.h"
 #include "gui/app/MainWindow.h"
 #include "gui/app/AboutDialog.h"
@@ -73,7 +74,7 @@ void verifyShownFits(QDialog& dialog, const QString& picture) {
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     QCoreApplication::processEvents();
     saveScreenshotIfAsked(dialog, picture);
-    const QStringList cut = cutTexts(dialog) + missingCaptions(dialog) + screenMisfits(dialog);
+    const QStringList cut = cutTexts(dialog) + missingCaptions(dialog) + tooLargeForSmallScreenList(dialog);
     QVERIFY2(cut.isEmpty(), qPrintable(picture + ": " + cut.join(" | ")));
     dialog.hide();
 }
@@ -83,7 +84,7 @@ ModalDriver::Step fitsThenClose(QStringList& cut, const QString& picture) {
     return [&cut, picture](QDialog* d) {
         QCoreApplication::processEvents();
         saveScreenshotIfAsked(*d, picture);
-        cut << cutTexts(*d) << missingCaptions(*d) << screenMisfits(*d);
+        cut << cutTexts(*d) << missingCaptions(*d) << tooLargeForSmallScreenList(*d);
         d->done(QDialog::Accepted);
     };
 }
@@ -134,7 +135,7 @@ void TextsFitTest::mainWindow() {
     QVERIFY(w.minimumSize() == w.maximumSize()); // not resizable by the user
     const QString prefix = "main-" + languageCode(language) + (port == "COM1" ? "" : port.startsWith("/") ? "-dev" : "-" + port.left(3));
     saveScreenshotIfAsked(w, prefix + ".png");
-    QStringList cut = cutTexts(w) + missingCaptions(w) + screenMisfits(w);
+    QStringList cut = cutTexts(w) + missingCaptions(w) + tooLargeForSmallScreenList(w);
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(" | ")));
 
     // Connected, with the widest device name and a long state text.
@@ -165,6 +166,9 @@ void TextsFitTest::smallDialogs() {
     (void)port.ask({"COM2", 57600});
     driver.then(fitsThenClose(cut, "port-line" + suffix));
     (void)port.ask({"rfc2217://192.168.100.200:4001", 57600});
+    LineLogDialog lineLog;
+    driver.then(fitsThenClose(cut, "line-log" + suffix));
+    (void)lineLog.ask({LineLogMode::OnFailure, "/home/technician/line logs"});
 
     MessageDialog message;
     driver.then(fitsThenClose(cut, "message" + suffix));

@@ -31,7 +31,7 @@ void addLanguageRows() {
 // What does not fit in `window` as it is shown now.
 QStringList misfits(QWidget& window) {
     QCoreApplication::processEvents();
-    QStringList found = cutTexts(window) + missingCaptions(window) + screenMisfits(window);
+    QStringList found = cutTexts(window) + missingCaptions(window) + tooLargeForSmallScreenList(window);
     auto* hint = window.findChild<QPlainTextEdit*>("mListaMagyarazat");
     if (hint && hint->isVisible() && hint->verticalScrollBar()->maximum() > 0)
         found << "the hint scrolls: " + hint->toPlainText();

@@ -6,6 +6,33 @@
 #include "core/trace/TraceJson.h"
 
 namespace ctl {
+namespace {
+
+// Every event to two sinks: the file of a whole session and the ring kept for a save.
+class TraceTee final : public TraceSink {
+public:
+    TraceTee(std::unique_ptr<TraceSink> first, std::unique_ptr<TraceSink> second)
+        : first_(std::move(first)), second_(std::move(second)) {}
+    void begin(const TraceHeader& header) override {
+        first_->begin(header);
+        second_->begin(header);
+    }
+    void record(const TraceEvent& event) override {
+        first_->record(event);
+        second_->record(event);
+    }
+    Result<void> finish(const TraceHeader& header, bool failed) override {
+        auto finished = first_->finish(header, failed);
+        auto other = second_->finish(header, failed);
+        return finished ? other : finished;
+    }
+
+private:
+    std::unique_ptr<TraceSink> first_;
+    std::unique_ptr<TraceSink> second_;
+};
+
+} // namespace
 
 Result<std::unique_ptr<LineTrace>> LineTrace::toFile(Scheduler& scheduler, TraceHeader header,
                                                      const std::string& path) {
@@ -31,6 +58,17 @@ std::unique_ptr<LineTrace> LineTrace::lastEventsInMemory(Scheduler& scheduler, T
     auto ring = std::make_unique<TraceRing>(count, trace->texts_);
     trace->ring_ = ring.get();
     trace->sink_ = std::move(ring);
+    return trace;
+}
+
+Result<std::unique_ptr<LineTrace>> LineTrace::toFileKeepingLast(Scheduler& scheduler, TraceHeader header,
+                                                                const std::string& path, std::size_t count) {
+    std::unique_ptr<LineTrace> trace(new LineTrace(scheduler, std::move(header)));
+    auto writer = TraceFileWriter::create(path, trace->texts_);
+    if (!writer) return writer.error();
+    auto ring = std::make_unique<TraceRing>(count, trace->texts_);
+    trace->ring_ = ring.get();
+    trace->sink_ = std::make_unique<TraceTee>(std::move(*writer), std::move(ring));
     return trace;
 }
 

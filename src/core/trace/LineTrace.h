@@ -43,6 +43,9 @@ public:
                                                               const std::string& path, std::size_t count);
     // The last `count` events in memory, for saveLastEvents().
     static std::unique_ptr<LineTrace> lastEventsInMemory(Scheduler& scheduler, TraceHeader header, std::size_t count);
+    // Every event to `path`, and the last `count` in memory as well.
+    static Result<std::unique_ptr<LineTrace>> toFileKeepingLast(Scheduler& scheduler, TraceHeader header,
+                                                               const std::string& path, std::size_t count);
 
     ~LineTrace() override;
     LineTrace(const LineTrace&) = delete;

@@ -31,6 +31,7 @@
 #include "gui/app/UiText.h"
 #include "gui/transfer/CopyRun.h"
 #include "gui/transfer/FileTree.h"
+#include "gui/transfer/LineLogOffer.h"
 #include "gui/transfer/TransferWindow.h"
 #include "gui/transfer/WizardFrame.h"
 
@@ -153,9 +154,11 @@ void CopyWizard::buildPages() {
     outcome_ = new QPlainTextEdit(outcomePage);
     outcome_->setObjectName("mErtesito");
     outcome_->setReadOnly(true);
+    lineLogOffer_ = new LineLogOffer(outcomePage);
     auto* outcomeLayout = new QVBoxLayout(outcomePage);
     outcomeLayout->setContentsMargins(0, 0, 0, 0);
     outcomeLayout->addWidget(outcome_);
+    outcomeLayout->addWidget(lineLogOffer_);
 
     layOutWizardFrame(*this, frame, {filePage, placePage, summaryPage, outcomePage})->setContentsMargins(8, 8, 8, 8);
     backButton_ = frame.back;
@@ -257,6 +260,7 @@ void CopyWizard::nextClicked() {
         nextButton_->setText(nextText());
         backButton_->setText(previousText());
         outcome_->clear();
+        lineLogOffer_->withdraw();
         showChosenFile();
         showPage();
         break;
@@ -556,7 +560,7 @@ void CopyWizard::copyEnded(int outcome) {
 // still answers, so the user may copy again.
 void CopyWizard::verifyCopy() {
     transferWindow_->openTransfer([this] { run_->cancelVerify(); });
-    const std::string title = windowTitle().toStdString() + " - " + Tx(msgVerifyTick);
+    const std::string title = transferTitle() + " - " + Tx(msgVerifyTick);
     run_->startVerify(connection_.identity().gDeviceType, title, *transferWindow_, [this](const CopyRun::Verified& verified) {
         transferWindow_->closeTransferWindow();
         if (verified.cancelled) {
@@ -577,6 +581,7 @@ void CopyWizard::showFailedVerify(const QString& why) {
     page_ = kOutcomePage;
     heading_->setText(qtx(txtNotification));
     outcome_->setPlainText(why);
+    lineLogOffer_->offerAfterFailure();
     hint_->setPlainText(qtx(txtClickAgainOrCancel));
     backButton_->hide();
     nextButton_->setText(qtx(txtAgain));
@@ -589,6 +594,7 @@ void CopyWizard::showEnd(bool ready, bool recontact) {
     page_ = kOutcomePage;
     heading_->setText(qtx(txtNotification));
     if (ready) {
+        lineLogOffer_->withdraw();
         outcome_->setPlainText(qtx(txtDataCopyReady));
         hint_->setPlainText(qtx(txtClickAgainOrCancel));
         backButton_->hide();
@@ -596,6 +602,8 @@ void CopyWizard::showEnd(bool ready, bool recontact) {
         nextButton_->setEnabled(true);
     } else {
         outcome_->setPlainText(qtx(recontact ? txtUpdateNeedsNewContact : txtContactLostRestart));
+        // A controller that restarted into its loader did as it was told: no failure.
+        if (!recontact) lineLogOffer_->offerAfterFailure();
         hint_->setPlainText(qtx(txtClickCloseAndRestart));
         backButton_->setEnabled(false);
         nextButton_->setEnabled(false);
@@ -605,6 +613,8 @@ void CopyWizard::showEnd(bool ready, bool recontact) {
     showPage();
     emit copyFinished(ready);
 }
+
+void CopyWizard::setLineLog(const SessionLineLog* log) { lineLogOffer_->setLineLog(log); }
 
 void CopyWizard::closeConnection(bool sendDisconnect) {
     if (sendDisconnect && connection_.canDisconnect()) {
@@ -618,11 +628,19 @@ void CopyWizard::closeConnection(bool sendDisconnect) {
     }
 }
 
+// The caption of the chosen file's copy window: the wizard's, without the device name
+// for a window whose caption carries none.
+std::string CopyWizard::transferTitle() const {
+    const UpgradeWindow* window = chosen_ && chosen_->accepted ? chosen_->accepted->window : nullptr;
+    if (window && !window->titleNamesDevice) return Tx(txtDataCopyToDevice);
+    return windowTitle().toStdString();
+}
+
 void CopyWizard::runInTransferWindow(const std::string& line1, bool reentry, std::function<void(int outcome)> done,
                                      bool recordWrites) {
     transferWindow_->openTransfer({});
     transferWindow_->setCancelVisible(false);
-    transferWindow_->showTransferTexts(windowTitle().toStdString(), line1, Tx(txtPleaseWait));
+    transferWindow_->showTransferTexts(transferTitle(), line1, Tx(txtPleaseWait));
     transferWindow_->setBusy(true);
     const auto progress = [this](std::int64_t total, std::int64_t sent, std::optional<std::int64_t> remaining) {
         TransferProgressState state;

@@ -33,6 +33,8 @@ namespace ctl {
 class Connection;
 class CopyRun;
 class FileTree;
+class LineLogOffer;
+class SessionLineLog;
 class TransferWindow;
 
 class CopyWizard final : public QDialog {
@@ -55,6 +57,9 @@ public:
     int elementNumber() const { return elementNumber_; }
     // Progress repaints of the last copy window.
     int progressRepaints() const;
+    // The line log the outcome page offers after a failed copy.
+    void setLineLog(const SessionLineLog* log);
+    LineLogOffer* lineLogOffer() const { return lineLogOffer_; }
 
 signals:
     // The outcome page was reached; `ready` when the copy ended well.
@@ -89,6 +94,7 @@ private:
     // With `recordWrites` the job keeps what it wrote, for the verify.
     void runInTransferWindow(const std::string& line1, bool reentry, std::function<void(int outcome)> done,
                              bool recordWrites = false);
+    std::string transferTitle() const;
     bool skipsPlaces() const;
     QString typeText() const;
 
@@ -130,6 +136,7 @@ private:
     QPlainTextEdit* summaryComment_;
     QCheckBox* verify_;
     QPlainTextEdit* outcome_;
+    LineLogOffer* lineLogOffer_;
     QPushButton* backButton_;
     QPushButton* nextButton_;
     QPushButton* cancelButton_;
