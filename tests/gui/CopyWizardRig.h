@@ -14,7 +14,7 @@
 #include "WizardRig.h"
 #include "core/formats/DataFileHeader.h"
 #include "core/formats/DataKind.h"
-#include "core/formats/MemoryMap.h"
+#include "core/families/MemoryMap.h"
 #include "gui/transfer/CopyWizard.h"
 #include "gui/transfer/FileTree.h"
 #include "gui/transfer/TransferWindow.h"
