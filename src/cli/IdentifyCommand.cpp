@@ -19,7 +19,7 @@ namespace ctl::cli {
 namespace {
 
 // Exit codes: 1 (a failed command's own) for a port error, a lost line or a controller
-// that gave up; 2 for no answer within the time-out.
+// that gave up; 2 for no answer within the time-out; 130 on Ctrl-C, SIGTERM or SIGHUP.
 constexpr int kExitTimeout = 2;
 
 struct IdentifyOptions {
@@ -97,7 +97,7 @@ void setupIdentify(CLI::App& app) {
     auto options = std::make_shared<IdentifyOptions>();
     CLI::App* command = app.add_subcommand(
         "identify", "Contact a controller, read its identity and disconnect. Exit code 0 on "
-                    "success, 1 on a port error or lost line, 2 when nothing answers in time.");
+                    "success, 1 on a port error or lost line, 2 when nothing answers in time, 130 when interrupted.");
     addSessionOptions(*command, options->session, "Seconds to wait for contact and identification");
     command->add_flag("--json", options->json, "Print one JSON object");
     command->callback([options] { runIdentify(*options); });

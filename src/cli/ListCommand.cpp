@@ -80,9 +80,14 @@ void runList(const ListOptions& o) {
         std::optional<TransferResult> result;
         const TransferPlan plan =
             saveGroup == SaveGroup::Units ? unitNamesPlan(window->family) : itemNamesPlan(kind);
+        session.setStopAction([&] { engine.cancel(); });
         engine.run(plan, {}, {static_cast<Millis>(o.session.timeoutSeconds * 1000.0), true}, nullptr,
                    [&](const TransferResult& r) { result = r; });
-        while (!result) session.loop().runUntil([&] { return result.has_value(); }, std::chrono::seconds(60));
+        session.runUntil([&] { return result.has_value(); });
+        session.setStopAction({});
+        if (session.stopRequested() && (!result || result->outcome != TransferOutcome::Ready)) {
+            session.throwInterrupted("the list was not read");
+        }
         if (result->outcome != TransferOutcome::Ready) {
             session.link().LinkClose();
             throw CommandFailed("Contact lost! " + result->detail, kExitLost);
@@ -120,7 +125,7 @@ void setupList(CLI::App& app) {
     auto o = std::make_shared<ListOptions>();
     CLI::App* command = app.add_subcommand(
         "list", "Show the place list the file-to-device wizard offers for a group. Exit code 0 on success, 1 on "
-                "other errors, 2 for a group the controller does not have, 3 on lost contact.");
+                "other errors, 2 for a group the controller does not have, 3 on lost contact, 130 when interrupted.");
     addSessionOptions(*command, o->session, "Seconds without a handshake event that end the command");
     command->add_option("--group", o->group, "units, shapes, programs, sequences, presets or records")->required();
     command->add_flag("--json", o->json, "Print one JSON object");

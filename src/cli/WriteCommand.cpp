@@ -5,7 +5,8 @@
 // wizard does: contact and identification, the acceptance test, the place rules, the
 // copy with its progress, then the disconnect (none after the restart into the loader).
 // Exit codes: 0 "Data copy ready!", 1 other errors, 2 file or option refused, 3 lost
-// contact, 4 a new contact is needed, 5 verify found a difference.
+// contact, 4 a new contact is needed, 5 verify found a difference, 130 on Ctrl-C,
+// SIGTERM or SIGHUP (the job is cancelled and the contact ended).
 #include "cli/CliCommand.h"
 
 #include <nlohmann/json.hpp>
@@ -95,6 +96,7 @@ public:
         if (!planned) refuseConnected(planned.error().message);
         verifying_ = o_.verify && !isFirmwareKind(accepted_.kind) &&
                      readFamilyOfDeviceType(session_.identity().gDeviceType) != nullptr;
+        copying_ = true;
         const TransferResult result = runJob(std::move(planned->plan), planned->reentry, true, verifying_);
         if (result.outcome == TransferOutcome::Ready && verifying_) verify();
         finish(result, planned->reentry);
@@ -123,9 +125,33 @@ private:
         } else {
             engine_->run(std::move(plan), file_, timeouts, &bar, done);
         }
-        // The engine's watchdog ends every job; the loop only needs to run until then.
-        while (!result) session_.loop().runUntil([&] { return result.has_value(); }, std::chrono::seconds(60));
+        // The engine's watchdog ends every job; a stop cancels it.
+        session_.setStopAction([this] { engine_->cancel(); });
+        session_.runUntil([&] { return result.has_value(); });
+        session_.setStopAction({});
+        if (session_.stopRequested() && (!result || result->outcome != TransferOutcome::Ready)) {
+            interrupted(copying_ ? "the copy into the controller is incomplete" : "nothing was copied",
+                        result ? result->sent : 0);
+        }
         return *result;
+    }
+
+    // After a stop: the --json object, the end of the contact, exit 130.
+    [[noreturn]] void interrupted(const std::string& what, std::int64_t sent) {
+        if (o_.json) printJson("cancelled", sent, nlohmann::json(nullptr));
+        session_.throwInterrupted(what);
+    }
+
+    void printJson(const std::string& outcome, std::int64_t sent, const nlohmann::json& verified) {
+        nlohmann::json j;
+        j["outcome"] = outcome;
+        j["kind"] = accepted_.kind;
+        j["deviceType"] = session_.identity().gDeviceType;
+        j["place"] = target_.place ? nlohmann::json(target_.place) : nlohmann::json(nullptr);
+        j["element"] = target_.element ? nlohmann::json(target_.element) : nlohmann::json(nullptr);
+        j["bytesSent"] = sent;
+        j["verified"] = verified;
+        std::cout << j.dump(2) << "\n";
     }
 
     CopyTarget chooseTarget() {
@@ -207,7 +233,13 @@ private:
         ProgressBar bar(!o_.json && isatty(STDERR_FILENO) == 1);
         std::optional<ReadOutcome> outcome;
         read.start(family, verifyReadJob(family, ranges), "Verify", bar, [&](const ReadOutcome& r) { outcome = r; });
-        while (!outcome) session_.loop().runUntil([&] { return outcome.has_value(); }, std::chrono::seconds(60));
+        session_.setStopAction([&read] { read.cancel(); });
+        session_.runUntil([&] { return outcome.has_value(); });
+        session_.setStopAction({});
+        if (session_.stopRequested() && (!outcome || !outcome->completed())) {
+            interrupted("the copy into the controller is complete, its verify is not",
+                        engine_->sent());
+        }
         if (!outcome->completed()) {
             verifyLost_ = outcome->detail.empty() ? "the read-back did not complete" : outcome->detail;
             return;
@@ -242,17 +274,10 @@ private:
             session_.link().LinkClose();
         }
         if (o_.json) {
-            nlohmann::json j;
-            j["outcome"] = outcome;
-            j["kind"] = accepted_.kind;
-            j["deviceType"] = session_.identity().gDeviceType;
-            j["place"] = target_.place ? nlohmann::json(target_.place) : nlohmann::json(nullptr);
-            j["element"] = target_.element ? nlohmann::json(target_.element) : nlohmann::json(nullptr);
-            j["bytesSent"] = r.sent;
-            j["verified"] = verifying_ && r.outcome == TransferOutcome::Ready && !verifyLost_
-                                ? nlohmann::json(!difference_.has_value())
-                                : nlohmann::json(nullptr);
-            std::cout << j.dump(2) << "\n";
+            printJson(outcome, r.sent,
+                      verifying_ && r.outcome == TransferOutcome::Ready && !verifyLost_
+                          ? nlohmann::json(!difference_.has_value())
+                          : nlohmann::json(nullptr));
         } else if (code == 0 && r.outcome == TransferOutcome::Ready) {
             std::cout << "Data copy ready!\n";
         } else if (r.outcome == TransferOutcome::Recontact) {
@@ -276,6 +301,7 @@ private:
     AcceptedFile accepted_;
     CopyTarget target_;
     bool verifying_ = false;
+    bool copying_ = false; // the copy itself has started (not only the questions before it)
     std::optional<std::string> verifyLost_;
     std::optional<VerifyDifference> difference_;
 };
@@ -285,7 +311,7 @@ void setupWrite(CLI::App& app) {
     CLI::App* command = app.add_subcommand(
         "write", "Copy a data file or firmware image into the controller. Exit code 0 when the copy is ready, 1 on "
                  "other errors, 2 when the file or an option is refused, 3 on lost contact, 4 when a new contact is "
-                 "needed, 5 when verify finds a difference.");
+                 "needed, 5 when verify finds a difference, 130 when interrupted.");
     addSessionOptions(*command, o->session, "Seconds without a handshake event that end the command (phases "
                                             "with a longer time-out of their own keep it)");
     command->add_option("file", o->file, "The .bin file to copy")->required();
