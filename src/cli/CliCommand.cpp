@@ -1,5 +1,6 @@
 #include "cli/CliCommand.h"
 
+#include "cli/CommandTrace.h"
 #include "core/files/FileReplacer.h"
 
 #include <algorithm>
@@ -43,6 +44,9 @@ int runCli(int argc, char** argv) {
               [](const auto& a, const auto& b) { return a.name < b.name; });
     for (const auto& command : commands) command.setup(app);
 
+    setTraceCommandLine(argc, argv);
+    int exitCode = 0;
+    std::string failure;
     try {
         app.parse(argc, argv);
         if (app.get_subcommands().empty()) {
@@ -51,13 +55,19 @@ int runCli(int argc, char** argv) {
     } catch (const CLI::ParseError& e) {
         return app.exit(e);
     } catch (const CommandFailed& e) {
-        std::cerr << "controller-cli: " << e.what() << "\n";
-        return e.exitCode();
+        failure = e.what();
+        exitCode = e.exitCode();
     } catch (const std::exception& e) {
-        std::cerr << "controller-cli: " << e.what() << "\n";
-        return 1;
+        failure = e.what();
+        exitCode = 1;
     }
-    return 0;
+    if (!failure.empty()) std::cerr << "controller-cli: " << failure << "\n";
+    // A line trace ends with the exit code; one that could not be saved is said, but
+    // does not change how the command itself ended.
+    for (const std::string& line : finishCommandTraces(exitCode, failure)) {
+        std::cerr << "controller-cli: " << line << "\n";
+    }
+    return exitCode;
 }
 
 } // namespace ctl::cli

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "core/trace/TracingPort.h"
 #include "ports/LocalPortNames.h"
 #include "ports/PortFactory.h"
 
@@ -11,10 +12,18 @@ namespace {
 // Time left for the disconnect; its own timers end it sooner.
 constexpr auto kDisconnectGrace = std::chrono::seconds(4);
 
-std::unique_ptr<Port> createNamedPort(const std::string& name, Scheduler& loop) {
+std::unique_ptr<Port> createNamedPort(const std::string& name, Scheduler& loop, LineTrace* trace) {
     auto created = createPort(name, loop, portPathsFromSettings(std::filesystem::current_path()));
     if (!created) throw CommandFailed(created.error().message);
+    if (trace) return std::make_unique<TracingPort>(std::move(*created), *trace);
     return std::move(*created);
+}
+
+LineTrace* startTrace(const SessionOptions& options, Scheduler& loop) {
+    TraceStart start;
+    start.port = options.port;
+    start.timeoutMs = static_cast<std::int64_t>(options.timeoutSeconds * 1000);
+    return startCommandTrace(options.trace, loop, start);
 }
 
 } // namespace
@@ -45,6 +54,7 @@ void addSessionOptions(CLI::App& command, SessionOptions& options, const std::st
     command.add_option("--timeout", options.timeoutSeconds, timeoutHelp)
         ->check(CLI::PositiveNumber)
         ->capture_default_str();
+    addTraceOptions(command, options.trace);
 }
 
 std::chrono::microseconds toMicros(double seconds) {
@@ -53,9 +63,10 @@ std::chrono::microseconds toMicros(double seconds) {
 
 ControllerSession::ControllerSession(const SessionOptions& options)
     : options_(options), stopWatcher_([this] { loop_.post([this] { stopSignalled(); }); }),
-      port_(createNamedPort(options.port, loop_)), link_(loop_, port_.get()), views_(std::make_unique<Views>()),
-      connection_(link_, *views_) {
+      trace_(startTrace(options, loop_)), port_(createNamedPort(options.port, loop_, trace_)),
+      link_(loop_, port_.get()), views_(std::make_unique<Views>()), connection_(link_, *views_) {
     link_.gBaudRate = options.baud;
+    link_.trace().attach(trace_);
 }
 
 void ControllerSession::stopSignalled() {
@@ -92,6 +103,8 @@ std::string ControllerSession::endAfterStop() {
 ControllerSession::~ControllerSession() {
     link_.LinkDropRts();
     link_.LinkClose();
+    link_.trace().attach(nullptr);
+    detachCommandTraceClock(trace_);
 }
 
 void ControllerSession::connect(int noAnswerExitCode) {

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "cli/CliCommand.h"
+#include "cli/CommandTrace.h"
 #include "cli/StopSignal.h"
 #include "core/link/Connection.h"
 #include "core/link/RealtimeLoop.h"
@@ -31,9 +32,10 @@ struct SessionOptions {
     std::string port;
     int baud = kDefaultConfiguredBaud;
     double timeoutSeconds = 10.0;
+    TraceOptions trace;
 };
 
-// Adds --port, --baud and --timeout (with `timeoutHelp`) to a subcommand.
+// Adds --port, --baud, --timeout (with `timeoutHelp`), --trace and --trace-last to a subcommand.
 void addSessionOptions(CLI::App& command, SessionOptions& options, const std::string& timeoutHelp);
 
 std::chrono::microseconds toMicros(double seconds);
@@ -75,6 +77,8 @@ public:
     // A firmware upgrade ended well: the disconnect is then the full one.
     void markFirmwareUsable() { connection_.markFirmwareUsable(); }
     const std::string& portName() const { return options_.port; }
+    // The line trace of --trace, or nullptr.
+    LineTrace* trace() const { return trace_; }
 
 private:
     class Views;
@@ -84,7 +88,9 @@ private:
     RealtimeLoop loop_;
     bool stopRequested_ = false; // loop's thread only
     std::function<void()> stopAction_;
-    StopSignalWatcher stopWatcher_; // before the port, whose threads must find the signals blocked
+    // Before the trace and the port, whose threads must find the signals blocked.
+    StopSignalWatcher stopWatcher_;
+    LineTrace* trace_; // before the port: a trace file that cannot be written fails first
     std::unique_ptr<Port> port_;
     SerialLink link_;
     std::unique_ptr<Views> views_;

@@ -203,7 +203,10 @@ void setupRead(CLI::App& app) {
     command->add_option("-o,--output", options->output, "The file to write")->required();
     command->add_flag("--force", options->force, "Replace FILE if it exists");
     command->add_flag("--json", options->json, "Print one JSON object");
-    command->callback([options] { runRead(*options); });
+    command->callback([options] {
+        options->session.trace.otherFiles = {options->output};
+        runRead(*options);
+    });
 }
 
 const bool registered = registerCommand({"read", &setupRead});

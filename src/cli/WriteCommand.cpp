@@ -321,7 +321,10 @@ void setupWrite(CLI::App& app) {
     command->add_flag("--verify", o->verify, "Read back what was written and compare");
     command->add_flag("--force", o->force, "Overwrite a profile of the same name (unit-library controllers)");
     command->add_flag("--json", o->json, "Print one JSON object");
-    command->callback([o] { WriteRun(*o).run(); });
+    command->callback([o] {
+        o->session.trace.otherFiles = {o->file};
+        WriteRun(*o).run();
+    });
 }
 
 const bool registered = registerCommand({"write", &setupWrite});

@@ -2,6 +2,7 @@
 
 #include <bitset>
 #include <optional>
+#include <utility>
 
 #include "core/common/MessageTexts.h"
 #include "ports/Rfc2217Protocol.h"
@@ -14,7 +15,7 @@ namespace {
 
 // What the network thread tells the loop, in arrival order.
 struct PortEvent {
-    enum class Kind : std::uint8_t { Connected, Ready, SetupFailed, Lost, Data, Cts, ParityAck };
+    enum class Kind : std::uint8_t { Connected, Ready, SetupFailed, Lost, Data, Cts, ParityAck, BaudAck };
     Kind kind;
     bool level = false; // Cts
 };
@@ -105,6 +106,8 @@ bool Rfc2217Port::Shared::take(std::span<const std::uint8_t> bytes) {
                 if (command == r::kServerReply + r::kSetParity) {
                     ++parityAcks;
                     postNeeded |= push({Kind::ParityAck});
+                } else if (command == r::kServerReply + r::kSetBaudrate) {
+                    postNeeded |= push({Kind::BaudAck});
                 } else if (command == r::kServerReply + r::kNotifyModemstate && e.payload.size() >= 2) {
                     postNeeded |= push({Kind::Cts, (e.payload[1] & r::kModemCts) != 0});
                 }
@@ -137,6 +140,8 @@ Result<void> Rfc2217Port::open() {
     heldBytes_ = 0;
     awaitingParityAck_ = true; // the set-up's parity, acknowledged with the set-up
     parityChangesSent_ = 1;
+    ownParityChangeSent_ = false;
+    baudAcks_ = 0;
     rts_ = true;
     cts_ = false;
     open_ = true;
@@ -234,6 +239,7 @@ void Rfc2217Port::flush() {
         heldBytes_ -= next.bytes.size();
         if (next.parityChange) {
             awaitingParityAck_ = true;
+            ownParityChangeSent_ = true;
             const std::uint64_t change = ++parityChangesSent_;
             std::weak_ptr<LineState> weak = shared_;
             scheduler_.postDelayed(Micros{answerTimeoutMs_} * 1000, [weak, change] {
@@ -265,8 +271,15 @@ void Rfc2217Port::onParityAcknowledged() {
     lock.unlock();
     if (allAcknowledged) {
         awaitingParityAck_ = false;
-        flush();
+        const bool own = std::exchange(ownParityChangeSent_, false);
+        if (own && settingsListener_) settingsListener_->onParityConfirmed();
+        if (isOpen()) flush();
     }
+}
+
+// The first acknowledgement answers the set-up's baud; each later one a change.
+void Rfc2217Port::onBaudAcknowledged() {
+    if (++baudAcks_ > 1 && settingsListener_) settingsListener_->onBaudConfirmed();
 }
 
 void Rfc2217Port::startAnswerTimeout() {
@@ -350,6 +363,7 @@ void Rfc2217Port::deliverEvents() {
             break;
         case Kind::Cts: ctsArrived(e.level); break;
         case Kind::ParityAck: onParityAcknowledged(); break;
+        case Kind::BaudAck: onBaudAcknowledged(); break;
         }
     }
     if (lateCts && isOpen()) ctsArrived(*lateCts);

@@ -48,6 +48,8 @@ public:
     Result<void> setParity(Parity parity) override;
     void setRts(bool on) override;
     void writeByte(std::uint8_t byte) override;
+    bool confirmsSettings() const override { return true; }
+    void setSettingsListener(PortSettingsListener* listener) override { settingsListener_ = listener; }
 
     // How long the connection and then the server's set-up answers may take, and a
     // parity change its acknowledgement, in milliseconds.
@@ -70,6 +72,7 @@ private:
     void queue(std::vector<std::uint8_t> bytes, bool parityChange = false);
     void flush();
     void onParityAcknowledged();
+    void onBaudAcknowledged();
     void deliverEvents();
     void readOnLoop();
     void readSocket();
@@ -89,6 +92,9 @@ private:
     int watchedFd_ = -1; // the socket, while the loop reads it
     std::array<std::uint8_t, 16384> readBuffer_{};
     std::uint64_t parityChangesSent_ = 0;
+    PortSettingsListener* settingsListener_ = nullptr;
+    bool ownParityChangeSent_ = false; // a change made while open awaits its acknowledgement
+    std::uint64_t baudAcks_ = 0;       // the set-up's own acknowledgement comes first
 };
 
 } // namespace ctl

@@ -32,6 +32,11 @@ struct Rfc2217Server::Session final : sim::HostEndListener {
     Scheduler& scheduler;
     sim::ControllerSimulator simulator;
     std::function<void(const std::string&)> logger;
+    LineTrace* trace = nullptr; // loop only
+    int lineBaud = 2400;        // the line as the client set it, for the trace; loop only
+    Parity lineParity = Parity::Space;
+    bool lineRts = false;
+    bool lineOpen = false;
     bool alive = true; // false once the server stopped; loop only
     std::vector<std::uint8_t> toClient; // loop only: the message being sent
 
@@ -48,18 +53,21 @@ struct Rfc2217Server::Session final : sim::HostEndListener {
     }
 
     // ---- loop side: the simulator's host end
-    void onByteFromController(std::uint8_t byte, Parity) override {
+    void onByteFromController(std::uint8_t byte, Parity parity) override {
+        if (trace) trace->sent(byte, parity, lineBaud);
         toClient.clear();
         r::appendData(toClient, byte);
         send(toClient);
     }
     void onCtsChanged(bool level) override {
+        if (trace) trace->cts(level);
         toClient.clear();
         r::appendSubnegotiation(toClient, r::kServerReply + r::kNotifyModemstate,
                                 static_cast<std::uint8_t>((level ? r::kModemCts : 0) | r::kModemDeltaCts));
         send(toClient);
     }
     void onLineDropped(const std::string& reason) override {
+        if (trace) trace->portError(reason);
         log("line dropped: " + reason);
         pump.disconnect(); // the network thread ends the session
     }
@@ -71,21 +79,43 @@ struct Rfc2217Server::Session final : sim::HostEndListener {
                 --backlog;
                 // A controller takes what its receiver holds and loses the rest.
                 if (simulator.hostBytesInFlight() < kMaxReceiveBacklog) {
+                    if (trace) trace->received(static_cast<std::uint8_t>(a.value), lineParity, lineBaud);
                     simulator.hostWrite(static_cast<std::uint8_t>(a.value));
                 }
                 break;
-            case LineAction::Kind::Baud: simulator.hostSetBaud(static_cast<int>(a.value)); break;
-            case LineAction::Kind::Parity:
-                simulator.hostSetParity(a.value == r::kParityMark ? Parity::Mark : Parity::Space);
+            case LineAction::Kind::Baud:
+                if (trace && static_cast<int>(a.value) != lineBaud) trace->baudSet(static_cast<int>(a.value));
+                lineBaud = static_cast<int>(a.value);
+                simulator.hostSetBaud(lineBaud);
                 break;
-            case LineAction::Kind::Rts: simulator.hostSetRts(a.value != 0); break;
+            case LineAction::Kind::Parity:
+                setParity(a.value == r::kParityMark ? Parity::Mark : Parity::Space);
+                break;
+            case LineAction::Kind::Rts:
+                if (trace && lineRts != (a.value != 0)) trace->rts(a.value != 0);
+                lineRts = a.value != 0;
+                simulator.hostSetRts(lineRts);
+                break;
             case LineAction::Kind::Dtr:
-                if (a.value) simulator.hostOpen();
-                else simulator.hostDisconnect();
+                if (a.value) {
+                    simulator.hostOpen();
+                    if (trace && !lineOpen) trace->opened({lineRts, simulator.cts(), lineBaud, lineParity});
+                } else {
+                    simulator.hostDisconnect();
+                    lineRts = false;
+                    if (trace && lineOpen) trace->closed();
+                }
+                lineOpen = a.value != 0;
                 break;
             case LineAction::Kind::ReportModemState: onCtsChanged(simulator.cts()); break;
             }
         }
+    }
+
+    void setParity(Parity parity) {
+        if (trace && parity != lineParity) trace->paritySet(parity);
+        lineParity = parity;
+        simulator.hostSetParity(parity);
     }
 
     // ---- network side
@@ -220,6 +250,8 @@ sim::ControllerSimulator& Rfc2217Server::simulator() { return session_->simulato
 void Rfc2217Server::setLogger(std::function<void(const std::string&)> logger) {
     session_->logger = std::move(logger);
 }
+
+void Rfc2217Server::setTrace(LineTrace* trace) { session_->trace = trace; }
 
 Result<void> Rfc2217Server::listen(const tcp::Endpoint& endpoint) {
     if (network_.joinable()) return makeError("The RFC 2217 server is already listening");

@@ -247,7 +247,7 @@ void MainWindowTest::menuCaptionsAndStructure() {
         for (QAction* a : m->actions()) out << (a->isSeparator() ? "|" : a->menu() ? a->menu()->title() : a->text());
         return out;
     };
-    QCOMPARE(captions(menu(w, "mBeallitas")), QStringList({"Contact...", "|", "Language"}));
+    QCOMPARE(captions(menu(w, "mBeallitas")), QStringList({"Contact...", "Line log...", "|", "Language"}));
     QCOMPARE(captions(menu(w, "mBeallitasNyelv")),
              QStringList({"Deutsch (D)", "Dutch (NL)", "English (GB)", "French (FR)", "Magyar (HU)"}));
     QCOMPARE(captions(menu(w, "mKommunikacio")),

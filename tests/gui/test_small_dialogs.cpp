@@ -1,5 +1,7 @@
 // The small dialogs: what each shows when it opens and how each closes.
 #include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -9,6 +11,7 @@
 #include "ModalDriver.h"
 #include "core/common/Language.h"
 #include "gui/app/DeviceInfoDialog.h"
+#include "gui/app/LineLogDialog.h"
 #include "gui/app/PortDialog.h"
 #include "gui/app/AboutDialog.h"
 #include "gui/app/LanguageDialog.h"
@@ -32,6 +35,7 @@ private slots:
     void messageShowsBothLines();
     void portDialogShowsNearestEntries_data();
     void portDialogShowsNearestEntries();
+    void lineLogDialogHandsBackTheChoice();
     void languageDialogNeedsAChoiceAndCannotBeClosed();
 };
 
@@ -191,6 +195,30 @@ void SmallDialogsTest::portDialogShowsNearestEntries() {
 
     driver.then(clickButton("btnMegsem"));
     QVERIFY(!dialog.ask({port.toStdString(), baud}).has_value());
+}
+
+void SmallDialogsTest::lineLogDialogHandsBackTheChoice() {
+    LineLogDialog dialog;
+    ModalDriver driver;
+    driver.then([](QDialog* d) {
+        QVERIFY(d->findChild<QRadioButton*>("rbLineLogOff")->isChecked());
+        QVERIFY(!d->findChild<QLineEdit*>("eLineLogFolder")->isEnabled()); // off: no folder needed
+        d->findChild<QRadioButton*>("rbLineLogAlways")->click();
+        QVERIFY(d->findChild<QLineEdit*>("eLineLogFolder")->isEnabled());
+        d->findChild<QLineEdit*>("eLineLogFolder")->setText("  /var/log/controller ");
+        d->findChild<QPushButton*>("btnOk")->click();
+    });
+    const auto chosen = dialog.ask({LineLogMode::Off, ""});
+    QVERIFY(chosen.has_value());
+    QCOMPARE(static_cast<int>(chosen->mode), static_cast<int>(LineLogMode::Always));
+    QCOMPARE(QString::fromStdString(chosen->folder), QString("/var/log/controller"));
+
+    driver.then([](QDialog* d) {
+        QVERIFY(d->findChild<QRadioButton*>("rbLineLogOnFailure")->isChecked());
+        QCOMPARE(d->windowTitle(), QString("Line log"));
+        d->findChild<QPushButton*>("btnMegsem")->click();
+    });
+    QVERIFY(!dialog.ask({LineLogMode::OnFailure, "x"}).has_value());
 }
 
 void SmallDialogsTest::languageDialogNeedsAChoiceAndCannotBeClosed() {

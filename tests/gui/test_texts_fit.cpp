@@ -11,6 +11,7 @@
 #include "core/common/MessageTexts.h"
 #include "core/link/DeviceTypes.h"
 #include "gui/app/DeviceInfoDialog.h"
+#include "gui/app/LineLogDialog.h"
 #include "gui/app/PortDialog.h"
 #include "gui/app/MainWindow.h"
 #include "gui/app/AboutDialog.h"
@@ -163,6 +164,9 @@ void TextsFitTest::smallDialogs() {
     (void)port.ask({"COM2", 57600});
     driver.then(fitsThenClose(cut, "port-line" + suffix));
     (void)port.ask({"rfc2217://192.168.100.200:4001", 57600});
+    LineLogDialog lineLog;
+    driver.then(fitsThenClose(cut, "line-log" + suffix));
+    (void)lineLog.ask({LineLogMode::OnFailure, "/home/technician/line logs"});
 
     MessageDialog message;
     driver.then(fitsThenClose(cut, "message" + suffix));

@@ -1,6 +1,7 @@
 // The strings of the tool's own messages, one row per MessageText entry in enum order.
 // Each row is written Hungarian, English, German, Dutch; the French column holds the
-// English string (no French translation exists for these messages).
+// English string (no French translation exists for these messages), except for the
+// line log's window texts (row5), which are written in all five languages.
 #include "core/common/MessageTexts.h"
 
 #include <iterator>
@@ -11,6 +12,12 @@ namespace {
 constexpr TextEntry row(std::string_view hungarian, std::string_view english, std::string_view german,
                         std::string_view dutch) {
     return TextEntry{{hungarian, english, german, english, dutch}};
+}
+
+// A row with its French string, for the texts a window shows.
+constexpr TextEntry row5(std::string_view hungarian, std::string_view english, std::string_view german,
+                         std::string_view french, std::string_view dutch) {
+    return TextEntry{{hungarian, english, german, french, dutch}};
 }
 
 constexpr TextEntry kEntries[] = {
@@ -309,6 +316,30 @@ constexpr TextEntry kEntries[] = {
         "The program goes on with the settings shown in its window.",
         "Das Programm arbeitet mit den in seinem Fenster gezeigten Einstellungen weiter.",
         "Het programma gaat verder met de instellingen die in zijn venster staan."),
+
+    // The line log
+    row5("Vonalnapló...", "Line log...", "Leitungsprotokoll...", "Journal de ligne...", "Lijnlogboek..."),
+    row5("Vonalnapló", "Line log", "Leitungsprotokoll", "Journal de ligne", "Lijnlogboek"),
+    row5("A vonalnapló a kapcsolat minden bájtját és vonaljelét rögzíti, hogy egy sikertelen másolás oka "
+         "kiderüljön.",
+         "The line log records every byte and line edge of a contact, so that a failed copy can be explained.",
+         "Das Leitungsprotokoll zeichnet jedes Byte und jede Leitungsflanke eines Kontakts auf, damit sich ein "
+         "fehlgeschlagenes Kopieren erklären lässt.",
+         "Le journal de ligne enregistre chaque octet et chaque front de ligne d'un contact, pour expliquer une "
+         "copie échouée.",
+         "Het lijnlogboek legt elke byte en elke lijnflank van een verbinding vast, zodat een mislukte kopie "
+         "verklaard kan worden."),
+    row5("Ki", "Off", "Aus", "Désactivé", "Uit"),
+    row5("Hiba esetén", "On failure", "Bei Fehler", "En cas d'échec", "Bij een fout"),
+    row5("Mindig", "Always", "Immer", "Toujours", "Altijd"),
+    row5("Mappa:", "Folder:", "Ordner:", "Dossier :", "Map:"),
+    row5("Tallózás...", "Browse...", "Durchsuchen...", "Parcourir...", "Bladeren..."),
+    row5("Vonalnapló mentése...", "Save line log...", "Leitungsprotokoll speichern...",
+         "Enregistrer le journal de ligne...", "Lijnlogboek opslaan..."),
+    row5("A vonalnapló mentve: %1", "The line log was saved in %1", "Das Leitungsprotokoll wurde in %1 gespeichert",
+         "Le journal de ligne a été enregistré dans %1", "Het lijnlogboek is opgeslagen in %1"),
+    row5("Vonalnaplók (*.jsonl)", "Line logs (*.jsonl)", "Leitungsprotokolle (*.jsonl)",
+         "Journaux de ligne (*.jsonl)", "Lijnlogboeken (*.jsonl)"),
 };
 
 // A missing or extra row would shift every later message onto the wrong enumerator.

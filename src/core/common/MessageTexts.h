@@ -129,6 +129,19 @@ enum MessageText : std::uint16_t {
     // Settings
     msgGoesOnWithShownSettings,
 
+    // The line log (Setup / "Line log", the copy wizards' outcome pages)
+    msgLineLogMenuItem,          // the Setup menu's item, "Line log..."
+    msgLineLogCaption,           // the dialog's caption
+    msgLineLogExplanation,
+    msgLineLogOff,
+    msgLineLogOnFailure,
+    msgLineLogAlways,
+    msgLineLogFolder,            // "Folder:"
+    msgLineLogBrowse,            // "Browse..."
+    msgSaveLineLog,              // "Save line log..."
+    msgLineLogSavedIn,           // %1 the file
+    msgLineLogFileFilter,        // the file dialog's filter, "Line logs (*.jsonl)"
+
     kMessageTextCount
 };
 

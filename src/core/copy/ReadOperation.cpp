@@ -5,6 +5,7 @@
 #include "core/common/MessageTexts.h"
 #include "core/app/Texts.h"
 #include "core/link/DeviceTypes.h"
+#include "core/formats/DeviceAddressText.h"
 
 namespace ctl {
 namespace {
@@ -12,6 +13,29 @@ namespace {
 constexpr std::uint8_t kCmdSetAddress = 0x0F;
 constexpr std::uint8_t kCmdByteRead = 0x12;
 constexpr std::uint8_t kCmdInformation = 0x09;
+
+// "OsszesAdatFaljba 2/3: read 043000, 8448 bytes", for the line trace.
+std::string phaseName(const ReadJob& job, std::size_t index) {
+    const ReadPhase& phase = job.phases[index];
+    std::string name = job.name + " " + std::to_string(index + 1) + "/" + std::to_string(job.phases.size()) + ": ";
+    switch (phase.kind) {
+    case ReadPhaseKind::Memory:
+        return name + "read " + deviceAddressText(phase.address) + ", " + std::to_string(phase.count) + " bytes";
+    case ReadPhaseKind::Load: return name + "load " + deviceAddressText(phase.address);
+    case ReadPhaseKind::Information: return name + "information, " + std::to_string(phase.count) + " bytes";
+    }
+    return name;
+}
+
+const char* traceResult(ReadOutcome::Kind kind) {
+    switch (kind) {
+    case ReadOutcome::Kind::Completed: return "ok";
+    case ReadOutcome::Kind::Cancelled: return "cancelled";
+    case ReadOutcome::Kind::LostContact: return "lost";
+    case ReadOutcome::Kind::LineFailed: return "failed";
+    }
+    return "failed";
+}
 
 std::string seconds(Millis ms) {
     return std::to_string(ms / 1000) + (ms % 1000 ? "." + std::to_string(ms % 1000 / 100) : "") + " s";
@@ -21,7 +45,9 @@ std::string seconds(Millis ms) {
 
 ReadOperation::ReadOperation(SerialLink& link)
     : link_(link), watchdog_(link.scheduler(), [this] {
-          finish({ReadOutcome::Kind::LostContact, Tx(msgReadNoHandshake, {portName(), seconds(silenceTimeout_)})});
+          const std::string detail = Tx(msgReadNoHandshake, {portName(), seconds(silenceTimeout_)});
+          link_.trace().timeout(detail);
+          finish({ReadOutcome::Kind::LostContact, detail});
       }),
       estimate_(link.scheduler(), [this] { tickEstimate(); }) {}
 
@@ -98,6 +124,7 @@ int ReadOperation::prefixLength() const {
 }
 
 void ReadOperation::beginPhase() {
+    if (link_.trace().active()) link_.trace().phase(phaseName(job_, phase_));
     link_.gStepCount = 0;
     answersInPhase_ = 0;
     answerDue_ = false;
@@ -181,6 +208,7 @@ void ReadOperation::finish(ReadOutcome outcome, bool ownsLink) {
     answerDue_ = false;
     watchdog_.stop();
     estimate_.stop();
+    if (ownsLink) link_.trace().outcome(job_.name, traceResult(outcome.kind), outcome.detail);
     if (ownsLink) {
         link_.setOp(family_->flag, false);
         if (link_.LinkIsOpen()) {

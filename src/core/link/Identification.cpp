@@ -45,6 +45,7 @@ void Identification::start(Finished finished) {
     identity_ = Identity{};
     finished_ = std::move(finished);
     running_ = true;
+    link_.trace().phase("identity");
     link_.setOp(OpFlag::opIdentRead, true);
     gIdentIndex = 0;
     link_.LinkRaiseRts();
@@ -178,6 +179,7 @@ void Identification::identAfter() {
         finish({});
         return;
     }
+    link_.trace().phase("boot information");
     link_.setOp(OpFlag::opBootInfoRead, true);
     link_.LinkRaiseRts();
 }
@@ -207,6 +209,8 @@ void Identification::bootAfter() {
 void Identification::finish(const Result<void>& result) {
     watchdog_.stop();
     running_ = false;
+    if (result) link_.trace().identified(identity_);
+    link_.trace().outcome("identification", result ? "ok" : "failed", result ? "" : result.error().message);
     link_.endOperation();
     if (auto finished = std::exchange(finished_, nullptr)) finished(result);
 }
@@ -221,6 +225,7 @@ void Identification::silenceTimeout() {
     link_.LinkClose();
     const bool wasConnected = std::exchange(link_.gConnected, false);
     const std::string detail = Tx(msgIdentStopped, {link_.port() ? link_.port()->name() : Tx(msgThePort)});
+    link_.trace().timeout(detail);
     if (wasConnected) {
         applyNotConnectedLook(view_);
         reportConnectionFailure(view_, detail);

@@ -20,10 +20,11 @@
 #include "core/link/DeviceTypes.h"
 #include "gui/app/AppResources.h"
 #include "gui/app/DeviceInfoDialog.h"
+#include "gui/app/LineLogDialog.h"
 #include "gui/app/PortDialog.h"
 #include "gui/app/LogoPages.h"
 #include "gui/app/AboutDialog.h"
-#include "gui/events/EsemenyTamOut1.h"
+#include "gui/events/EventEditorWindow.h"
 #include "gui/app/LanguageDialog.h"
 #include "gui/app/UiText.h"
 #include "gui/app/MessageDialog.h"
@@ -91,11 +92,12 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
 
     // Every dialog exists once, for the whole run.
     portDialog_ = new PortDialog(this);
+    lineLogDialog_ = new LineLogDialog(this);
     languageDialog_ = new LanguageDialog(this);
     messageDialog_ = new MessageDialog(this);
     deviceInfoDialog_ = new DeviceInfoDialog(this);
     aboutDialog_ = new AboutDialog(this);
-    auto* eventEditor = new TfrmEsemenyTamOut1(
+    auto* eventEditor = new EventEditorWindow(
         this, {[this] { aboutDialog_->exec(); }, [this](const QString& a, const QString& b) { showMessage(a, b); }});
     hooks_.eventEditor = [eventEditor](const std::string& title) {
         eventEditor->openEditor(QString::fromStdString(title));
@@ -115,6 +117,8 @@ void MainWindow::buildMenus() {
     setupMenu_->setObjectName("mBeallitas");
     portSettingsItem_ = makeAction(this, "mBeallitasKapcsolat");
     setupMenu_->addAction(portSettingsItem_);
+    lineLogItem_ = makeAction(this, "mBeallitasVonalnaplo");
+    setupMenu_->addAction(lineLogItem_);
     setupMenu_->addSeparator();
     languageMenu_ = setupMenu_->addMenu(QString());
     languageMenu_->setObjectName("mBeallitasNyelv");
@@ -135,6 +139,7 @@ void MainWindow::buildMenus() {
         });
     }
     connect(portSettingsItem_, &QAction::triggered, this, &MainWindow::showPortSettings);
+    connect(lineLogItem_, &QAction::triggered, this, &MainWindow::showLineLogSettings);
 
     communicationMenu_ = bar->addMenu(QString());
     communicationMenu_->setObjectName("mKommunikacio");
@@ -324,6 +329,7 @@ void MainWindow::RefreshMainCaptions() {
     const QString more = QStringLiteral("...");
     setupMenu_->setTitle(qtx(txtSetup));
     setCaption(portSettingsItem_, qtx(txtContact) + more);
+    setCaption(lineLogItem_, QString::fromStdString(Tx(msgLineLogMenuItem)));
     languageMenu_->setTitle(qtx(txtLanguage));
     communicationMenu_->setTitle(qtx(txtCommunication));
     setCaption(contactItem_, qtx(txtContactEstablishing));
@@ -525,6 +531,25 @@ void MainWindow::showPortSettings() {
     const auto written = Settings(programFolder_).writePort(port.comPortName, port.baudRate);
     if (!written) reportSettingsError(written.error());
     applyPortSettings(port, answer->portChanged);
+}
+
+LineLogSettings MainWindow::lineLogSettings() const {
+    const Settings file(programFolder_);
+    const auto mode = file.readString(kKeyLineLog, lineLogModeName(LineLogMode::Off));
+    const auto folder = file.readString(kKeyLineLogFolder, "");
+    LineLogSettings settings;
+    if (mode) settings.mode = lineLogModeNamed(*mode);
+    if (folder) settings.folder = *folder;
+    return settings;
+}
+
+void MainWindow::showLineLogSettings() {
+    const auto chosen = lineLogDialog_->ask(lineLogSettings());
+    if (!chosen) return;
+    const Settings file(programFolder_);
+    auto written = file.writeString(kKeyLineLog, lineLogModeName(chosen->mode));
+    if (written) written = file.writeString(kKeyLineLogFolder, chosen->folder);
+    if (!written) reportSettingsError(written.error());
 }
 
 void MainWindow::reportSettingsError(const Error& error) {

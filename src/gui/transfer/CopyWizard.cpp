@@ -31,6 +31,7 @@
 #include "core/copy/WizardPlaces.h"
 #include "gui/app/UiText.h"
 #include "gui/transfer/CopyRun.h"
+#include "gui/transfer/LineLogOffer.h"
 #include "gui/transfer/TransferWindow.h"
 #include "gui/transfer/WizardFrame.h"
 
@@ -147,9 +148,11 @@ void CopyWizard::buildPages() {
     outcome_ = new QPlainTextEdit(outcomePage);
     outcome_->setObjectName("mErtesito");
     outcome_->setReadOnly(true);
+    lineLogOffer_ = new LineLogOffer(outcomePage);
     auto* outcomeLayout = new QVBoxLayout(outcomePage);
     outcomeLayout->setContentsMargins(0, 0, 0, 0);
     outcomeLayout->addWidget(outcome_);
+    outcomeLayout->addWidget(lineLogOffer_);
 
     layOutWizardFrame(*this, frame, {filePage, placePage, summaryPage, outcomePage})->setContentsMargins(8, 8, 8, 8);
     backButton_ = frame.back;
@@ -251,6 +254,7 @@ void CopyWizard::nextClicked() {
         nextButton_->setText(nextText());
         backButton_->setText(previousText());
         outcome_->clear();
+        lineLogOffer_->withdraw();
         showChosenFile();
         showPage();
         break;
@@ -551,6 +555,7 @@ void CopyWizard::showFailedVerify(const QString& why) {
     page_ = kOutcomePage;
     heading_->setText(qtx(txtNotification));
     outcome_->setPlainText(why);
+    lineLogOffer_->offerAfterFailure();
     hint_->setPlainText(qtx(txtClickAgainOrCancel));
     backButton_->hide();
     nextButton_->setText(qtx(txtAgain));
@@ -563,6 +568,7 @@ void CopyWizard::showEnd(bool ready, bool recontact) {
     page_ = kOutcomePage;
     heading_->setText(qtx(txtNotification));
     if (ready) {
+        lineLogOffer_->withdraw();
         outcome_->setPlainText(qtx(txtDataCopyReady));
         hint_->setPlainText(qtx(txtClickAgainOrCancel));
         backButton_->hide();
@@ -570,6 +576,8 @@ void CopyWizard::showEnd(bool ready, bool recontact) {
         nextButton_->setEnabled(true);
     } else {
         outcome_->setPlainText(qtx(recontact ? txtUpdateNeedsNewContact : txtContactLostRestart));
+        // A controller that restarted into its loader did as it was told: no failure.
+        if (!recontact) lineLogOffer_->offerAfterFailure();
         hint_->setPlainText(qtx(txtClickCloseAndRestart));
         backButton_->setEnabled(false);
         nextButton_->setEnabled(false);
@@ -579,6 +587,8 @@ void CopyWizard::showEnd(bool ready, bool recontact) {
     showPage();
     emit copyFinished(ready);
 }
+
+void CopyWizard::setLineLog(const SessionLineLog* log) { lineLogOffer_->setLineLog(log); }
 
 void CopyWizard::closeConnection(bool sendDisconnect) {
     if (sendDisconnect && connection_.canDisconnect()) {

@@ -34,6 +34,8 @@ namespace ctl {
 
 class Connection;
 class CopyRun;
+class LineLogOffer;
+class SessionLineLog;
 class TransferWindow;
 
 class CopyWizard final : public QDialog {
@@ -56,6 +58,9 @@ public:
     int elementNumber() const { return elementNumber_; }
     // Progress repaints of the last copy window.
     int progressRepaints() const;
+    // The line log the outcome page offers after a failed copy.
+    void setLineLog(const SessionLineLog* log);
+    LineLogOffer* lineLogOffer() const { return lineLogOffer_; }
 
 signals:
     // The outcome page was reached; `ready` when the copy ended well.
@@ -129,6 +134,7 @@ private:
     QPlainTextEdit* summaryComment_;
     QCheckBox* verify_;
     QPlainTextEdit* outcome_;
+    LineLogOffer* lineLogOffer_;
     QPushButton* backButton_;
     QPushButton* nextButton_;
     QPushButton* cancelButton_;

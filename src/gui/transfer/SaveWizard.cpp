@@ -1,5 +1,6 @@
 #include "gui/transfer/SaveWizard.h"
 
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -25,6 +26,7 @@
 #include "core/copy/SaveFileName.h"
 #include "core/copy/SaveTexts.h"
 #include "gui/app/UiText.h"
+#include "gui/transfer/LineLogOffer.h"
 #include "gui/transfer/TransferWindow.h"
 #include "gui/transfer/WizardFrame.h"
 
@@ -161,10 +163,12 @@ void SaveWizard::buildPages() {
     outcomeDetail_->setAlignment(Qt::AlignCenter);
     outcomeDetail_->setWordWrap(true);
     outcomeDetail_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    lineLogOffer_ = new LineLogOffer(outcomePage);
     auto* outcomeLayout = new QVBoxLayout(outcomePage);
     outcomeLayout->addStretch();
     outcomeLayout->addWidget(outcome_);
     outcomeLayout->addWidget(outcomeDetail_);
+    outcomeLayout->addWidget(lineLogOffer_);
     outcomeLayout->addStretch();
 
     layOutWizardFrame(*this, frame, {groupPage, itemPage, filePage, commentPage, summaryPage, outcomePage});
@@ -341,7 +345,7 @@ void SaveWizard::showPage() {
     case kFilePage: enterFilePage(); break;
     case kCommentPage: comment_->setFocus(); break;
     case kSummaryPage: enterSummaryPage(); break;
-    default: outcome_->clear(); outcomeDetail_->clear(); break;
+    default: outcome_->clear(); outcomeDetail_->clear(); lineLogOffer_->withdraw(); break;
     }
     setHint();
 }
@@ -446,7 +450,14 @@ void SaveWizard::saved(const SaveOutcome& outcome) {
         reason = QString::fromStdString(St(SaveText::FileNotWritten)) + "\n" + QString::fromStdString(outcome.detail);
     }
     outcomeDetail_->setText(reason);
+    if (outcome.kind == SaveOutcome::Kind::Lost) {
+        lineLogOffer_->offerAfterFailure();
+    } else {
+        lineLogOffer_->withdraw();
+    }
     emit saveFinished(outcome.saved());
 }
+
+void SaveWizard::setLineLog(const SessionLineLog* log) { lineLogOffer_->setLineLog(log); }
 
 } // namespace ctl

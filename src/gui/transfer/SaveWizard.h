@@ -25,7 +25,9 @@ class QTreeView;
 
 namespace ctl {
 
+class LineLogOffer;
 class SerialLink;
+class SessionLineLog;
 class TransferWindow;
 
 class SaveWizard final : public QDialog {
@@ -42,6 +44,9 @@ public:
     TransferWindow* transferWindow() const { return transferWindow_; }
     // The chosen folder and file name, as the save will use them.
     QString targetPath() const;
+    // The line log the outcome page offers after a failed read.
+    void setLineLog(const SessionLineLog* log);
+    LineLogOffer* lineLogOffer() const { return lineLogOffer_; }
 
 signals:
     // The outcome page was reached: saved or not.
@@ -105,6 +110,7 @@ private:
     QPlainTextEdit* summaryComment_;
     QLabel* outcome_;
     QLabel* outcomeDetail_; // why nothing was saved
+    LineLogOffer* lineLogOffer_;
     QPushButton* backButton_;
     QPushButton* nextButton_;
     QPushButton* cancelButton_;
