@@ -23,8 +23,6 @@
 
 namespace ctl::cli {
 
-// The exit code of a command stopped by Ctrl+C and the like (128 + SIGINT, as a shell reports it).
-inline constexpr int kExitInterrupted = 130;
 // How long the end of the contact after a stop may take before the port is just closed.
 inline constexpr auto kStopGrace = std::chrono::seconds(1);
 
@@ -46,10 +44,11 @@ public:
     explicit ControllerSession(const SessionOptions& options);
     ~ControllerSession();
 
-    // Contact and identification. No answer within the time-out throws with
-    // `noAnswerExitCode`; a port error, lost line or failed identification with 1; a
-    // stop with kExitInterrupted, once the contact is ended.
-    void connect(int noAnswerExitCode);
+    // Contact and identification. A port that cannot be opened throws with kExitOther;
+    // no answer within the time-out, a lost line or a controller that stops answering
+    // during identification with kExitLost; a stop with kExitInterrupted, once the
+    // contact is ended.
+    void connect();
     // Ends the contact (the disconnect command) and closes the port. After a stop it
     // is given kStopGrace.
     void disconnect();
