@@ -27,7 +27,7 @@
 #include "core/link/VirtualScheduler.h"
 #include "core/formats/DataFileHeader.h"
 #include "core/formats/DataKind.h"
-#include "core/formats/MemoryMap.h"
+#include "core/families/MemoryMap.h"
 #include "gui/app/MainWindow.h"
 #include "gui/link/MainWindowLink.h"
 #include "gui/transfer/CopyWizard.h"

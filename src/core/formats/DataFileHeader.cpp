@@ -4,7 +4,7 @@
 #include "core/common/ByteCursor.h"
 #include "core/common/Cp1250.h"
 #include "core/common/LinkConstants.h"
-#include "core/link/Identity.h"
+#include "core/common/TwoDigits.h"
 #include "core/formats/CommentCode.h"
 #include "core/formats/DataKind.h"
 #include "core/formats/FileIo.h"

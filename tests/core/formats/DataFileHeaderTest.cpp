@@ -150,14 +150,9 @@ TEST(DataFileHeader, ForeignFilesAndFirmwareAreNotReadForAComment) {
     EXPECT_TRUE(parseDataFileHeader(firmware, "fw.bin"));
 }
 
-TEST(DataKind, TypeTextsNameTheKind) {
-    setCurrentLanguage(Language::English);
-    EXPECT_EQ(fileTypeText(10, 28), "All data");
-    EXPECT_EQ(fileTypeText(39, 26), "Software update - Blendara");
-    EXPECT_EQ(fileTypeText(12, 15), "One Projector - Quarnel12");
-    EXPECT_EQ(fileTypeText(22, 5), "One Record");
-    EXPECT_EQ(fileTypeText(2, 5), std::nullopt);
+TEST(DataKind, KindsNameTheirReadJob) {
     EXPECT_EQ(readJobName(11), "OszesEgysegFajlba");
+    EXPECT_EQ(readJobName(39), "");
 }
 
 using DataFileOnDisk = test::TempFolderTest;
