@@ -69,9 +69,14 @@ void runList(const ListOptions& o) {
         TransferEngine engine(session.link(), *route.window);
         std::optional<TransferResult> result;
         const TransferPlan plan = places == PlaceList::Units ? family.units->namesPlan() : family.itemNamesPlan(kind);
+        session.setStopAction([&] { engine.cancel(); });
         engine.run(plan, {}, {static_cast<Millis>(o.session.timeoutSeconds * 1000.0), true}, nullptr,
                    [&](const TransferResult& r) { result = r; });
-        while (!result) session.loop().runUntil([&] { return result.has_value(); }, std::chrono::seconds(60));
+        session.runUntil([&] { return result.has_value(); });
+        session.setStopAction({});
+        if (session.stopRequested() && (!result || result->outcome != TransferOutcome::Ready)) {
+            session.throwInterrupted("the list was not read");
+        }
         if (result->outcome != TransferOutcome::Ready) {
             session.link().LinkClose();
             throw CommandFailed("Contact lost! " + result->detail, kExitLost);

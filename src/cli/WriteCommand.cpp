@@ -5,7 +5,8 @@
 // wizard does: contact and identification, the acceptance test, the place rules, the
 // copy with its progress, then the disconnect (none after the restart into the loader).
 // Exit codes (ExitCodes.h): 0 "Data copy ready!", 1 other errors, 2 file or option
-// refused, 3 lost contact, 4 a new contact is needed, 5 verify found a difference. With
+// refused, 3 lost contact, 4 a new contact is needed, 5 verify found a difference, 130
+// on Ctrl-C, SIGTERM or SIGHUP (the job is cancelled and the contact ended). With
 // --json every end, a refusal before contact too, prints one object: its "outcome",
 // and a "reason" when it is not "ready".
 #include "cli/CliCommand.h"
@@ -72,7 +73,7 @@ public:
         try {
             execute();
         } catch (const CommandFailed& failed) {
-            if (o_.json && !reported_) report(failed.exitCode(), failed.what(), 0);
+            if (o_.json && !reported_) report(failed.exitCode(), failed.what(), sentBeforeStop_);
             throw;
         }
     }
@@ -108,6 +109,7 @@ private:
             verifySkipped_ = "the unit-library controllers have no command to read their library back";
         }
         verifying_ = o_.verify && !verifySkipped_;
+        copying_ = true;
         const TransferResult result = runJob(std::move(planned->plan), planned->reentry, true, verifying_);
         if (result.outcome == TransferOutcome::Ready && verifying_) verify();
         finish(result, planned->reentry);
@@ -154,9 +156,21 @@ private:
         } else {
             engine_->run(std::move(plan), file_, timeouts, &bar, done);
         }
-        // The engine's watchdog ends every job; the loop only needs to run until then.
-        while (!result) session_->loop().runUntil([&] { return result.has_value(); }, std::chrono::seconds(60));
+        // The engine's watchdog ends every job; a stop cancels it.
+        session_->setStopAction([this] { engine_->cancel(); });
+        session_->runUntil([&] { return result.has_value(); });
+        session_->setStopAction({});
+        if (session_->stopRequested() && (!result || result->outcome != TransferOutcome::Ready)) {
+            interrupted(copying_ ? "the copy into the controller is incomplete" : "nothing was copied",
+                        result ? result->sent : 0);
+        }
         return *result;
+    }
+
+    // After a stop: the contact is ended and the command exits 130 (run() reports it).
+    [[noreturn]] void interrupted(const std::string& what, std::int64_t sent) {
+        sentBeforeStop_ = sent;
+        session_->throwInterrupted(what);
     }
 
     CopyTarget chooseTarget() {
@@ -248,7 +262,12 @@ private:
         read.run(readPlan(*family.read, verifyReadJob(*family.read, ranges)), {},
                  {static_cast<Millis>(o_.session.timeoutSeconds * 1000.0), false}, &bar,
                  [&](const TransferResult& r) { outcome = r; }, "Verify");
-        while (!outcome) session_->loop().runUntil([&] { return outcome.has_value(); }, std::chrono::seconds(60));
+        session_->setStopAction([&read] { read.cancel(); });
+        session_->runUntil([&] { return outcome.has_value(); });
+        session_->setStopAction({});
+        if (session_->stopRequested() && (!outcome || !outcome->ready())) {
+            interrupted("the copy into the controller is complete, its verify is not", engine_->sent());
+        }
         if (!outcome->ready()) {
             verifyLost_ = outcome->detail.empty() ? "the read-back did not complete" : outcome->detail;
             return;
@@ -317,6 +336,8 @@ private:
     AcceptedFile accepted_;
     CopyTarget target_;
     bool verifying_ = false;
+    bool copying_ = false;          // the copy itself has started (not only the questions before it)
+    std::int64_t sentBeforeStop_ = 0; // bytes the copy sent before a stop ended it
     std::optional<std::string> verifyLost_;
     std::optional<VerifyDifference> difference_;
     std::optional<bool> verified_;
