@@ -126,7 +126,7 @@ void runRead(const ReadOptions& options) {
 
     TransferEngine read(session.link());
     DeviceToFile saver(read, {static_cast<Millis>(options.session.timeoutSeconds * 1000), false});
-    ProgressBar bar(!options.json && isatty(STDERR_FILENO));
+    ProgressBar bar(!options.json && isatty(STDERR_FILENO), session.loop());
 
     SaveRequest request{device, *group, std::nullopt, options.comment, options.output, existing};
     if (options.item) request.item = ReadItem{*options.item, 0};
