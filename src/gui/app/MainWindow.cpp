@@ -24,7 +24,7 @@
 #include "gui/app/PortDialog.h"
 #include "gui/app/LogoPages.h"
 #include "gui/app/AboutDialog.h"
-#include "gui/events/EsemenyTamOut1.h"
+#include "gui/events/EventEditorWindow.h"
 #include "gui/app/LanguageDialog.h"
 #include "gui/app/UiText.h"
 #include "gui/app/MessageDialog.h"
@@ -97,7 +97,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     messageDialog_ = new MessageDialog(this);
     deviceInfoDialog_ = new DeviceInfoDialog(this);
     aboutDialog_ = new AboutDialog(this);
-    auto* eventEditor = new TfrmEsemenyTamOut1(
+    auto* eventEditor = new EventEditorWindow(
         this, {[this] { aboutDialog_->exec(); }, [this](const QString& a, const QString& b) { showMessage(a, b); }});
     hooks_.eventEditor = [eventEditor](const std::string& title) {
         eventEditor->openEditor(QString::fromStdString(title));

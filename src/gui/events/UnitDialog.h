@@ -13,10 +13,10 @@ class QSpinBox;
 
 namespace ctl {
 
-class TfrmEsemTamOut1Egyseg : public EventDialog {
+class UnitDialog : public EventDialog {
     Q_OBJECT
 public:
-    explicit TfrmEsemTamOut1Egyseg(QWidget* parent = nullptr);
+    explicit UnitDialog(QWidget* parent = nullptr);
 
 protected:
     void activate() override;
@@ -27,18 +27,17 @@ private:
     void channelCountLeft();
     void namesLeft();
 
-    QSpinBox* seCsatSzam;
-    std::array<QLineEdit*, kShowMaxChannels> eCsatNev{};
+    QSpinBox* channelCount_;
+    std::array<QLineEdit*, kShowMaxChannels> nameEdits_{};
     // cbCyan, cbMagenta, cbYellow, cbDimmer, cbSpeed, cbLamp
     std::array<std::pair<UnitRole, QComboBox*>, 6> roleLists_{};
-    QSpinBox* seLampBe;
-    QSpinBox* seLampKi;
-    QLabel* lCsatSzam;
-    QLabel* lCsatSzam2;
-    QLabel* lCsatNevek;
-    QLabel* lSpecialis;
-    QLabel* lBeLampOn;
-    QLabel* lKiLampOn;
+    QSpinBox* lampOn_;
+    QSpinBox* lampOff_;
+    QLabel* countLabel_;
+    QLabel* namesHeading_;
+    QLabel* rolesHeading_;
+    QLabel* lampOnLabel_;
+    QLabel* lampOffLabel_;
 };
 
 } // namespace ctl

@@ -1,4 +1,4 @@
-#include "gui/events/EgysegDialog.h"
+#include "gui/events/UnitDialog.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -24,16 +24,15 @@ constexpr RoleControl kRoleControls[] = {{UnitRole::Cyan, "cbCyan", "Cyan"},    
 
 } // namespace
 
-TfrmEsemTamOut1Egyseg::TfrmEsemTamOut1Egyseg(QWidget* parent) : EventDialog(parent, "frmEsemTamOut1Egyseg") {
-    lCsatSzam = makeLabel(this, "lCsatSzam");
-    lCsatSzam2 = makeLabel(this, "lCsatSzam2");
-    seCsatSzam = makeSpin(this, "seCsatSzam", 1, kShowMaxChannels);
-    lCsatNevek = makeLabel(this, "lCsatNevek");
-    lSpecialis = makeLabel(this, "lSpecialis");
-    lBeLampOn = makeLabel(this, "lBeLampOn");
-    lKiLampOn = makeLabel(this, "lKiLampOn");
-    seLampBe = makeSpin(this, "seLampBe", 0, 255);
-    seLampKi = makeSpin(this, "seLampKi", 0, 255);
+UnitDialog::UnitDialog(QWidget* parent) : EventDialog(parent, "frmEsemTamOut1Egyseg") {
+    countLabel_ = makeLabel(this, "lCsatSzam");
+    channelCount_ = makeSpin(this, "seCsatSzam", 1, kShowMaxChannels);
+    namesHeading_ = makeLabel(this, "lCsatNevek");
+    rolesHeading_ = makeLabel(this, "lSpecialis");
+    lampOnLabel_ = makeLabel(this, "lBeLampOn");
+    lampOffLabel_ = makeLabel(this, "lKiLampOn");
+    lampOn_ = makeSpin(this, "seLampBe", 0, 255);
+    lampOff_ = makeSpin(this, "seLampKi", 0, 255);
 
     auto* names = new QGridLayout;
     for (int c = 0; c < kShowMaxChannels; ++c) {
@@ -41,11 +40,11 @@ TfrmEsemTamOut1Egyseg::TfrmEsemTamOut1Egyseg(QWidget* parent) : EventDialog(pare
         edit->setObjectName(QString("eCsatNev%1").arg(c + 1, 2, 10, QChar('0')));
         edit->setMaxLength(static_cast<int>(kChannelNameWidth));
         edit->setFixedWidth(80);
-        eCsatNev[c] = edit;
+        nameEdits_[c] = edit;
         const int column = (c / 8) * 2;
         names->addWidget(new QLabel(QString::number(c + 1) + ".", this), c % 8, column);
         names->addWidget(edit, c % 8, column + 1);
-        connect(edit, &QLineEdit::editingFinished, this, &TfrmEsemTamOut1Egyseg::namesLeft);
+        connect(edit, &QLineEdit::editingFinished, this, &UnitDialog::namesLeft);
     }
 
     auto* roles = new QGridLayout;
@@ -60,23 +59,24 @@ TfrmEsemTamOut1Egyseg::TfrmEsemTamOut1Egyseg(QWidget* parent) : EventDialog(pare
         const UnitRole role = kRoleControls[i].role;
         connect(list, &QComboBox::activated, this, [this, role](int index) { roleChannel(model().unit, role) = index; });
     }
-    roles->addWidget(lBeLampOn, 6, 0);
-    roles->addWidget(seLampBe, 6, 1);
-    roles->addWidget(lKiLampOn, 7, 0);
-    roles->addWidget(seLampKi, 7, 1);
+    roles->addWidget(lampOnLabel_, 6, 0);
+    roles->addWidget(lampOn_, 6, 1);
+    roles->addWidget(lampOffLabel_, 7, 0);
+    roles->addWidget(lampOff_, 7, 1);
 
+    // One "Channel count" label before the box: a second one after it read as
+    // "Channel count [n] Channel count".
     auto* count = new QHBoxLayout;
-    count->addWidget(lCsatSzam);
-    count->addWidget(seCsatSzam);
-    count->addWidget(lCsatSzam2);
+    count->addWidget(countLabel_);
+    count->addWidget(channelCount_);
     count->addStretch();
     auto* body = new QHBoxLayout;
     auto* left = new QVBoxLayout;
-    left->addWidget(lCsatNevek);
+    left->addWidget(namesHeading_);
     left->addLayout(names);
     left->addStretch();
     auto* right = new QVBoxLayout;
-    right->addWidget(lSpecialis);
+    right->addWidget(rolesHeading_);
     right->addLayout(roles);
     right->addStretch();
     body->addLayout(left);
@@ -86,30 +86,29 @@ TfrmEsemTamOut1Egyseg::TfrmEsemTamOut1Egyseg(QWidget* parent) : EventDialog(pare
     layout->addLayout(body);
     layout->addLayout(buttonRow());
 
-    connect(seCsatSzam, &QSpinBox::editingFinished, this, &TfrmEsemTamOut1Egyseg::channelCountLeft);
-    connect(seLampBe, &QSpinBox::valueChanged, this, [this](int v) { model().unit.lampOnValue = v; });
-    connect(seLampKi, &QSpinBox::valueChanged, this, [this](int v) { model().unit.lampOffValue = v; });
+    connect(channelCount_, &QSpinBox::editingFinished, this, &UnitDialog::channelCountLeft);
+    connect(lampOn_, &QSpinBox::valueChanged, this, [this](int v) { model().unit.lampOnValue = v; });
+    connect(lampOff_, &QSpinBox::valueChanged, this, [this](int v) { model().unit.lampOffValue = v; });
 }
 
-void TfrmEsemTamOut1Egyseg::activate() {
-    lCsatSzam->setText(qtx(txtChannelCount));
-    lCsatSzam2->setText(qtx(txtChannelCount));
-    lCsatNevek->setText(qtx(txtChannelsName));
-    lSpecialis->setText(qtx(txtSpecial));
-    lBeLampOn->setText(qtx(txtOn));
-    lKiLampOn->setText(qtx(txtOff));
+void UnitDialog::activate() {
+    countLabel_->setText(qtx(txtChannelCount));
+    namesHeading_->setText(qtx(txtChannelsName));
+    rolesHeading_->setText(qtx(txtSpecial));
+    lampOnLabel_->setText(qtx(txtOn));
+    lampOffLabel_->setText(qtx(txtOff));
     const ShowUnit& unit = model().unit;
     {
-        const QSignalBlocker b1(seCsatSzam), b2(seLampBe), b3(seLampKi);
-        seCsatSzam->setValue(unit.channelCount);
-        seLampBe->setValue(unit.lampOnValue);
-        seLampKi->setValue(unit.lampOffValue);
+        const QSignalBlocker b1(channelCount_), b2(lampOn_), b3(lampOff_);
+        channelCount_->setValue(unit.channelCount);
+        lampOn_->setValue(unit.lampOnValue);
+        lampOff_->setValue(unit.lampOffValue);
     }
-    for (int c = 0; c < kShowMaxChannels; ++c) eCsatNev[c]->setText(nameForEdit(unit.channelNames[c]));
+    for (int c = 0; c < kShowMaxChannels; ++c) nameEdits_[c]->setText(editText(unit.channelNames[c]));
     fillRoleLists();
 }
 
-void TfrmEsemTamOut1Egyseg::fillRoleLists() {
+void UnitDialog::fillRoleLists() {
     QStringList items;
     for (const auto& item : roleListItems(model().unit)) items << qs(item);
     for (const auto& [role, list] : roleLists_) {
@@ -121,26 +120,26 @@ void TfrmEsemTamOut1Egyseg::fillRoleLists() {
     }
 }
 
-void TfrmEsemTamOut1Egyseg::channelCountLeft() {
-    if (seCsatSzam->value() == model().unit.channelCount) return;
-    setChannelCount(model().unit, seCsatSzam->value());
+void UnitDialog::channelCountLeft() {
+    if (channelCount_->value() == model().unit.channelCount) return;
+    setChannelCount(model().unit, channelCount_->value());
     fillRoleLists();
 }
 
-void TfrmEsemTamOut1Egyseg::namesLeft() {
+void UnitDialog::namesLeft() {
     bool modified = false;
     std::array<std::string, kShowMaxChannels> texts;
     for (int c = 0; c < kShowMaxChannels; ++c) {
-        texts[c] = eCsatNev[c]->text().toStdString();
-        modified = modified || eCsatNev[c]->isModified();
-        eCsatNev[c]->setModified(false);
+        texts[c] = nameEdits_[c]->text().toStdString();
+        modified = modified || nameEdits_[c]->isModified();
+        nameEdits_[c]->setModified(false);
     }
     if (!modified) return;
     setChannelNames(model().unit, texts);
     fillRoleLists();
 }
 
-void TfrmEsemTamOut1Egyseg::commitPendingEdits() {
+void UnitDialog::commitPendingEdits() {
     channelCountLeft();
     namesLeft();
 }

@@ -15,12 +15,12 @@ namespace ctl {
 
 class SwatchStrip;
 
-class TfrmEsemTamOut1TimePr : public EventDialog {
+class TimeProgramDialog : public EventDialog {
     Q_OBJECT
 public:
-    explicit TfrmEsemTamOut1TimePr(QWidget* parent = nullptr);
+    explicit TimeProgramDialog(QWidget* parent = nullptr);
 
-    QTimer* previewTimer() { return &tmrSeq; }
+    QTimer* previewTimer() { return &previewTimer_; }
 
 protected:
     void activate() override;
@@ -37,26 +37,26 @@ private:
 
     int current_ = 0;
     int previewStep_ = 0; // one counter for the whole dialog
-    QTimer tmrSeq;
-    QLabel* lIdoprogVal;
-    QListWidget* lbIdoProgVal;
-    QLabel* lNev;
-    QLabel* lElnevezes;
-    QLineEdit* eValasztottNev;
-    QLabel* lIdopont;
-    QSpinBox* seIdoPrOra;
-    QLabel* lOra;
-    QSpinBox* seIdoPrPerc;
-    QLabel* lPerc;
-    QSpinBox* seIdoPrMPerc;
-    QLabel* lMp;
-    QLabel* lEsemeny;
-    QRadioButton* rbEsemenyIzzo;
-    QRadioButton* rbEsemenyScene;
-    QRadioButton* rbEsemenySeq;
-    QLabel* lEsemenyNev;
-    QComboBox* cbEsemeny;
-    SwatchStrip* shapes_;
+    QTimer previewTimer_;
+    QLabel* programListLabel_;
+    QListWidget* programList_;
+    QLabel* nameHeading_;
+    QLabel* nameLabel_;
+    QLineEdit* nameEdit_;
+    QLabel* timeHeading_;
+    QSpinBox* hour_;
+    QLabel* hourLabel_;
+    QSpinBox* minute_;
+    QLabel* minuteLabel_;
+    QSpinBox* second_;
+    QLabel* secondLabel_;
+    QLabel* eventHeading_;
+    QRadioButton* lampEvent_;
+    QRadioButton* sceneEvent_;
+    QRadioButton* sequenceEvent_;
+    QLabel* eventNameLabel_;
+    QComboBox* eventItem_;
+    SwatchStrip* swatches_;
 };
 
 } // namespace ctl

@@ -1,4 +1,4 @@
-#include "gui/events/EsemenyTamOut1.h"
+#include "gui/events/EventEditorWindow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -18,11 +18,11 @@
 #include "core/events/EventEditorTexts.h"
 #include "gui/app/UiText.h"
 #include "gui/events/CalendarDialog.h"
-#include "gui/events/EgysegDialog.h"
+#include "gui/events/UnitDialog.h"
 #include "gui/events/SceneDialog.h"
 #include "gui/events/SequenceDialog.h"
 #include "gui/events/ShowCheckDialog.h"
-#include "gui/events/TimePrDialog.h"
+#include "gui/events/TimeProgramDialog.h"
 
 namespace ctl {
 namespace {
@@ -85,35 +85,35 @@ QAction* makeAction(QWidget* parent, const char* name) {
 
 } // namespace
 
-TfrmEsemenyTamOut1::TfrmEsemenyTamOut1(QWidget* parent, Services services)
+EventEditorWindow::EventEditorWindow(QWidget* parent, Services services)
     : QDialog(parent), services_(std::move(services)), folder_(QDir::currentPath()) {
     setObjectName("frmEsemenyTamOut1");
     setModal(true);
 
     auto* menu = new QMenuBar(this);
     menu->setObjectName("MainMenu1");
-    mFajl = menu->addMenu(QString());
-    mFajl->setObjectName("mFajl");
-    mFajlUj = makeAction(this, "mFajlUj");
-    mFajlMegnyit = makeAction(this, "mFajlMegnyit");
-    nFajlMentes = makeAction(this, "nFajlMentes");
-    nFajlMentes->setEnabled(false);
-    mFajl->addActions({mFajlUj, mFajlMegnyit, nFajlMentes});
-    mSzerkesztes = menu->addMenu(QString());
-    mSzerkesztes->setObjectName("mSzerkesztes");
+    fileMenu_ = menu->addMenu(QString());
+    fileMenu_->setObjectName("mFajl");
+    newItem_ = makeAction(this, "mFajlUj");
+    openItem_ = makeAction(this, "mFajlMegnyit");
+    saveItem_ = makeAction(this, "nFajlMentes");
+    saveItem_->setEnabled(false);
+    fileMenu_->addActions({newItem_, openItem_, saveItem_});
+    editMenu_ = menu->addMenu(QString());
+    editMenu_->setObjectName("mSzerkesztes");
     for (std::size_t i = 0; i < editItems_.size(); ++i) {
         editItems_[i] = makeAction(this, kEditItems[i].actionName);
-        mSzerkesztes->addAction(editItems_[i]);
+        editMenu_->addAction(editItems_[i]);
         const auto dialog = static_cast<EditorDialog>(i);
         connect(editItems_[i], &QAction::triggered, this, [this, dialog] { editArea(dialog); });
     }
-    mSzerkesztes->addSeparator();
-    mSzerkEllenorzes = makeAction(this, "mSzerkEllenorzes");
-    mSzerkesztes->addAction(mSzerkEllenorzes);
-    mNevjegy = makeAction(this, "mNevjegy");
-    mKilepes = makeAction(this, "mKilepes");
-    menu->addAction(mNevjegy);
-    menu->addAction(mKilepes);
+    editMenu_->addSeparator();
+    checkItem_ = makeAction(this, "mSzerkEllenorzes");
+    editMenu_->addAction(checkItem_);
+    aboutItem_ = makeAction(this, "mNevjegy");
+    exitItem_ = makeAction(this, "mKilepes");
+    menu->addAction(aboutItem_);
+    menu->addAction(exitItem_);
 
     auto* boxes = new QGridLayout;
     for (std::size_t i = 0; i < boxes_.size(); ++i) {
@@ -127,38 +127,43 @@ TfrmEsemenyTamOut1::TfrmEsemenyTamOut1(QWidget* parent, Services services)
             boxes->addWidget(boxes_[i], 1 + static_cast<int>(i - 1) / 2, static_cast<int>(i - 1) % 2);
         }
     }
-    sbLablec = new QStatusBar(this);
-    sbLablec->setObjectName("sbLablec");
-    sbLablec->setSizeGripEnabled(false);
-    gFajlToltes = new QProgressBar(this);
-    gFajlToltes->setObjectName("gFajlToltes");
-    gFajlToltes->hide();
+    statusBar_ = new QStatusBar(this);
+    statusBar_->setObjectName("sbLablec");
+    statusBar_->setSizeGripEnabled(false);
+    fileGauge_ = new QProgressBar(this);
+    fileGauge_->setObjectName("gFajlToltes");
+    // The gauge's room stays while it is hidden, so the window keeps its height when a
+    // save or an open shows it.
+    QSizePolicy gaugePolicy = fileGauge_->sizePolicy();
+    gaugePolicy.setRetainSizeWhenHidden(true);
+    fileGauge_->setSizePolicy(gaugePolicy);
+    fileGauge_->hide();
 
     auto* layout = new QVBoxLayout(this);
     layout->setMenuBar(menu);
     layout->addLayout(boxes);
-    layout->addWidget(gFajlToltes);
-    layout->addWidget(sbLablec);
+    layout->addWidget(fileGauge_);
+    layout->addWidget(statusBar_);
 
-    dialogs_ = {new TfrmEsemTamOut1Egyseg(this),  new TfrmEsemTamOut1Scene(this),   new TfrmEsemTamOut1Sequence(this),
-                new TfrmEsemTamOut1TimePr(this),  new TfrmEsemTamOut1DayPr(this),   new TfrmEsemTamOut1WeekPr(this),
-                new TfrmEsemTamOut1MonthPr(this), new TfrmEsemTamOut1SpecPr(this)};
-    frmCheck_ = new TfrmEsemTamOut1Check(this);
+    dialogs_ = {new UnitDialog(this),  new SceneDialog(this),   new SequenceDialog(this),
+                new TimeProgramDialog(this),  new DayProgramDialog(this),   new WeekProgramDialog(this),
+                new MonthProgramDialog(this), new SpecialProgramDialog(this)};
+    checkDialog_ = new ShowCheckDialog(this);
 
-    connect(mFajlUj, &QAction::triggered, this, &TfrmEsemenyTamOut1::mFajlUjClick);
-    connect(mFajlMegnyit, &QAction::triggered, this, &TfrmEsemenyTamOut1::mFajlMegnyitClick);
-    connect(nFajlMentes, &QAction::triggered, this, &TfrmEsemenyTamOut1::nFajlMentesClick);
-    connect(mSzerkEllenorzes, &QAction::triggered, this, [this] { frmCheck_->showFindings(session_.model()); });
-    connect(mNevjegy, &QAction::triggered, this, [this] {
+    connect(newItem_, &QAction::triggered, this, &EventEditorWindow::newCommand);
+    connect(openItem_, &QAction::triggered, this, &EventEditorWindow::openCommand);
+    connect(saveItem_, &QAction::triggered, this, &EventEditorWindow::saveCommand);
+    connect(checkItem_, &QAction::triggered, this, [this] { checkDialog_->showFindings(session_.model()); });
+    connect(aboutItem_, &QAction::triggered, this, [this] {
         if (services_.showAbout) services_.showAbout();
     });
-    connect(mKilepes, &QAction::triggered, this, &TfrmEsemenyTamOut1::reject);
+    connect(exitItem_, &QAction::triggered, this, &EventEditorWindow::reject);
     setCaptions();
 }
 
-TfrmEsemenyTamOut1::~TfrmEsemenyTamOut1() = default;
+EventEditorWindow::~EventEditorWindow() = default;
 
-void TfrmEsemenyTamOut1::openEditor(const QString& title) {
+void EventEditorWindow::openEditor(const QString& title) {
     setWindowTitle(title);
     // Wide enough for the (bold) title beside the title bar's icon and buttons.
     QFont titleFont = QApplication::font();
@@ -167,36 +172,46 @@ void TfrmEsemenyTamOut1::openEditor(const QString& title) {
     setCaptions();
     setStatus(kChooseStatus);
     session_.windowOpened();
-    nFajlMentes->setEnabled(session_.hasShow());
+    showShowPresent();
     exec();
 }
 
-void TfrmEsemenyTamOut1::setCaptions() {
-    mFajl->setTitle(qtx(txtFile));
-    mFajlUj->setText(qtx(txtNew));
-    mFajlMegnyit->setText(qtx(txtOpen));
-    nFajlMentes->setText(qtx(txtSave));
-    mSzerkesztes->setTitle(qtx(txtEdit));
+void EventEditorWindow::setCaptions() {
+    fileMenu_->setTitle(qtx(txtFile));
+    newItem_->setText(qtx(txtNew));
+    openItem_->setText(qtx(txtOpen));
+    saveItem_->setText(qtx(txtSave));
+    editMenu_->setTitle(qtx(txtEdit));
     for (std::size_t i = 0; i < editItems_.size(); ++i) {
         const EditItem& item = kEditItems[i];
         editItems_[i]->setText(item.fixedCaption ? QString(item.fixedCaption) : qtx(item.caption));
     }
-    mSzerkEllenorzes->setText(QString::fromStdString(eventEditorText(EventEditorText::ShowCheck)));
-    mNevjegy->setText(qtx(txtAbout));
-    mKilepes->setText(qtx(txtExit));
+    checkItem_->setText(QString::fromStdString(eventEditorText(EventEditorText::ShowCheck)));
+    aboutItem_->setText(qtx(txtAbout));
+    exitItem_->setText(qtx(txtExit));
 }
 
-void TfrmEsemenyTamOut1::setStatus(const QString& text) { sbLablec->showMessage(text); }
+void EventEditorWindow::setStatus(const QString& text) { statusBar_->showMessage(text); }
 
-void TfrmEsemenyTamOut1::editArea(EditorDialog dialog) {
+void EventEditorWindow::showShowPresent() {
+    // Before the first New or Open of the run there is no show to edit: the image holds
+    // no header, and edits would be dropped without a question.
+    const bool present = session_.hasShow();
+    saveItem_->setEnabled(present);
+    for (QAction* item : editItems_) item->setEnabled(present);
+    checkItem_->setEnabled(present);
+    for (QLabel* box : boxes_) box->setEnabled(present);
+}
+
+void EventEditorWindow::editArea(EditorDialog dialog) {
     const auto index = static_cast<std::size_t>(dialog);
-    const QString title = " " + withoutFirstAmpersand(mSzerkesztes->title()) + " - " +
+    const QString title = " " + withoutFirstAmpersand(editMenu_->title()) + " - " +
                           withoutFirstAmpersand(editItems_[index]->text());
     const bool accepted = dialogs_[index]->edit(session_.model(), title);
     session_.dialogClosed(dialog, accepted);
 }
 
-QString TfrmEsemenyTamOut1::chooseFile(FileChoice choice) {
+QString EventEditorWindow::chooseFile(FileChoice choice) {
     if (chooser_) return chooser_(choice, folder_);
     const bool open = choice == FileChoice::Open;
     QFileDialog dialog(this, qtx(open ? txtFileOpen : txtFileSave), folder_, kFileFilter);
@@ -208,20 +223,20 @@ QString TfrmEsemenyTamOut1::chooseFile(FileChoice choice) {
     return dialog.selectedFiles().first();
 }
 
-void TfrmEsemenyTamOut1::showGauge(bool visible) {
-    gFajlToltes->setMaximum(static_cast<int>(kShowImageSize));
-    gFajlToltes->setValue(visible ? static_cast<int>(kShowImageSize) : 0);
-    gFajlToltes->setVisible(visible);
-    if (visible) gFajlToltes->repaint();
+void EventEditorWindow::showGauge(bool visible) {
+    fileGauge_->setMaximum(static_cast<int>(kShowImageSize));
+    fileGauge_->setValue(visible ? static_cast<int>(kShowImageSize) : 0);
+    fileGauge_->setVisible(visible);
+    if (visible) fileGauge_->repaint();
 }
 
-void TfrmEsemenyTamOut1::mFajlUjClick() {
+void EventEditorWindow::newCommand() {
     if (!mayDropShow()) return;
     session_.createNew();
-    nFajlMentes->setEnabled(true);
+    showShowPresent();
 }
 
-void TfrmEsemenyTamOut1::mFajlMegnyitClick() {
+void EventEditorWindow::openCommand() {
     if (!mayDropShow()) return;
     setStatus(kOpeningStatus);
     const QString path = chooseFile(FileChoice::Open);
@@ -236,14 +251,14 @@ void TfrmEsemenyTamOut1::mFajlMegnyitClick() {
             services_.showMessage(QString::fromStdString(eventEditorText(EventEditorText::FileReadFailed)),
                                   QString::fromStdString(outcome.message));
         }
-        nFajlMentes->setEnabled(session_.hasShow());
+        showShowPresent();
     }
     setStatus(kChooseStatus);
 }
 
-void TfrmEsemenyTamOut1::nFajlMentesClick() { saveShowFile(); }
+void EventEditorWindow::saveCommand() { saveShowFile(); }
 
-bool TfrmEsemenyTamOut1::saveShowFile() {
+bool EventEditorWindow::saveShowFile() {
     if (!session_.hasShow()) return false;
     const QString path = chooseFile(FileChoice::Save);
     if (path.isEmpty()) return false;
@@ -258,7 +273,7 @@ bool TfrmEsemenyTamOut1::saveShowFile() {
     return true;
 }
 
-bool TfrmEsemenyTamOut1::mayDropShow() {
+bool EventEditorWindow::mayDropShow() {
     if (!session_.hasUnsavedChanges()) return true;
     QMessageBox question(QMessageBox::Question, windowTitle(),
                          QString::fromStdString(eventEditorText(EventEditorText::UnsavedQuestion)), QMessageBox::NoButton,
@@ -274,10 +289,12 @@ bool TfrmEsemenyTamOut1::mayDropShow() {
     question.setDefaultButton(save);
     question.exec();
     if (question.clickedButton() == save) return saveShowFile();
-    return question.clickedButton() == discard;
+    if (question.clickedButton() != discard) return false;
+    session_.discardChanges();
+    return true;
 }
 
-void TfrmEsemenyTamOut1::reject() {
+void EventEditorWindow::reject() {
     if (mayDropShow()) QDialog::reject();
 }
 

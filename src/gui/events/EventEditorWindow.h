@@ -19,9 +19,9 @@ class QStatusBar;
 namespace ctl {
 
 class EventDialog;
-class TfrmEsemTamOut1Check;
+class ShowCheckDialog;
 
-class TfrmEsemenyTamOut1 : public QDialog {
+class EventEditorWindow : public QDialog {
     Q_OBJECT
 public:
     // What the window borrows from the main window.
@@ -33,8 +33,8 @@ public:
     // Asks for a file in `folder`; an empty result means the user cancelled.
     using FileChooser = std::function<QString(FileChoice choice, const QString& folder)>;
 
-    TfrmEsemenyTamOut1(QWidget* parent, Services services);
-    ~TfrmEsemenyTamOut1() override;
+    EventEditorWindow(QWidget* parent, Services services);
+    ~EventEditorWindow() override;
 
     // Shows the window modally with the main window's title for it.
     void openEditor(const QString& title);
@@ -44,9 +44,9 @@ public:
     EventEditorSession& session() { return session_; }
 
     // The commands, as the menu runs them.
-    void mFajlUjClick();
-    void mFajlMegnyitClick();
-    void nFajlMentesClick();
+    void newCommand();
+    void openCommand();
+    void saveCommand();
     void editArea(EditorDialog dialog);
 
 public slots:
@@ -55,7 +55,10 @@ public slots:
 private:
     void setCaptions();
     void setStatus(const QString& text);
-    // True when nothing would be lost: no unsaved edits, or the user saved or discarded them.
+    // Enables Save, the editing items and boxes once a show was created or opened.
+    void showShowPresent();
+    // True when nothing would be lost: no unsaved edits, or the user saved them, or
+    // discarded them (the show goes back to the last New, Open or Save).
     bool mayDropShow();
     // Runs Save; false when the user cancelled the file choice or the save failed.
     bool saveShowFile();
@@ -67,20 +70,20 @@ private:
     EventEditorSession session_;
     QString folder_;
 
-    QMenu* mFajl;
-    QAction* mFajlUj;
-    QAction* mFajlMegnyit;
-    QAction* nFajlMentes;
-    QMenu* mSzerkesztes;
+    QMenu* fileMenu_;
+    QAction* newItem_;
+    QAction* openItem_;
+    QAction* saveItem_;
+    QMenu* editMenu_;
     std::array<QAction*, 8> editItems_{}; // mSzerkEgyseg .. mSzerkSpecProgram, in EditorDialog order
-    QAction* mSzerkEllenorzes;
-    QAction* mNevjegy;
-    QAction* mKilepes;
+    QAction* checkItem_;
+    QAction* aboutItem_;
+    QAction* exitItem_;
     std::array<QLabel*, 8> boxes_{}; // Label8 (on Shape16), Label1 .. Label7, in EditorDialog order
-    QStatusBar* sbLablec;
-    QProgressBar* gFajlToltes;
+    QStatusBar* statusBar_;
+    QProgressBar* fileGauge_;
     std::array<EventDialog*, 8> dialogs_{};
-    TfrmEsemTamOut1Check* frmCheck_;
+    ShowCheckDialog* checkDialog_;
 };
 
 } // namespace ctl
