@@ -1,4 +1,5 @@
 #include "cli/CliCommand.h"
+#include "cli/ExitCodes.h"
 
 #include "cli/CommandTrace.h"
 #include "core/files/FileReplacer.h"
@@ -31,6 +32,10 @@ int runCli(int argc, char** argv) {
     CLI::App app{"Controller command-line tool: contact, identify and transfer data with "
                  "lighting controllers, and inspect or convert their files.",
                  "controller-cli"};
+    // Options begin with "-" on every system: a Windows build would otherwise take an
+    // argument beginning with "/" (an absolute path such as /abs/f.bin) for an option.
+    // Set before the subcommands are added, which take it over.
+    app.allow_windows_style_options(false);
     app.set_version_flag("--version", std::string("controller-cli v.") + CONTROLLER_VERSION + ".");
     app.require_subcommand(0, 1);
 
@@ -49,7 +54,8 @@ int runCli(int argc, char** argv) {
             std::cout << app.help();
         }
     } catch (const CLI::ParseError& e) {
-        return app.exit(e);
+        // --help and --version end well; every usage error exits as a refusal.
+        return app.exit(e) == 0 ? kExitSuccess : kExitRefused;
     } catch (const CommandFailed& e) {
         failure = e.what();
         exitCode = e.exitCode();

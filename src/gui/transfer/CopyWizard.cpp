@@ -25,10 +25,9 @@
 #include "core/copy/CopyPlan.h"
 #include "core/copy/FileAcceptance.h"
 #include "core/copy/ItemLists.h"
-#include "core/copy/ReadJob.h"
-#include "core/copy/InformationReads.h"
-#include "core/copy/UnitLibraryDownload.h"
-#include "core/copy/WizardPlaces.h"
+#include "core/families/ReadJobs.h"
+#include "core/families/UnitLibrary.h"
+#include "core/copy/PlaceLists.h"
 #include "gui/app/UiText.h"
 #include "gui/transfer/CopyRun.h"
 #include "gui/transfer/LineLogOffer.h"
@@ -309,17 +308,18 @@ void CopyWizard::enterPlacePage() {
     showPage();
 
     chosen_->list = PlaceList::None;
-    if (chosen_->accepted->window == nullptr) { // a profile for the unit library
+    const CopyWindow& window = *chosen_->accepted->route.window;
+    const Family& family = *chosen_->accepted->route.family;
+    if (placeListFor(window, chosen_->accepted->kind) == PlaceList::FreePlaceCheck) { // a profile for the unit library
         chosen_->plan = freePlaceCheckPlan();
         runInTransferWindow(Tx(txtAskingForInfoInProgress), false,
                             [this](int outcome) { freePlaceChecked(outcome == int(CopyRun::Outcome::Ready)); });
         return;
     }
-    const UpgradeWindow& window = *chosen_->accepted->window;
     chosen_->list = placeListFor(window, chosen_->accepted->kind);
     switch (chosen_->list) {
     case PlaceList::Numbered: {
-        const auto lines = numberedPlaceLines(window.family, chosen_->accepted->kind);
+        const auto lines = numberedPlaceLines(family, chosen_->accepted->kind);
         for (std::size_t n = 0; n < lines.size(); ++n) {
             placeList_->addItem(q(lines[n]));
             entryNumbers_.push_back(static_cast<int>(n) + 1);
@@ -328,12 +328,12 @@ void CopyWizard::enterPlacePage() {
         break;
     }
     case PlaceList::Units:
-        chosen_->plan = unitNamesPlan(window.family);
+        chosen_->plan = family.units->namesPlan();
         runInTransferWindow(Tx(txtAskingForInfoInProgress), false,
                             [this](int outcome) { placeListRead(outcome == int(CopyRun::Outcome::Ready)); });
         break;
     case PlaceList::Items:
-        chosen_->plan = itemNamesPlan(chosen_->accepted->kind);
+        chosen_->plan = family.itemNamesPlan(chosen_->accepted->kind);
         runInTransferWindow(Tx(txtAskingForInfoInProgress), false,
                             [this](int outcome) { placeListRead(outcome == int(CopyRun::Outcome::Ready)); });
         break;
@@ -347,16 +347,16 @@ void CopyWizard::placeListRead(bool ok) {
         showEnd(false, false);
         return;
     }
-    const UpgradeWindow& window = *chosen_->accepted->window;
+    const Family& family = *chosen_->accepted->route.family;
     if (chosen_->list == PlaceList::Units) {
-        chosen_->units = decodeUnitList(run_->buffer(), window.family);
+        chosen_->units = decodeUnitList(run_->buffer(), family);
         std::erase_if(chosen_->units, [](const UnitSlotEntry& unit) { return unit.free; });
         for (const UnitSlotEntry& unit : chosen_->units) {
-            placeList_->addItem(q(unitPlaceLine(unit, window.family)));
+            placeList_->addItem(q(unitPlaceLine(unit, family)));
             entryNumbers_.push_back(unit.slot);
         }
         freePlace_->show();
-        const bool freeSlot = freeUnitSlot(chosen_->units, window.family).has_value();
+        const bool freeSlot = freeUnitSlot(chosen_->units, family).has_value();
         freePlace_->setEnabled(freeSlot);
         hint_->setPlainText(qtx(freeSlot ? txtSelectPlaceOrCopyToFree : txtSelectPlaceNoFreePlace));
         return;
@@ -453,7 +453,7 @@ void CopyWizard::enterSummaryPage() {
     summaryDestination_->setText(qtx(toFreePlace ? txtToFreePlace : txtChosenPlaceOverwritten));
     if (chosen_->accepted->kind == kindCode(DataKind::OneUnit) && chosen_->list == PlaceList::Units) {
         if (toFreePlace) {
-            placeNumber_ = freeUnitSlot(chosen_->units, chosen_->accepted->window->family).value_or(0);
+            placeNumber_ = freeUnitSlot(chosen_->units, *chosen_->accepted->route.family).value_or(0);
         } else if (rememberedRow_ > 0) {
             placeNumber_ = entryNumbers_[static_cast<std::size_t>(rememberedRow_)];
         }
@@ -474,25 +474,19 @@ void CopyWizard::enterSummaryPage() {
 
 // A data copy into a controller whose memory the read engine can read back.
 bool CopyWizard::canVerify() const {
-    return chosen_->accepted && chosen_->accepted->window != nullptr && !isFirmwareKind(chosen_->accepted->kind) &&
-           readFamilyOfDeviceType(connection_.identity().gDeviceType) != nullptr;
+    const Family* connected = familyOfController(connection_.identity().gDeviceType);
+    return chosen_->accepted && !isFirmwareKind(chosen_->accepted->kind) &&
+           placeListFor(*chosen_->accepted->route.window, chosen_->accepted->kind) != PlaceList::FreePlaceCheck &&
+           connected && connected->read;
 }
 
 void CopyWizard::startCopy() {
     heading_->setText(qtx(txtNotification));
     outcome_->clear();
     hint_->clear();
-    Result<CopyPlan> planned = makeError("");
-    if (chosen_->accepted->window != nullptr) {
-        planned = planCopy(*chosen_->accepted, chosen_->file, connection_.identity(), CopyTarget{placeNumber_, elementNumber_},
-                           connection_.link().gBaudRate);
-    } else if (chosen_->accepted->kind == kindCode(DataKind::ClassicProjector)) {
-        planned = CopyPlan{profileDownloadPlan(chosen_->file, chosen_->nameSlot), false};
-    } else if (auto image = readUnitFirmwareImage(chosen_->file)) {
-        planned = CopyPlan{unitFirmwarePlan(*image), false};
-    } else {
-        planned = image.error();
-    }
+    const Result<CopyPlan> planned =
+        planCopy(*chosen_->accepted, chosen_->file, connection_.identity(),
+                 CopyTarget{placeNumber_, elementNumber_, chosen_->nameSlot}, connection_.link().gBaudRate);
     if (!planned) { // refused before any byte was sent: the controller is as it was
         page_ = kOutcomePage;
         outcome_->setPlainText(q(planned.error().message));
@@ -534,7 +528,7 @@ void CopyWizard::copyEnded(int outcome) {
 // still answers, so the user may copy again.
 void CopyWizard::verifyCopy() {
     transferWindow_->openTransfer([this] { run_->cancelVerify(); });
-    const std::string title = windowTitle().toStdString() + " - " + Tx(msgVerifyTick);
+    const std::string title = transferTitle() + " - " + Tx(msgVerifyTick);
     run_->startVerify(connection_.identity().gDeviceType, title, *transferWindow_, [this](const CopyRun::Verified& verified) {
         transferWindow_->closeTransferWindow();
         if (verified.cancelled) {
@@ -602,10 +596,18 @@ void CopyWizard::closeConnection(bool sendDisconnect) {
     }
 }
 
+// The caption of the chosen file's copy window, as its definition says.
+std::string CopyWizard::transferTitle() const {
+    if (!chosen_ || !chosen_->accepted) return windowTitle().toStdString();
+    const Identity& identity = connection_.identity();
+    return ctl::windowTitle(Tx(txtDataCopyToDevice), chosen_->accepted->route.window->title, identity.gDeviceType,
+                            identity.gManufacturerCode);
+}
+
 void CopyWizard::runInTransferWindow(const std::string& line1, bool reentry, std::function<void(int outcome)> done) {
     transferWindow_->openTransfer({});
     transferWindow_->setCancelVisible(false);
-    transferWindow_->showTransferTexts(windowTitle().toStdString(), line1, Tx(txtPleaseWait));
+    transferWindow_->showTransferTexts(transferTitle(), line1, Tx(txtPleaseWait));
     transferWindow_->setBusy(true);
     const auto progress = [this](std::int64_t total, std::int64_t sent, std::optional<std::int64_t> remaining) {
         TransferProgressState state;
@@ -614,7 +616,7 @@ void CopyWizard::runInTransferWindow(const std::string& line1, bool reentry, std
         state.remainingSeconds = remaining;
         transferWindow_->showTransferProgress(state);
     };
-    run_->start(chosen_->accepted->window, std::move(chosen_->plan), reentry, chosen_->file, progress,
+    run_->start(*chosen_->accepted->route.window, std::move(chosen_->plan), reentry, chosen_->file, progress,
                 [this, done = std::move(done)](const CopyRun::Ended& ended) {
                     transferWindow_->closeTransferWindow();
                     done(static_cast<int>(ended.outcome));
