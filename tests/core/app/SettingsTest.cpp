@@ -160,7 +160,9 @@ TEST_F(SettingsTest, UnreadableFileSaysWhy) {
         EXPECT_NE(read.error().message.find("Controller.ini"), std::string::npos) << read.error().message;
         EXPECT_NE(read.error().message.find(c.reason), std::string::npos) << read.error().message;
         EXPECT_FALSE(Settings(dir).writeLanguage("English")) << c.what;
-        if (c.content != "@") EXPECT_EQ(fileText(), c.content); // as it was
+        if (c.content != "@") {
+            EXPECT_EQ(fileText(), c.content); // as it was
+        }
     }
 }
 
