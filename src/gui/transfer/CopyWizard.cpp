@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QFileInfo>
-#include <QFileSystemModel>
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -13,7 +12,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
-#include <QTreeView>
 #include <QVBoxLayout>
 
 #include "core/common/MessageTexts.h"
@@ -28,8 +26,10 @@
 #include "core/families/ReadJobs.h"
 #include "core/families/UnitLibrary.h"
 #include "core/copy/PlaceLists.h"
+#include "gui/app/DialogSize.h"
 #include "gui/app/UiText.h"
 #include "gui/transfer/CopyRun.h"
+#include "gui/transfer/FileTree.h"
 #include "gui/transfer/LineLogOffer.h"
 #include "gui/transfer/TransferWindow.h"
 #include "gui/transfer/WizardFrame.h"
@@ -77,10 +77,8 @@ void CopyWizard::buildPages() {
 
     // 0: the PC's folders and files.
     auto* filePage = new QWidget;
-    files_ = newFileSystemModel(this, QDir::AllDirs | QDir::Files | QDir::NoDotAndDotDot | QDir::Drives);
-    tree_ = newFolderTree(filePage, files_);
-    connect(tree_, &QTreeView::clicked, this,
-            [this](const QModelIndex& index) { chooseFile(files_->filePath(index)); });
+    tree_ = new FileTree(QDir::AllDirs | QDir::Files | QDir::NoDotAndDotDot | QDir::Drives, filePage);
+    connect(tree_, &FileTree::pathChosen, this, &CopyWizard::chooseFile);
     fileCaption_ = namedLabel(filePage, "lFajl");
     fileName_ = new QLineEdit(filePage);
     fileName_->setObjectName("eFajlNev");
@@ -166,11 +164,9 @@ void CopyWizard::openFor(const QString& startFolder) {
     const Identity& identity = connection_.identity();
     setWindowTitle(qtx(txtDataCopyToDevice) + " - " +
                    q(DeviceDisplayName(identity.gDeviceType, identity.gManufacturerCode)));
+    setFixedSize(std::max(kWidth, titleWidth(*this)), kHeight);
     if (!treeRooted_) {
-        const QModelIndex start = files_->index(startFolder);
-        tree_->setCurrentIndex(start);
-        tree_->expand(start);
-        tree_->scrollTo(start);
+        tree_->setCurrentPath(startFolder);
         treeRooted_ = true;
     }
     page_ = kFilePage;
@@ -205,10 +201,12 @@ void CopyWizard::chooseFile(const QString& path) {
         if (!reason.isEmpty()) hint_->appendPlainText(reason);
     };
     const QFileInfo info(path);
-    if (!info.isFile() || !hasCopyableName(info.fileName().toStdString())) return refuse({});
+    if (!info.isFile()) return refuse({}); // a folder: nothing chosen yet
+    const std::string name = info.fileName().toStdString();
+    if (!hasCopyableName(name)) return refuse(q(Tx(msgFileRefused, {name, nameRefusal(name)})));
     auto read = readFilePrefix(path.toStdString(), kLargestFile);
     if (!read) return refuse(q(read.error().message));
-    if (read->longer) return refuse(info.fileName() + ": larger than any file this tool copies.");
+    if (read->longer) return refuse(q(Tx(msgFileRefused, {name, Tx(msgFileTooLarge, {std::to_string(kLargestFile >> 20)})})));
     auto accepted = acceptFile(connection_.identity().gDeviceType, info.fileName().toStdString(), read->bytes);
     if (!accepted) return refuse(q(accepted.error().message));
     chosen_->path = path;
@@ -355,6 +353,7 @@ void CopyWizard::placeListRead(bool ok) {
             placeList_->addItem(q(unitPlaceLine(unit, family)));
             entryNumbers_.push_back(unit.slot);
         }
+        if (placeList_->count() > 0) placeList_->item(0)->setToolTip(q(Tx(msgFirstUnitKept)));
         freePlace_->show();
         const bool freeSlot = freeUnitSlot(chosen_->units, family).has_value();
         freePlace_->setEnabled(freeSlot);
@@ -450,7 +449,6 @@ void CopyWizard::enterSummaryPage() {
     auto version = VersionText(path);
     summaryVersion_->setText(version ? q(*version) : QString());
     const bool toFreePlace = chosen_->list == PlaceList::Units && freePlace_->isChecked() && page_ == kSummaryPage;
-    summaryDestination_->setText(qtx(toFreePlace ? txtToFreePlace : txtChosenPlaceOverwritten));
     if (chosen_->accepted->kind == kindCode(DataKind::OneUnit) && chosen_->list == PlaceList::Units) {
         if (toFreePlace) {
             placeNumber_ = freeUnitSlot(chosen_->units, *chosen_->accepted->route.family).value_or(0);
@@ -458,6 +456,9 @@ void CopyWizard::enterSummaryPage() {
             placeNumber_ = entryNumbers_[static_cast<std::size_t>(rememberedRow_)];
         }
     }
+    QString destination = qtx(toFreePlace ? txtToFreePlace : txtChosenPlaceOverwritten);
+    if (const QString place = targetPlaceText(toFreePlace); !place.isEmpty()) destination += '\n' + place;
+    summaryDestination_->setText(destination);
     summaryComment_->clear();
     if (!isFirmwareKind(chosen_->accepted->kind)) {
         if (auto comment = ReadComment(path)) {
@@ -472,6 +473,19 @@ void CopyWizard::enterSummaryPage() {
     showPage();
 }
 
+// The place the copy goes to, as the place page listed it: the chosen entry, or the
+// free unit slot "Copy to free Place" takes. Empty for a file that needs no place.
+QString CopyWizard::targetPlaceText(bool toFreePlace) const {
+    if (chosen_->list == PlaceList::None) return {};
+    if (toFreePlace) {
+        const UnitSlotEntry freeSlot{placeNumber_, Tx(txtFree), true};
+        return q(unitPlaceLine(freeSlot, *chosen_->accepted->route.family)).trimmed();
+    }
+    const int row = chosen_->list == PlaceList::Units ? rememberedRow_ : placeList_->currentRow();
+    if (row < 0 || row >= placeList_->count()) return {};
+    return placeList_->item(row)->text().trimmed();
+}
+
 // A data copy into a controller whose memory the read engine can read back.
 bool CopyWizard::canVerify() const {
     const Family* connected = familyOfController(connection_.identity().gDeviceType);
@@ -481,24 +495,28 @@ bool CopyWizard::canVerify() const {
 }
 
 void CopyWizard::startCopy() {
+    const bool recordWrites = verify_->isChecked() && canVerify();
+    // The notification page, empty, behind the transfer window while the copy runs.
+    page_ = kOutcomePage;
     heading_->setText(qtx(txtNotification));
     outcome_->clear();
     hint_->clear();
+    backButton_->hide();
+    nextButton_->setEnabled(false);
+    showPage();
     const Result<CopyPlan> planned =
         planCopy(*chosen_->accepted, chosen_->file, connection_.identity(),
                  CopyTarget{placeNumber_, elementNumber_, chosen_->nameSlot}, connection_.link().gBaudRate);
     if (!planned) { // refused before any byte was sent: the controller is as it was
-        page_ = kOutcomePage;
         outcome_->setPlainText(q(planned.error().message));
-        backButton_->hide();
         nextButton_->setText(qtx(txtAgain));
-        showPage();
+        nextButton_->setEnabled(true);
         emit copyFinished(false);
         return;
     }
     chosen_->plan = std::move(planned->plan);
     runInTransferWindow(Tx(txtDataCopyToDeviceInProgress), planned->reentry,
-                        [this](int outcome) { copyEnded(outcome); });
+                        [this](int outcome) { copyEnded(outcome); }, recordWrites);
 }
 
 void CopyWizard::copyEnded(int outcome) {
@@ -604,7 +622,8 @@ std::string CopyWizard::transferTitle() const {
                             identity.gManufacturerCode);
 }
 
-void CopyWizard::runInTransferWindow(const std::string& line1, bool reentry, std::function<void(int outcome)> done) {
+void CopyWizard::runInTransferWindow(const std::string& line1, bool reentry, std::function<void(int outcome)> done,
+                                     bool recordWrites) {
     transferWindow_->openTransfer({});
     transferWindow_->setCancelVisible(false);
     transferWindow_->showTransferTexts(transferTitle(), line1, Tx(txtPleaseWait));
@@ -621,7 +640,7 @@ void CopyWizard::runInTransferWindow(const std::string& line1, bool reentry, std
                     transferWindow_->closeTransferWindow();
                     done(static_cast<int>(ended.outcome));
                 },
-                verify_->isChecked() && canVerify() && page_ == kSummaryPage);
+                recordWrites);
 }
 
 int CopyWizard::progressRepaints() const { return run_->repaints(); }
