@@ -83,6 +83,8 @@ private slots:
     void startedAloneItTakesTheStoredLanguageAndReportsAFileItDoesNotRead_data();
     void startedAloneItTakesTheStoredLanguageAndReportsAFileItDoesNotRead();
     void exitAsksAfterAFixtureImport();
+    void blackoutFocusAndNameColoursFollowTheModel_data();
+    void blackoutFocusAndNameColoursFollowTheModel();
     void everyEditorFitsASmallScreen_data();
     void everyEditorFitsASmallScreen();
 };
@@ -504,6 +506,46 @@ void ProjectorEditorTest::exitAsksAfterAFixtureImport() {
     QVERIFY(QFileInfo(folder.filePath("dimmer.bin")).size() > 0);
     QVERIFY(driver.done());
     QCOMPARE(driver.seen(), QStringList({"dlgUnexportedChanges", "dlgUnexportedChanges"}));
+}
+
+// B.OUT sends the focus to the blackout's open value (the 32-channel editor: its closed
+// value), its boxes are usable only while a channel holds B.OUT, and a name shows maroon
+// while a slider drives its channel, the model's own colour otherwise, bold when current.
+void ProjectorEditorTest::blackoutFocusAndNameColoursFollowTheModel_data() {
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<QString>("focused");
+    QTest::addColumn<QString>("colour");
+    QTest::newRow("16ch") << "16ch" << "seBoNyitva" << "navy";
+    QTest::newRow("20ch") << "20ch" << "seBoNyitva" << "teal";
+    QTest::newRow("32ch") << "32ch" << "seBoZarva" << "navy";
+}
+
+void ProjectorEditorTest::blackoutFocusAndNameColoursFollowTheModel() {
+    QFETCH(QString, model);
+    QFETCH(QString, focused);
+    QFETCH(QString, colour);
+    WorkingFolder folder;
+    auto editor = ctl::makeProjectorEditor(modelOf(model));
+    QWidget& w = *editor;
+    editor->show();
+    QVERIFY(QTest::qWaitForWindowExposed(editor.get()));
+    auto* count = child<QSpinBox>(w, "seCsatSzam");
+    count->setValue(3);
+    emit count->editingFinished();
+    auto* open = child<QSpinBox>(w, "seBoNyitva");
+    auto* closed = child<QSpinBox>(w, "seBoZarva");
+    QVERIFY(!open->isEnabled() && !closed->isEnabled());
+    choose(child<QComboBox>(w, "cbSpecial02"), "B.OUT");
+    QVERIFY(open->isEnabled() && closed->isEnabled());
+    QCOMPARE(QApplication::focusWidget(), child<QSpinBox>(w, focused));
+    choose(child<QComboBox>(w, "cbSpecial02"), "-");
+    QVERIFY(!open->isEnabled() && !closed->isEnabled());
+
+    choose(child<QComboBox>(w, "cbPoti01"), "2-");
+    const QString driven = child<QLineEdit>(w, "eCsatNev02")->styleSheet();
+    const QString current = child<QLineEdit>(w, "eCsatNev01")->styleSheet();
+    QVERIFY2(driven.contains("color: maroon") && driven.contains("font-weight: normal"), qPrintable(driven));
+    QVERIFY2(current.contains("color: " + colour) && current.contains("font-weight: bold"), qPrintable(current));
 }
 
 void ProjectorEditorTest::everyEditorFitsASmallScreen_data() {
