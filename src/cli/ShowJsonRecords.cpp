@@ -171,7 +171,8 @@ void writeScene(ObjectFields& o, std::span<std::uint8_t> b) {
     o.refuseUnread("show", {});
     writeName(b.first(kShowNameWidth), name);
     // Values left out at the end are zeros, as the export leaves them out.
-    for (std::size_t i = 0; i < kSceneFrameSize; ++i) b[kShowNameWidth + i] = static_cast<std::uint8_t>(i < values.size() ? values[i] : 0);
+    for (std::size_t i = 0; i < kSceneFrameSize; ++i)
+        b[kShowNameWidth + i] = static_cast<std::uint8_t>(i < values.size() ? values[i] : 0);
 }
 
 // ---- sequences -------------------------------------------------------------------
@@ -274,7 +275,8 @@ void writeDayList(ObjectFields& o, std::span<std::uint8_t> b) {
     const auto days = numbers(o, "days", Rows, Rows, 0, kShowCalendarProgramCount);
     o.refuseUnread("show", {});
     writeName(b.first(kShowNameWidth), name);
-    for (std::size_t i = 0; i < Rows; ++i) writeByte(b[16 + i], days[i], numberBelow(kShowCalendarProgramCount), indexOrNone);
+    for (std::size_t i = 0; i < Rows; ++i)
+        writeByte(b[16 + i], days[i], numberBelow(kShowCalendarProgramCount), indexOrNone);
 }
 
 json specialProgramFields(std::span<const std::uint8_t> b) {

@@ -453,8 +453,9 @@ void ProjectorEditorTest::startedAloneItTakesTheStoredLanguageAndReportsAFileItD
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("message");
-    QTest::newRow("German, random bytes") << "[Setup]\nLanguage=Deutsch\n" << QByteArray("\x17\x99random bytes of no profile", 28)
-                                          << "Projektor" << "kein Projektorprofil";
+    QTest::newRow("German, random bytes") << "[Setup]\nLanguage=Deutsch\n"
+                                          << QByteArray("\x17\x99random bytes of no profile", 28) << "Projektor"
+                                          << "kein Projektorprofil";
     QTest::newRow("Hungarian, empty file") << "[Setup]\nLanguage=Magyar\n" << QByteArray() << "Egység"
                                            << "nem olyan projektorprofil";
     QTest::newRow("no settings, a show") << QString() << QByteArray(400, '\0').replace(16, 1, "\x0a") << "Projector"

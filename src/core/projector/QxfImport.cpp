@@ -274,8 +274,8 @@ void fillPresets(ProjectorProfile& p, int ch, const QxfChannel& source, TextFitt
     int previousEnd = -1;
     const auto noteGap = [&](int from, int to, std::size_t preset) {
         notes.push_back(where + ": the values " + std::to_string(from) + ".." + std::to_string(to) +
-                        " lie in no capability; preset " + std::to_string(preset + 1) + " (" + quoted(list[preset].name) +
-                        ") takes them");
+                        " lie in no capability; preset " + std::to_string(preset + 1) + " (" +
+                        quoted(list[preset].name) + ") takes them");
     };
     for (std::size_t i = 0; i < caps.size(); ++i) {
         if (caps[i].max <= previousEnd) {
@@ -315,8 +315,9 @@ void takeShutterValues(ProjectorProfile& p, const QxfChannel& c, const std::stri
     if (closed) p.blackoutClosed = static_cast<std::uint8_t>(closed->min);
     if (!open) notes.push_back(where + ": no capability reads as the shutter open; the blackout's open value is " +
                                std::to_string(p.blackoutOpen));
-    if (!closed) notes.push_back(where + ": no capability reads as the shutter closed; the blackout's closed value is " +
-                                 std::to_string(p.blackoutClosed));
+    if (!closed)
+        notes.push_back(where + ": no capability reads as the shutter closed; the blackout's closed value is " +
+                        std::to_string(p.blackoutClosed));
 }
 
 // The strobe, lamp and reset functions from the capabilities that read so: the first
@@ -392,7 +393,8 @@ Result<QxfImportOutcome> importQxf(ProjectorProfile& profile, std::span<const st
     if (lim.hasComment) p.comment = {fixture->manufacturer + " " + fixture->model, "mode " + mode->name};
 
     const int count = static_cast<int>(mode->channels.size());
-    if (count == 0) notes.push_back("mode " + quoted(mode->name) + " lists no channel; the profile has one empty channel");
+    if (count == 0)
+        notes.push_back("mode " + quoted(mode->name) + " lists no channel; the profile has one empty channel");
     if (count > lim.maxChannels) {
         std::string dropped;
         for (int i = lim.maxChannels; i < count; ++i) dropped += (dropped.empty() ? "" : ", ") + mode->channels[i];

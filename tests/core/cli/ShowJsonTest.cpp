@@ -64,7 +64,8 @@ TEST(ShowJson, RandomShowsSurviveExportAndImportByteForByte) {
 }
 
 TEST(ShowJson, FuzzCorpusLaidIntoShowsSurvivesExportAndImport) {
-    const std::filesystem::path corpus = std::filesystem::path(CONTROLLER_TEST_DATA_DIR) / "../../fuzz/corpus/fuzz_show";
+    const std::filesystem::path corpus =
+        std::filesystem::path(CONTROLLER_TEST_DATA_DIR) / "../../fuzz/corpus/fuzz_show";
     int shows = 0;
     for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
         std::ifstream in(entry.path(), std::ios::binary);

@@ -1,7 +1,6 @@
 #include "ProfileTestSupport.h"
 
 #include "core/formats/CommentCode.h"
-#include <functional>
 
 namespace ctl {
 namespace {
@@ -207,40 +206,33 @@ TEST(GeniusLayout, EachRoleAndFunctionHasItsFlagBitAndChannelByte) {
         const char* what;
         std::uint8_t flag;
         std::size_t at;
-        std::function<void(ProjectorProfile&, int)> set;
-        std::function<int(const ProjectorProfile&)> get;
+        SpecialRole role;                    // or, for lamp and reset:
+        int ProjectorProfile::*function;
     };
-    const auto role = [](SpecialRole r) {
-        return std::pair{std::function<void(ProjectorProfile&, int)>([r](ProjectorProfile& p, int ch) { setChannelRole(p, ch, r); }),
-                         std::function<int(const ProjectorProfile&)>([r](const ProjectorProfile& p) { return channelOfRole(p, r); })};
-    };
-    const auto [pan, panOf] = role(SpecialRole::Pan);
-    const auto [tilt, tiltOf] = role(SpecialRole::Tilt);
-    const auto [panFine, panFineOf] = role(SpecialRole::PanFine);
-    const auto [tiltFine, tiltFineOf] = role(SpecialRole::TiltFine);
-    const auto [blackout, blackoutOf] = role(SpecialRole::Blackout);
-    const auto [dimmer, dimmerOf] = role(SpecialRole::Dimmer);
     const Case cases[] = {
-        {"PAN", 0x01, 531, pan, panOf},
-        {"TILT", 0x02, 532, tilt, tiltOf},
-        {"PANFINE", 0x04, 533, panFine, panFineOf},
-        {"TILTFINE", 0x08, 534, tiltFine, tiltFineOf},
-        {"B.OUT", 0x10, 535, blackout, blackoutOf},
-        {"lamp", 0x20, 536, [](ProjectorProfile& p, int ch) { p.lampChannel = ch; },
-         [](const ProjectorProfile& p) { return p.lampChannel; }},
-        {"reset", 0x40, 537, [](ProjectorProfile& p, int ch) { p.resetChannel = ch; },
-         [](const ProjectorProfile& p) { return p.resetChannel; }},
-        {"DIMMER", 0x80, 544, dimmer, dimmerOf},
+        {"PAN", 0x01, 531, SpecialRole::Pan, nullptr},
+        {"TILT", 0x02, 532, SpecialRole::Tilt, nullptr},
+        {"PANFINE", 0x04, 533, SpecialRole::PanFine, nullptr},
+        {"TILTFINE", 0x08, 534, SpecialRole::TiltFine, nullptr},
+        {"B.OUT", 0x10, 535, SpecialRole::Blackout, nullptr},
+        {"lamp", 0x20, 536, SpecialRole::None, &ProjectorProfile::lampChannel},
+        {"reset", 0x40, 537, SpecialRole::None, &ProjectorProfile::resetChannel},
+        {"DIMMER", 0x80, 544, SpecialRole::Dimmer, nullptr},
     };
     const std::size_t places[] = {531, 532, 533, 534, 535, 536, 537, 544};
     for (const Case& c : cases) {
         ProjectorProfile p(ProfileModel::Channels20);
         setChannelCount(p, 20);
-        c.set(p, 17);
+        if (c.function) {
+            p.*c.function = 17;
+        } else {
+            setChannelRole(p, 17, c.role);
+        }
         const auto b = exportBytes(p);
         EXPECT_EQ(b[530], c.flag) << c.what;
         for (std::size_t at : places) EXPECT_EQ(b[at], at == c.at ? 16 : 255) << c.what << " " << at;
-        EXPECT_EQ(c.get(importNew(ProfileModel::Channels20, b)), 17) << c.what;
+        const ProjectorProfile back = importNew(ProfileModel::Channels20, b);
+        EXPECT_EQ(c.function ? back.*c.function : channelOfRole(back, c.role), 17) << c.what;
     }
 }
 

@@ -193,11 +193,14 @@ TEST(QxfImport, ShutterValuesComeFromWhatEachCapabilityMeans) {
          64, 0, 32},
     };
     for (const Case& c : cases) {
-        const std::string xml = "<FixtureDefinition><Model>S</Model><Channel Name=\"Shutter\"><Group Byte=\"0\">Shutter</Group>" +
-                                c.capabilities + "</Channel><Mode Name=\"m\"><Channel Number=\"0\">Shutter</Channel></Mode>"
-                                "</FixtureDefinition>";
+        const std::string xml =
+            "<FixtureDefinition><Model>S</Model><Channel Name=\"Shutter\"><Group Byte=\"0\">Shutter</Group>" +
+            c.capabilities +
+            "</Channel><Mode Name=\"m\"><Channel Number=\"0\">Shutter</Channel></Mode>"
+            "</FixtureDefinition>";
         ProjectorProfile p(M16);
-        auto outcome = importQxf(p, std::span(reinterpret_cast<const std::uint8_t*>(xml.data()), xml.size()), "m", "s.qxf");
+        auto outcome =
+            importQxf(p, std::span(reinterpret_cast<const std::uint8_t*>(xml.data()), xml.size()), "m", "s.qxf");
         ASSERT_TRUE(outcome.ok()) << outcome.error().message;
         EXPECT_EQ(p.blackoutChannel, 1) << c.name;
         EXPECT_EQ(p.blackoutOpen, c.open) << c.name;
@@ -207,7 +210,8 @@ TEST(QxfImport, ShutterValuesComeFromWhatEachCapabilityMeans) {
 
         // The genius has no strobe: the capability stays a preset, and a note says so.
         ProjectorProfile genius(M20);
-        outcome = importQxf(genius, std::span(reinterpret_cast<const std::uint8_t*>(xml.data()), xml.size()), "m", "s.qxf");
+        outcome =
+            importQxf(genius, std::span(reinterpret_cast<const std::uint8_t*>(xml.data()), xml.size()), "m", "s.qxf");
         ASSERT_TRUE(outcome.ok());
         EXPECT_TRUE(hasNote(outcome->notes, "the 20ch model has no strobe")) << c.name;
         EXPECT_EQ(genius.blackoutClosed, c.closed);
@@ -255,7 +259,8 @@ TEST(QxfImport, CutNamesAndGapsBetweenCapabilitiesAreNoted) {
     EXPECT_EQ(p.name, "LED PAR 64");
     EXPECT_TRUE(hasNote(outcome->notes, "the name cut to 10 characters: \"LED PAR 64 RGB\" -> \"LED PAR 64\""));
     EXPECT_TRUE(hasNote(outcome->notes, "channel names cut to 9 characters: \"Program speed\" -> \"Program s\""));
-    EXPECT_TRUE(hasNote(outcome->notes, "channel 1 (Program speed): the values 10..19 lie in no capability; preset 2 (\"B\")"));
+    EXPECT_TRUE(
+        hasNote(outcome->notes, "channel 1 (Program speed): the values 10..19 lie in no capability; preset 2 (\"B\")"));
     EXPECT_TRUE(hasNote(outcome->notes, "the values 201..255 lie in no capability; preset 4 (\"-\")"));
     EXPECT_EQ(presetListLength(p, 1), 4u);
     EXPECT_EQ(p.presets[0][3], (PresetEntry{255, "-"}));
