@@ -458,6 +458,8 @@ void ProjectorEditorTest::startedAloneItTakesTheStoredLanguageAndReportsAFileItD
                                           << "kein Projektorprofil";
     QTest::newRow("Hungarian, empty file") << "[Setup]\nLanguage=Magyar\n" << QByteArray() << "Egység"
                                            << "nem olyan projektorprofil";
+    QTest::newRow("the editors' own settings, no language")
+        << "[Setup]\nPatch=/tmp\n" << QByteArray("x") << "Projector" << "is not a projector profile";
     QTest::newRow("no settings, a show") << QString() << QByteArray(400, '\0').replace(16, 1, "\x0a") << "Projector"
                                          << "is not a projector profile";
 }
@@ -556,7 +558,8 @@ void ProjectorEditorTest::everyEditorFitsASmallScreen_data() {
         for (int l = 1; l <= ctl::kLanguageCount; ++l) QTest::newRow(qPrintable(m + "-" + QString::number(l))) << m << l;
 }
 
-// A window of at most 1366 x 768 with room for a title bar and a task bar.
+// A window of at most 1366 x 768 with room for a title bar and a task bar, and no text
+// cut off in any language.
 void ProjectorEditorTest::everyEditorFitsASmallScreen() {
     QFETCH(QString, model);
     QFETCH(int, language);
@@ -565,11 +568,18 @@ void ProjectorEditorTest::everyEditorFitsASmallScreen() {
     auto editor = ctl::makeProjectorEditor(modelOf(model));
     editor->show();
     QVERIFY(QTest::qWaitForWindowExposed(editor.get()));
+    // A filled profile: channel names in the lists, the strobe on channel 5.
+    ModalDriver driver;
+    driver.then([](QDialog* notes) { notes->accept(); });
+    QVERIFY(editor->importFixtureFrom(QStringLiteral(CONTROLLER_TEST_DATA_DIR "/moving-head.qxf"), "Extended"));
+    QVERIFY(driver.done());
     QCoreApplication::processEvents();
     saveScreenshotIfAsked(*editor, "projector-" + model + "-" + QString::number(language) + ".png");
     const QString tooLarge = tooLargeForSmallScreen(*editor);
+    const QStringList cut = cutTexts(*editor) + missingCaptions(*editor);
     ctl::setCurrentLanguage(ctl::Language::English);
     QVERIFY2(tooLarge.isEmpty(), qPrintable(tooLarge));
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(" | ")));
 }
 
 QTEST_MAIN(ProjectorEditorTest)

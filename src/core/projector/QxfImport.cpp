@@ -207,7 +207,10 @@ public:
     // `group` gathers the names cut to `limit` into one note (see noteCuts).
     std::string fit(std::string_view text, std::size_t limit, const std::string& what, const std::string& group) {
         const std::string cut = firstCharacters(text, limit);
-        if (cut != text) cuts_.push_back({group, limit, std::string(text), cut});
+        if (cut != text) {
+            if (std::find(groups_.begin(), groups_.end(), group) == groups_.end()) groups_.push_back(group);
+            cuts_.push_back({group, limit, std::string(text), cut});
+        }
         std::string stored;
         for (char32_t cp : utf8ToCodePoints(cut)) {
             std::uint8_t byte = '?';
@@ -227,6 +230,10 @@ public:
     // -> "Dimmer f", ...", the first few of a long group and how many more.
     void noteCuts() {
         constexpr std::size_t kShown = 3;
+        // Groups in the order they first came up.
+        std::stable_sort(cuts_.begin(), cuts_.end(), [this](const Cut& a, const Cut& b) {
+            return firstOf(a.group) < firstOf(b.group);
+        });
         for (std::size_t i = 0; i < cuts_.size();) {
             std::size_t end = i;
             while (end < cuts_.size() && cuts_[end].group == cuts_[i].group) ++end;
@@ -238,6 +245,7 @@ public:
             i = end;
         }
         cuts_.clear();
+        groups_.clear();
     }
 
 private:
@@ -247,9 +255,14 @@ private:
         std::string full;
         std::string cut;
     };
+    std::size_t firstOf(const std::string& group) const {
+        return static_cast<std::size_t>(std::find(groups_.begin(), groups_.end(), group) - groups_.begin());
+    }
+
     bool display_;
     std::vector<std::string>& notes_;
     std::vector<Cut> cuts_;
+    std::vector<std::string> groups_; // in the order of their first cut
 };
 
 // The capabilities of one channel as its preset list; a channel without capabilities
@@ -272,6 +285,7 @@ void fillPresets(ProjectorProfile& p, int ch, const QxfChannel& source, TextFitt
     const std::size_t room = list.size();
     std::size_t used = 0;
     int previousEnd = -1;
+    bool leftOut = false;
     const auto noteGap = [&](int from, int to, std::size_t preset) {
         notes.push_back(where + ": the values " + std::to_string(from) + ".." + std::to_string(to) +
                         " lie in no capability; preset " + std::to_string(preset + 1) + " (" +
@@ -283,6 +297,7 @@ void fillPresets(ProjectorProfile& p, int ch, const QxfChannel& source, TextFitt
             continue;
         }
         if (used == room) {
+            leftOut = true;
             notes.push_back(where + ": " + std::to_string(caps.size()) + " capabilities, the " +
                             std::string(p.limits().id) + " model holds " + std::to_string(room) +
                             " presets per channel; the capabilities from " + quoted(caps[i].name) +
@@ -298,7 +313,7 @@ void fillPresets(ProjectorProfile& p, int ch, const QxfChannel& source, TextFitt
         ++used;
         if (previousEnd == 255) break;
     }
-    if (used == 0 || previousEnd == 255) return;
+    if (used == 0 || previousEnd == 255 || leftOut) return;
     // The values above the last capability: the entry after it (255, "-") takes them, or
     // the last entry when the list is full.
     if (used == room) list[room - 1].rangeTo = 255;

@@ -261,15 +261,7 @@ TEST(Digi32ULayout, RangeTableBlocksAndLampBytesSitAtTheirOffsets) {
 // Each role alone, at the places the digi 32U table gives it: its flag bit in byte 466
 // and channel - 1 in its own byte; and read back from those bytes.
 TEST(Digi32ULayout, EachRoleHasItsFlagBitAndChannelByte) {
-    struct Case {
-        SpecialRole role;
-        std::uint8_t flag;
-        std::size_t at;
-    };
-    const Case cases[] = {{SpecialRole::Pan, 0x01, 467},     {SpecialRole::Tilt, 0x02, 468},
-                          {SpecialRole::PanFine, 0x04, 469}, {SpecialRole::TiltFine, 0x08, 470},
-                          {SpecialRole::Dimmer, 0x10, 471},  {SpecialRole::Blackout, 0x20, 472}};
-    for (const Case& c : cases) {
+    for (const test::DigiRoleBytes& c : test::kDigiRoleBytes) {
         ProjectorProfile p(ProfileModel::Channels16);
         setChannelCount(p, 16);
         setChannelRole(p, 12, c.role);

@@ -244,15 +244,7 @@ TEST(Digi64ULayout, ManufacturerOffsetAndNameTablePadding) {
 // Each role alone at the places the digi 64U table gives it (channel - 1 by its low
 // five bits), and read back from those bytes.
 TEST(Digi64ULayout, EachRoleHasItsFlagBitAndChannelByte) {
-    struct Case {
-        SpecialRole role;
-        std::uint8_t flag;
-        std::size_t at;
-    };
-    const Case cases[] = {{SpecialRole::Pan, 0x01, 467},     {SpecialRole::Tilt, 0x02, 468},
-                          {SpecialRole::PanFine, 0x04, 469}, {SpecialRole::TiltFine, 0x08, 470},
-                          {SpecialRole::Dimmer, 0x10, 471},  {SpecialRole::Blackout, 0x20, 472}};
-    for (const Case& c : cases) {
+    for (const test::DigiRoleBytes& c : test::kDigiRoleBytes) {
         ProjectorProfile p(ProfileModel::Channels32);
         setChannelCount(p, 32);
         setChannelRole(p, 27, c.role);

@@ -96,6 +96,10 @@ TEST(QxfImport, MovingHeadBecomesAUsable16ChannelProfileWithNotes) {
     EXPECT_EQ(p.presets[8][31].rangeTo, 255);
     EXPECT_EQ(p.presets[8][30].rangeTo, 185);
     EXPECT_TRUE(hasNote(outcome.notes, "channel 9 (Gobo wheel): 40 capabilities"));
+    EXPECT_FALSE(hasNote(outcome.notes, "lie in no capability")) << "the values above are left-out capabilities";
+    // One note for all cut channel names.
+    EXPECT_TRUE(hasNote(outcome.notes, "channel names cut to 8 characters: \"Tilt fine\" -> \"Tilt fin\", "
+                                       "\"Dimmer fine\" -> \"Dimmer f\", \"Colour wheel\" -> \"Colour w\" and 2 more"));
     EXPECT_TRUE(hasNote(outcome.notes, "channel 10 (Second pan): a second PAN channel"));
     EXPECT_TRUE(hasNote(outcome.notes, "channel 8 (Colour wheel) preset 3: \"Grün\""));
     EXPECT_EQ(p.presets[7][2].name, "Grun");
