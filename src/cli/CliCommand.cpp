@@ -1,4 +1,5 @@
 #include "cli/CliCommand.h"
+#include "cli/ExitCodes.h"
 
 #include "cli/CommandTrace.h"
 #include "core/files/FileReplacer.h"
@@ -49,7 +50,8 @@ int runCli(int argc, char** argv) {
             std::cout << app.help();
         }
     } catch (const CLI::ParseError& e) {
-        return app.exit(e);
+        // --help and --version end well; every usage error exits as a refusal.
+        return app.exit(e) == 0 ? kExitSuccess : kExitRefused;
     } catch (const CommandFailed& e) {
         failure = e.what();
         exitCode = e.exitCode();

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "cli/ExitCodes.h"
 #include "core/trace/TracingPort.h"
 #include "ports/LocalPortNames.h"
 #include "ports/PortFactory.h"
@@ -32,6 +33,7 @@ LineTrace* startTrace(const SessionOptions& options, Scheduler& loop) {
 class ControllerSession::Views : public SilentMainLinkView, public ContactView {
 public:
     std::optional<std::string> failure;
+    bool answered = false; // the controller answered the contact polls
 
     void reportLinkFailure(const std::string&, const std::string&, const std::string& detail) override {
         if (!failure) failure = detail;
@@ -39,7 +41,7 @@ public:
     void showContactState(const ContactDialogState& state) override {
         if (state.colour == LineColour::Red && !failure) failure = state.detail;
     }
-    void closeContactDialog() override {}
+    void closeContactDialog() override { answered = true; }
 };
 
 void addSessionOptions(CLI::App& command, SessionOptions& options, const std::string& timeoutHelp) {
@@ -75,11 +77,11 @@ ControllerSession::~ControllerSession() {
     detachCommandTraceClock(trace_);
 }
 
-void ControllerSession::connect(int noAnswerExitCode) {
+void ControllerSession::connect() {
     std::optional<Result<void>> identified;
     connection_.setIdentifiedHandler([&](const Result<void>& result) { identified = result; });
     if (auto started = connection_.startContact(*views_); !started) {
-        throw CommandFailed("Cannot open " + options_.port + ": " + started.error().message);
+        throw CommandFailed("Cannot open " + options_.port + ": " + started.error().message, kExitOther);
     }
     loop_.runUntil([&] { return identified.has_value() || views_->failure.has_value(); },
                    toMicros(options_.timeoutSeconds));
@@ -89,18 +91,19 @@ void ControllerSession::connect(int noAnswerExitCode) {
         connection_.abortContact(); // closes the port if the contact is still sought
         link_.LinkDropRts();
         link_.LinkClose();
-        if (views_->failure) throw CommandFailed(*views_->failure);
+        // A port that fails before any answer is a port error; after one, contact is lost.
+        if (views_->failure) throw CommandFailed(*views_->failure, views_->answered ? kExitLost : kExitOther);
         if (polling) {
             throw CommandFailed("No answer from a controller on " + options_.port + " within " +
                                     std::to_string(static_cast<int>(options_.timeoutSeconds + 0.5)) +
                                     " s (polled at 2400 and 9600 baud). Check the cable and that "
                                     "the controller is switched on.",
-                                noAnswerExitCode);
+                                kExitLost);
         }
         throw CommandFailed("The identification on " + options_.port + " did not finish within the time-out.",
-                            noAnswerExitCode);
+                            kExitLost);
     }
-    if (!identified->ok()) throw CommandFailed(identified->error().message);
+    if (!identified->ok()) throw CommandFailed(identified->error().message, kExitLost);
 }
 
 void ControllerSession::disconnect() {

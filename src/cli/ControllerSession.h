@@ -34,9 +34,10 @@ public:
     explicit ControllerSession(const SessionOptions& options);
     ~ControllerSession();
 
-    // Contact and identification. No answer within the time-out throws with
-    // `noAnswerExitCode`; a port error, lost line or failed identification with 1.
-    void connect(int noAnswerExitCode);
+    // Contact and identification. A port that cannot be opened throws with kExitOther;
+    // no answer within the time-out, a lost line or a controller that stops answering
+    // during identification with kExitLost.
+    void connect();
     // Ends the contact (the disconnect command) and closes the port.
     void disconnect();
 

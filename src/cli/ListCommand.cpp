@@ -5,8 +5,9 @@
 // library of the 32U and 64U families; shapes, programs, sequences, presets, records
 // (number, name, steps or null, exists) from their information read, or the numbered
 // places of the KV, Dorvik 12 and Halcyra 8. Names are the controller's own. A group
-// the controller does not have exits 2; lost contact 3.
+// the controller does not have exits 2; lost contact 3 (ExitCodes.h).
 #include "cli/CliCommand.h"
+#include "cli/ExitCodes.h"
 
 #include <nlohmann/json.hpp>
 
@@ -22,9 +23,6 @@
 
 namespace ctl::cli {
 namespace {
-
-constexpr int kExitRefused = 2;
-constexpr int kExitLost = 3;
 
 struct ListOptions {
     SessionOptions session;
@@ -67,7 +65,7 @@ void runList(const ListOptions& o) {
         throw CommandFailed("--group must be one of units, shapes, programs, sequences, presets, records.", kExitRefused);
     }
     ControllerSession session(o.session);
-    session.connect(kExitLost);
+    session.connect();
     const int type = session.identity().gDeviceType;
     const UpgradeWindow* window = windowForFileType(type);
     const bool digi = window && (window->family == ControllerFamily::Digi32U || window->family == ControllerFamily::Digi64U);
@@ -118,9 +116,8 @@ void runList(const ListOptions& o) {
 
 void setupList(CLI::App& app) {
     auto o = std::make_shared<ListOptions>();
-    CLI::App* command = app.add_subcommand(
-        "list", "Show the place list the file-to-device wizard offers for a group. Exit code 0 on success, 1 on "
-                "other errors, 2 for a group the controller does not have, 3 on lost contact.");
+    CLI::App* command = app.add_subcommand("list", "Show the place list the file-to-device wizard offers for a group.");
+    command->footer(kExitCodeHelp);
     addSessionOptions(*command, o->session, "Seconds without a handshake event that end the command");
     command->add_option("--group", o->group, "units, shapes, programs, sequences, presets or records")->required();
     command->add_flag("--json", o->json, "Print one JSON object");

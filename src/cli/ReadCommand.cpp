@@ -6,11 +6,12 @@
 // all items) decide the kind. The file is written only once every byte is in, so a
 // cancelled or failed read leaves no file and an existing FILE unchanged.
 //
-// Exit codes: 0 saved; 2 group or item not offered, or FILE exists without --force;
-// 3 lost contact, or the controller silent for --timeout seconds; 130 on Ctrl-C;
-// 1 any other error (port, file).
+// Exit codes (ExitCodes.h): 0 saved; 2 group or item not offered, or FILE exists without
+// --force; 3 lost contact, or the controller silent for --timeout seconds; 130 on
+// Ctrl-C; 1 any other error (port, file).
 #include "cli/CliCommand.h"
 #include "cli/ControllerSession.h"
+#include "cli/ExitCodes.h"
 #include "cli/ProgressBar.h"
 
 #include <nlohmann/json.hpp>
@@ -29,11 +30,8 @@
 namespace ctl::cli {
 namespace {
 
-constexpr int kExitSaved = 0;
-constexpr int kExitFailure = 1;
-constexpr int kExitRefused = 2;
-constexpr int kExitLost = 3;
-constexpr int kExitInterrupted = 130;
+constexpr int kExitSaved = kExitSuccess;
+constexpr int kExitFailure = kExitOther;
 constexpr Millis kInterruptPollMs = 50;
 constexpr double kContactSeconds = 10.0;
 
@@ -128,9 +126,9 @@ void runRead(const ReadOptions& options) {
     contact.timeoutSeconds = std::max(contact.timeoutSeconds, kContactSeconds);
     ControllerSession session(contact);
     try {
-        session.connect(kExitLost);
+        session.connect();
     } catch (const CommandFailed& failed) {
-        report.outcome = "lost";
+        report.outcome = failed.exitCode() == kExitLost ? "lost" : "failed";
         finish(options, report, failed.exitCode(), failed.what());
     }
     const Identity& identity = session.identity();
@@ -204,9 +202,8 @@ void runRead(const ReadOptions& options) {
 
 void setupRead(CLI::App& app) {
     auto options = std::make_shared<ReadOptions>();
-    CLI::App* command = app.add_subcommand(
-        "read", "Copy data from a controller into a file. Exit code 0 saved, 2 group or item not offered "
-                "or FILE exists, 3 lost contact or silence, 130 interrupted, 1 other errors.");
+    CLI::App* command = app.add_subcommand("read", "Copy data from a controller into a file.");
+    command->footer(kExitCodeHelp);
     addSessionOptions(*command, options->session,
                       "Seconds of silence (no handshake) after which the controller counts as lost");
     command->add_option("--group", options->group,

@@ -171,6 +171,8 @@ private slots:
     void everyFamilyTakesAFile_data();
     void everyFamilyTakesAFile();
     void progressRepaintsStayNearThirtyASecond();
+    void copyWindowCaptionFollowsTheFamily_data();
+    void copyWindowCaptionFollowsTheFamily();
     void refusedFilesKeepNextDisabled();
     void allDataSkipsThePlacePageBothWays();
     void silentControllerEndsWithContactLost();
@@ -341,6 +343,27 @@ void CopyWizardTest::progressRepaintsStayNearThirtyASecond() {
     QVERIFY2(rig.wizard.progressRepaints() <= int(seconds * 31) + 2,
              qPrintable(QString("%1 repaints in %2 s").arg(rig.wizard.progressRepaints()).arg(seconds)));
     QVERIFY(rig.wizard.progressRepaints() > int(seconds * 20));
+}
+
+void CopyWizardTest::copyWindowCaptionFollowsTheFamily_data() {
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("halcyra8") << "halcyra8" << tx(txtDataCopyToDevice); // its window names no device
+    QTest::newRow("dorvik12") << "dorvik12" << tx(txtDataCopyToDevice) + " - Dorvik 12 Controller";
+    QTest::newRow("tobrin") << "tobrin" << tx(txtDataCopyToDevice) + " - Tobrin";
+}
+
+void CopyWizardTest::copyWindowCaptionFollowsTheFamily() {
+    QFETCH(QString, model);
+    QFETCH(QString, caption);
+    Rig rig(model.toStdString() + ",wire=fast");
+    rig.click(rig.writeFile("all.bin", 10, rig.deviceType(), payloadOf(ControllerFamily::Dorvik12, 10, 0)));
+    rig.clickNext();
+    QCOMPARE(rig.wizard.page(), 2);
+    QSignalSpy finished(&rig.wizard, &CopyWizard::copyFinished);
+    rig.clickNext();
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(rig.wizard.transferWindow()->windowTitle(), caption);
 }
 
 void CopyWizardTest::refusedFilesKeepNextDisabled() {

@@ -61,6 +61,7 @@ constexpr UpgradeWindow kHalcyra8Window{
     FirmwarePath::OnePhase,
     3,
     &halcyra8Plan,
+    false, // "Data copy to device" alone
 };
 
 } // namespace

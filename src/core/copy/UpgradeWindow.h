@@ -42,6 +42,9 @@ struct UpgradeWindow {
     // The data copy of `kind`, or an error when the window has no steps for it or the
     // target is out of range.
     Result<TransferPlan> (*dataPlan)(std::uint8_t kind, const CopyTarget& target);
+    // The caption is "Data copy to device", " - " and the device's name; false: the
+    // first part alone.
+    bool titleNamesDevice = true;
 };
 
 inline constexpr Millis kDigi32UPhaseTimeoutMs = 4000;

@@ -7,24 +7,25 @@ namespace ctl {
 
 namespace {
 
-bool paged(ControllerFamily f) {
-    return f == ControllerFamily::Digi32U || f == ControllerFamily::Digi64U || f == ControllerFamily::Qz1;
-}
-
-// The position of byte i of a range: paged memories run on over 264-byte blocks.
+// The position of byte i of a range written from `start`, by the family's memory
+// geometry: paged memories run on over their blocks, whose last bytes have no address
+// of their own and are named by their page and offset.
 std::string whereOf(ControllerFamily family, std::uint32_t start, std::size_t i) {
+    const MemoryGeometry& g = familyLayout(family).geometry;
     char text[64];
-    if (!paged(family)) {
+    if (!g.paged) {
         std::snprintf(text, sizeof text, "address 0x%06zX", start + i);
         return text;
     }
-    const std::size_t offset = (start & 0xFF) + i;
-    const std::size_t block = (start >> 8) + offset / 264;
-    const std::size_t inBlock = offset % 264;
-    if (inBlock < 256) {
-        std::snprintf(text, sizeof text, "address 0x%06zX", block * 256 + inBlock);
+    const std::size_t offset = start % g.blockStep + i;
+    const std::size_t block = start / g.blockStep + offset / g.blockSize;
+    const std::size_t inBlock = offset % g.blockSize;
+    if (inBlock < g.blockStep) {
+        std::snprintf(text, sizeof text, "address 0x%06zX", block * g.blockStep + inBlock);
     } else {
-        std::snprintf(text, sizeof text, "page 0x%zX, offset %zu", block, inBlock);
+        const std::size_t blocksPerPage = g.addressStep / g.blockStep;
+        std::snprintf(text, sizeof text, "page 0x%zX, offset %zu", block / blocksPerPage,
+                      block % blocksPerPage * g.blockSize + inBlock);
     }
     return text;
 }

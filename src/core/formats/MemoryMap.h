@@ -48,6 +48,11 @@ struct MemoryGeometry {
     bool paged = false;
     std::uint32_t pageSize = 0;    // bytes per page as read: 264 or 528
     std::uint32_t addressStep = 0; // address distance of two pages: 256 or 512
+    // The controller's address counter runs through blocks of blockSize bytes at an
+    // address step of blockStep; offsets past blockStep are reached only by reading or
+    // writing on. A 528-byte page is two blocks of 264.
+    std::uint32_t blockSize = 0;
+    std::uint32_t blockStep = 0;
 };
 
 // A whole-area kind: its payload does not depend on an item number.

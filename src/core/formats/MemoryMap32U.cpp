@@ -23,7 +23,7 @@ namespace {
 
 using memory_map::bytes;
 
-constexpr MemoryGeometry kGeometry{true, 264, 256};
+constexpr MemoryGeometry kGeometry{true, 264, 256, 264, 256};
 
 constexpr PayloadPart pages(std::uint32_t first, std::uint32_t last) {
     return memory_map::pages(kGeometry, first, last);

@@ -10,7 +10,7 @@ namespace {
 
 using memory_map::bytes;
 
-constexpr MemoryGeometry kGeometry{true, 528, 512};
+constexpr MemoryGeometry kGeometry{true, 528, 512, 264, 256};
 
 constexpr std::array kAllData = {memory_map::pages(kGeometry, 0x000, 0xDFF)};  // 000000-1BFFFF
 constexpr std::array kAllUnits = {memory_map::pages(kGeometry, 0xA80, 0xDFF)}; // 150000-1BFFFF

@@ -8,7 +8,7 @@
 namespace ctl {
 namespace {
 
-constexpr MemoryGeometry kGeometry{true, 528, 512};
+constexpr MemoryGeometry kGeometry{true, 528, 512, 264, 256};
 
 constexpr std::array kAllData = {memory_map::pages(kGeometry, 0x000, 0x7FF)};
 constexpr std::array kAreas = {AreaPayload{DataKind::AllData, kAllData}};

@@ -534,7 +534,7 @@ void CopyWizard::copyEnded(int outcome) {
 // still answers, so the user may copy again.
 void CopyWizard::verifyCopy() {
     transferWindow_->openTransfer([this] { run_->cancelVerify(); });
-    const std::string title = windowTitle().toStdString() + " - " + Tx(msgVerifyTick);
+    const std::string title = transferTitle() + " - " + Tx(msgVerifyTick);
     run_->startVerify(connection_.identity().gDeviceType, title, *transferWindow_, [this](const CopyRun::Verified& verified) {
         transferWindow_->closeTransferWindow();
         if (verified.cancelled) {
@@ -602,10 +602,18 @@ void CopyWizard::closeConnection(bool sendDisconnect) {
     }
 }
 
+// The caption of the chosen file's copy window: the wizard's, without the device name
+// for a window whose caption carries none.
+std::string CopyWizard::transferTitle() const {
+    const UpgradeWindow* window = chosen_ && chosen_->accepted ? chosen_->accepted->window : nullptr;
+    if (window && !window->titleNamesDevice) return Tx(txtDataCopyToDevice);
+    return windowTitle().toStdString();
+}
+
 void CopyWizard::runInTransferWindow(const std::string& line1, bool reentry, std::function<void(int outcome)> done) {
     transferWindow_->openTransfer({});
     transferWindow_->setCancelVisible(false);
-    transferWindow_->showTransferTexts(windowTitle().toStdString(), line1, Tx(txtPleaseWait));
+    transferWindow_->showTransferTexts(transferTitle(), line1, Tx(txtPleaseWait));
     transferWindow_->setBusy(true);
     const auto progress = [this](std::int64_t total, std::int64_t sent, std::optional<std::int64_t> remaining) {
         TransferProgressState state;

@@ -92,6 +92,7 @@ private:
     struct Chosen;
     // Runs the plan waiting in the chosen state in the transfer window.
     void runInTransferWindow(const std::string& line1, bool reentry, std::function<void(int outcome)> done);
+    std::string transferTitle() const;
     bool skipsPlaces() const;
     QString typeText() const;
 

@@ -241,3 +241,24 @@ TEST(UnitLibraryProfile, TheControllerReceivesTheFilesFieldsAndTheNameSlotItAske
 
 } // namespace
 } // namespace ctl::test
+
+namespace ctl::test {
+namespace {
+
+// Mended: the free-place check's 05 left the controller answering 04 with its section-1
+// check until it was switched off; the disconnect of types 1, 2 and 7 closes the port,
+// which ends that state, so the next contact identifies again.
+TEST(UnitLibraryContact, AfterAFreePlaceCheckAndTheDisconnectTheControllerIdentifiesAgainMend) {
+    UpgradeRig rig("genius");
+    ASSERT_TRUE(rig.identify());
+    ASSERT_EQ(rig.runUnitLibrary(freePlaceCheckPlan(), profileFile("Spot", 1)).outcome, TransferOutcome::Ready);
+    bool closed = false;
+    rig.connection.disconnect([&] { closed = true; });
+    ASSERT_TRUE(rig.scheduler.runUntil([&] { return closed; }, 5 * kSecond));
+    rig.identified.reset();
+    EXPECT_TRUE(rig.identify());
+    EXPECT_EQ(rig.connection.identity().gDeviceType, 1);
+}
+
+} // namespace
+} // namespace ctl::test

@@ -31,8 +31,9 @@ inline std::vector<std::uint8_t> randomBytes(std::size_t n, unsigned seed) {
 inline std::vector<std::uint8_t> dataFile(std::uint8_t kind, std::uint8_t deviceType,
                                           const std::vector<std::uint8_t>& payload) {
     const auto header = encodeDataFileHeader(kind, deviceType, {}, FileDate{2026, 12, 21});
-    std::vector<std::uint8_t> file(header.bytes.begin(), header.bytes.end());
-    file.insert(file.end(), payload.begin(), payload.end());
+    std::vector<std::uint8_t> file(header.bytes.size() + payload.size());
+    std::copy(header.bytes.begin(), header.bytes.end(), file.begin());
+    std::copy(payload.begin(), payload.end(), file.begin() + static_cast<std::ptrdiff_t>(header.bytes.size()));
     return file;
 }
 
