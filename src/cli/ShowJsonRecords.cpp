@@ -71,8 +71,18 @@ std::vector<int> numbers(ObjectFields& o, const std::string& key, std::size_t mi
                                " expected");
     }
     std::vector<int> values;
-    for (std::size_t i = 0; i < list.size(); ++i)
-        values.push_back(ObjectFields::integerValue(list[i], indexed(o.field(key), i + 1), min, max));
+    values.reserve(list.size());
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const json& value = list[i];
+        // The field's name is made only for a value that is refused (a scene has 512).
+        const bool inRange =
+            value.is_number_unsigned()  ? value.get<std::uint64_t>() <= static_cast<std::uint64_t>(max) &&
+                                              static_cast<long long>(value.get<std::uint64_t>()) >= min
+            : value.is_number_integer() ? value.get<long long>() >= min && value.get<long long>() <= max
+                                        : false;
+        values.push_back(inRange ? static_cast<int>(value.get<long long>())
+                                 : ObjectFields::integerValue(value, indexed(o.field(key), i + 1), min, max));
+    }
     return values;
 }
 
