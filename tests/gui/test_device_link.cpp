@@ -180,7 +180,8 @@ void DeviceLinkTest::contactShowsIdentityAndDisconnects() {
     LinkedWindow lw(port.toStdString());
     MainWindow& w = lw.window;
     QTRY_VERIFY_WITH_TIMEOUT(lw.started(), 10000);
-    QCOMPARE(panel(w, 0), " " + port);
+    // A long line name is shortened in the panel and whole in its tooltip.
+    QCOMPARE(w.findChild<QLabel*>("StatusPanel0")->toolTip(), port);
     QSignalSpy identified(lw.link.get(), &MainWindowLink::identified);
 
     // The dialog opens in its polling state.
@@ -293,6 +294,11 @@ void DeviceLinkTest::portThatCannotBeOpenedShowsItsErrorInTheDialog_data() {
     QTest::newRow("missing device, German")
         << "/dev/does-not-exist" << "Deutsch" << "Die serielle Schnittstelle /dev/does-not-exist existiert nicht";
     QTest::newRow("unknown name, Hungarian") << "no-such-line" << "Magyar" << QString::fromUtf8("Ismeretlen portnév");
+    // A missing port points to the program's own port dialog.
+    QTest::newRow("missing device, the advice") << "/dev/does-not-exist" << "English"
+                                                << QString::fromUtf8("Choose the port in Setup › Contact...");
+    QTest::newRow("missing device, the advice in German")
+        << "/dev/does-not-exist" << "Deutsch" << QString::fromUtf8("unter Einstellung › Kontakt... aus");
 }
 
 void DeviceLinkTest::portThatCannotBeOpenedShowsItsErrorInTheDialog() {
@@ -314,6 +320,7 @@ void DeviceLinkTest::portThatCannotBeOpenedShowsItsErrorInTheDialog() {
         QCOMPARE(colour(*dialog, "lSzov2"), QColor(Qt::red));
         QVERIFY(dialog->findChild<QLabel*>("lDetail")->isVisible());
         QVERIFY2(text(*dialog, "lDetail").contains(cause), qPrintable(text(*dialog, "lDetail")));
+        QVERIFY2(!text(*dialog, "lDetail").contains("controller-cli"), qPrintable(text(*dialog, "lDetail")));
         QCOMPARE(button(*dialog, "btnMegsem")->text(), tx(txtClose));
         QVERIFY(dialog->cursor().shape() != Qt::WaitCursor);
         QVERIFY(!dialog->findChild<QWidget*>("sLineGomboc")->isVisible());
