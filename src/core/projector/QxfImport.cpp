@@ -64,13 +64,6 @@ bool equalsNoCase(std::string_view a, std::string_view b) {
            });
 }
 
-bool containsNoCase(std::string_view text, std::string_view word) {
-    if (word.size() > text.size()) return false;
-    for (std::size_t i = 0; i + word.size() <= text.size(); ++i)
-        if (equalsNoCase(text.substr(i, word.size()), word)) return true;
-    return false;
-}
-
 std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 Result<QxfFixture> parseFixture(std::span<const std::uint8_t> bytes, std::string_view fileName) {
