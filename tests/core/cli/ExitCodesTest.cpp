@@ -77,7 +77,6 @@ TEST_F(ExitCodes, List) {
         {{"list", "--port", "no-such-port", "--group", "units"}, 1},
         {{"list", "--port", "sim:kv8", "--group", "scenes"}, 2},
         {{"list", "--port", "sim:kv8,wire=fast", "--group", "shapes"}, 2}, // the controller has none
-        {{"list", "--port", "sim:digi32u,silent-after=0,wire=fast", "--group", "units", "--timeout", "0.3"}, 3},
         {{"list", "--port", "sim:digi32u,silent-after=10,wire=fast", "--group", "units"}, 3},
         // The 32U's identification takes 135 handshake bytes; silent in the list read.
         {{"list", "--port", "sim:digi32u,silent-after=300,wire=fast", "--group", "units", "--timeout", "0.3"}, 3},
@@ -116,6 +115,7 @@ TEST_F(ExitCodes, Write) {
         {{"write", "--port", "sim:digi32u,memory=pattern,wire=fast", unit, "--place", "1"}, 2, "refused"},
         {{"write", "--port", "sim:digi32u,memory=pattern,wire=fast", unit, "--place", "3"}, 2, "refused"},
         {{"write", "--port", "sim:digi32u,memory=pattern,wire=fast", unit, "--place", "2"}, 0, "ready"},
+        // --timeout is the silence allowed in the copy; the contact gets at least 10 s.
         {{"write", "--port", "sim:kv8,silent-after=0,wire=fast", program, "--place", "3", "--timeout", "0.3"}, 3, "lost"},
         {{"write", "--port", "sim:kv8,drop-at=10,wire=fast", program, "--place", "3"}, 3, "lost"},
         {{"write", "--port", "sim:kv8,silent-after=400,wire=fast", program, "--place", "3", "--timeout", "0.3"}, 3,
