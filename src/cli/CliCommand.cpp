@@ -32,6 +32,10 @@ int runCli(int argc, char** argv) {
     CLI::App app{"Controller command-line tool: contact, identify and transfer data with "
                  "lighting controllers, and inspect or convert their files.",
                  "controller-cli"};
+    // Options begin with "-" on every system: a Windows build would otherwise take an
+    // argument beginning with "/" (an absolute path such as /abs/f.bin) for an option.
+    // Set before the subcommands are added, which take it over.
+    app.allow_windows_style_options(false);
     app.set_version_flag("--version", std::string("controller-cli v.") + CONTROLLER_VERSION + ".");
     app.require_subcommand(0, 1);
 

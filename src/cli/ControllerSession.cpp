@@ -24,7 +24,7 @@ std::unique_ptr<Port> createNamedPort(const std::string& name, Scheduler& loop, 
 LineTrace* startTrace(const SessionOptions& options, Scheduler& loop) {
     TraceStart start;
     start.port = options.port;
-    start.timeoutMs = static_cast<std::int64_t>(options.timeoutSeconds * 1000);
+    start.timeoutMs = static_cast<std::int64_t>(options.silenceSeconds.value_or(options.timeoutSeconds) * 1000);
     return startCommandTrace(options.trace, loop, start);
 }
 
@@ -61,6 +61,7 @@ void addSessionOptions(CLI::App& command, SessionOptions& options, const std::st
 }
 
 SessionOptions withContactTime(SessionOptions options) {
+    options.silenceSeconds = options.timeoutSeconds;
     options.timeoutSeconds = std::max(options.timeoutSeconds, kLeastContactSeconds);
     return options;
 }
@@ -70,10 +71,42 @@ std::chrono::microseconds toMicros(double seconds) {
 }
 
 ControllerSession::ControllerSession(const SessionOptions& options)
-    : options_(options), trace_(startTrace(options, loop_)), port_(createNamedPort(options.port, loop_, trace_)),
+    : options_(options), stopWatcher_([this] { loop_.post([this] { stopSignalled(); }); }),
+      trace_(startTrace(options, loop_)), port_(createNamedPort(options.port, loop_, trace_)),
       link_(loop_, port_.get()), views_(std::make_unique<Views>()), connection_(link_, *views_) {
     link_.gBaudRate = options.baud;
     link_.trace().attach(trace_);
+}
+
+void ControllerSession::stopSignalled() {
+    if (stopRequested_) { // asked again: no more waiting for the controller
+        link_.LinkDropRts();
+        link_.LinkClose();
+        return;
+    }
+    stopRequested_ = true;
+    if (stopAction_) stopAction_();
+}
+
+void ControllerSession::runUntil(const std::function<bool()>& done) {
+    // The jobs' watchdogs end every job; the limit only keeps the call finite.
+    loop_.runUntil([&] { return stopRequested_ || done(); }, std::chrono::hours(24 * 365));
+}
+
+std::string ControllerSession::endAfterStop() {
+    stopAction_ = nullptr;
+    if (connection_.contactRunning()) { // no controller has answered yet
+        connection_.abortContact();
+        link_.LinkDropRts();
+        link_.LinkClose();
+        return "The contact attempt was given up.";
+    }
+    bool closed = !connection_.canDisconnect();
+    if (!closed) connection_.disconnect([&] { closed = true; });
+    loop_.runUntil([&] { return closed; }, kStopGrace);
+    link_.LinkDropRts();
+    link_.LinkClose();
+    return closed ? "The contact was ended." : "The controller did not confirm the end of the contact; the port was closed.";
 }
 
 ControllerSession::~ControllerSession() {
@@ -89,9 +122,10 @@ void ControllerSession::connect() {
     if (auto started = connection_.startContact(*views_); !started) {
         throw CommandFailed("Cannot open " + options_.port + ": " + started.error().message, kExitOther);
     }
-    loop_.runUntil([&] { return identified.has_value() || views_->failure.has_value(); },
+    loop_.runUntil([&] { return identified.has_value() || views_->failure.has_value() || stopRequested_; },
                    toMicros(options_.timeoutSeconds));
     connection_.setIdentifiedHandler({});
+    if (stopRequested_ && !identified) throwInterrupted("the controller was not identified");
     if (!identified) {
         const bool polling = connection_.contactRunning();
         connection_.abortContact(); // closes the port if the contact is still sought
@@ -112,10 +146,16 @@ void ControllerSession::connect() {
     if (!identified->ok()) throw CommandFailed(identified->error().message, kExitLost);
 }
 
+void ControllerSession::throwInterrupted(const std::string& what) {
+    const std::string ended = endAfterStop();
+    throw CommandFailed("Interrupted; " + what + ". " + ended, kExitInterrupted);
+}
+
 void ControllerSession::disconnect() {
     bool closed = !connection_.canDisconnect();
     if (!closed) connection_.disconnect([&] { closed = true; });
-    loop_.runUntil([&] { return closed; }, kDisconnectGrace);
+    loop_.runUntil([&] { return closed || stopRequested_; }, kDisconnectGrace);
+    if (!closed && stopRequested_) loop_.runUntil([&] { return closed; }, kStopGrace);
     link_.LinkClose();
 }
 

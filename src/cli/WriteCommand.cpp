@@ -5,7 +5,8 @@
 // wizard does: contact and identification, the acceptance test, the place rules, the
 // copy with its progress, then the disconnect (none after the restart into the loader).
 // Exit codes (ExitCodes.h): 0 "Data copy ready!", 1 other errors, 2 file or option
-// refused, 3 lost contact, 4 a new contact is needed, 5 verify found a difference. With
+// refused, 3 lost contact, 4 a new contact is needed, 5 verify found a difference, 130
+// on Ctrl-C, SIGTERM or SIGHUP (the job is cancelled and the contact ended). With
 // --json every end, a refusal before contact too, prints one object: its "outcome",
 // and a "reason" when it is not "ready".
 #include "cli/CliCommand.h"
@@ -28,10 +29,10 @@
 #include "core/formats/DataKind.h"
 #include "core/formats/FileIo.h"
 #include "core/copy/CopyPlan.h"
-#include "core/copy/InformationReads.h"
+#include "core/copy/PlaceLists.h"
 #include "core/copy/ReadOperation.h"
 #include "core/copy/TransferEngine.h"
-#include "core/copy/UnitLibraryDownload.h"
+#include "core/families/UnitLibrary.h"
 #include "core/copy/WriteVerify.h"
 
 namespace ctl::cli {
@@ -49,12 +50,6 @@ struct WriteOptions {
     bool json = false;
     bool force = false;
 };
-
-// The one-item kinds whose target is an element number (32U and 64U families).
-bool takesElement(const UpgradeWindow& w, std::uint8_t kind) {
-    const bool digi = w.family == ControllerFamily::Digi32U || w.family == ControllerFamily::Digi64U;
-    return digi && isSingleItemKind(kind) && kind != kindCode(DataKind::OneUnit);
-}
 
 // The "outcome" of the --json object for an exit code.
 const char* outcomeOf(int code) {
@@ -79,7 +74,7 @@ public:
         try {
             execute();
         } catch (const CommandFailed& failed) {
-            if (o_.json && !reported_) report(failed.exitCode(), failed.what(), 0);
+            if (o_.json && !reported_) report(failed.exitCode(), failed.what(), sentBeforeStop_);
             throw;
         }
     }
@@ -105,26 +100,17 @@ private:
         if (!accepted) refuseConnected(accepted.error().message);
         accepted_ = *accepted;
         kindKnown_ = true;
-        Result<CopyPlan> planned = makeError("");
-        if (accepted_.window == nullptr) { // the unit-library download window
-            if (accepted_.kind == kindCode(DataKind::ClassicProjector)) {
-                planned = CopyPlan{profileDownloadPlan(file_, checkFreePlace()), false};
-            } else {
-                auto image = readUnitFirmwareImage(file_);
-                if (!image) refuseConnected(image.error().message);
-                planned = CopyPlan{unitFirmwarePlan(*image), false};
-            }
-        } else {
-            target_ = chooseTarget();
-            planned = planCopy(accepted_, file_, session_->identity(), target_, o_.session.baud);
-        }
+        target_ = chooseTarget();
+        Result<CopyPlan> planned = planCopy(accepted_, file_, session_->identity(), target_, o_.session.baud);
         if (!planned) refuseConnected(planned.error().message);
+        const Family* connected = familyOfController(session_->identity().gDeviceType);
         if (o_.verify && isFirmwareKind(accepted_.kind)) {
             verifySkipped_ = "a firmware image is not read back";
-        } else if (o_.verify && readFamilyOfDeviceType(session_->identity().gDeviceType) == nullptr) {
+        } else if (o_.verify && (!connected || !connected->read)) {
             verifySkipped_ = "the unit-library controllers have no command to read their library back";
         }
         verifying_ = o_.verify && !verifySkipped_;
+        copying_ = true;
         const TransferResult result = runJob(std::move(planned->plan), planned->reentry, true, verifying_);
         if (result.outcome == TransferOutcome::Ready && verifying_) verify();
         finish(result, planned->reentry);
@@ -160,8 +146,7 @@ private:
 
     TransferResult runJob(TransferPlan plan, bool reentry, bool showProgress, bool recordWrites = false) {
         engine_.reset(); // its destructor clears the handlers of the same flags
-        engine_ = accepted_.window ? std::make_unique<TransferEngine>(session_->link(), *accepted_.window)
-                                   : std::make_unique<TransferEngine>(session_->link(), unitLibraryFlags());
+        engine_ = std::make_unique<TransferEngine>(session_->link(), *accepted_.route.window);
         engine_->setRecordWrites(recordWrites);
         std::optional<TransferResult> result;
         ProgressBar bar(showProgress && !o_.json && isatty(STDERR_FILENO) == 1);
@@ -172,20 +157,37 @@ private:
         } else {
             engine_->run(std::move(plan), file_, timeouts, &bar, done);
         }
-        // The engine's watchdog ends every job; the loop only needs to run until then.
-        while (!result) session_->loop().runUntil([&] { return result.has_value(); }, std::chrono::seconds(60));
+        // The engine's watchdog ends every job; a stop cancels it.
+        session_->setStopAction([this] { engine_->cancel(); });
+        session_->runUntil([&] { return result.has_value(); });
+        session_->setStopAction({});
+        if (session_->stopRequested() && (!result || result->outcome != TransferOutcome::Ready)) {
+            interrupted(copying_ ? "the copy into the controller is incomplete" : "nothing was copied",
+                        result ? result->sent : 0);
+        }
         return *result;
     }
 
+    // After a stop: the contact is ended and the command exits 130 (run() reports it).
+    [[noreturn]] void interrupted(const std::string& what, std::int64_t sent) {
+        sentBeforeStop_ = sent;
+        session_->throwInterrupted(what);
+    }
+
     CopyTarget chooseTarget() {
-        const UpgradeWindow& w = *accepted_.window;
         const std::uint8_t kind = accepted_.kind;
+        const PlaceList places = placeListFor(*accepted_.route.window, kind);
         CopyTarget target;
+        if (places == PlaceList::FreePlaceCheck) { // the unit library checks room and name itself
+            if (o_.place || o_.freePlace || o_.element) refuseConnected("A file of kind " + std::to_string(kind) + " has no place to choose.");
+            target.nameSlot = checkFreePlace();
+            return target;
+        }
         if (!accepted_.needsPlace) {
             if (o_.place || o_.freePlace || o_.element) refuseConnected("A file of kind " + std::to_string(kind) + " has no place to choose.");
             return target;
         }
-        if (takesElement(w, kind)) {
+        if (places == PlaceList::Items) {
             if (!o_.element) refuseConnected("A one-item file for this controller needs --element N (1 to 32).");
             if (o_.place || o_.freePlace) refuseConnected("Items of this controller are placed with --element, not --place.");
             target.element = *o_.element;
@@ -198,9 +200,10 @@ private:
             return target;
         }
         if (!o_.place && !o_.freePlace) refuseConnected("A one-unit file needs --place N or --free-place.");
-        auto units = readUnitList(w);
+        const Family& family = *accepted_.route.family;
+        auto units = readUnitList(family);
         if (o_.freePlace) {
-            const auto slot = freeUnitSlot(units, w.family);
+            const auto slot = freeUnitSlot(units, family);
             if (!slot) refuseConnected("The controller has no free unit slot.");
             target.place = *slot;
         } else {
@@ -236,18 +239,18 @@ private:
         return answer.nameSlot;
     }
 
-    std::vector<UnitSlotEntry> readUnitList(const UpgradeWindow& w) {
-        const TransferResult r = runJob(unitNamesPlan(w.family), false, false);
+    std::vector<UnitSlotEntry> readUnitList(const Family& family) {
+        const TransferResult r = runJob(family.units->namesPlan(), false, false);
         if (r.outcome != TransferOutcome::Ready) {
             session_->link().LinkClose();
             throw CommandFailed("Contact lost while reading the place list: " + r.detail, kExitLost);
         }
-        return decodeUnitList(engine_->buffer(), w.family);
+        return decodeUnitList(engine_->buffer(), family);
     }
 
     // Reads back what the copy wrote and compares; a difference fails the copy.
     void verify() {
-        const ReadFamily& family = *readFamilyOfDeviceType(session_->identity().gDeviceType);
+        const Family& family = *familyOfController(session_->identity().gDeviceType);
         const auto& ranges = engine_->writtenRanges();
         if (ranges.empty()) { // a sort may have moved everything written: nothing to compare
             verifying_ = false;
@@ -258,13 +261,18 @@ private:
         read.setSilenceTimeout(static_cast<Millis>(o_.session.timeoutSeconds * 1000.0));
         ProgressBar bar(!o_.json && isatty(STDERR_FILENO) == 1);
         std::optional<ReadOutcome> outcome;
-        read.start(family, verifyReadJob(family, ranges), "Verify", bar, [&](const ReadOutcome& r) { outcome = r; });
-        while (!outcome) session_->loop().runUntil([&] { return outcome.has_value(); }, std::chrono::seconds(60));
+        read.start(*family.read, verifyReadJob(*family.read, ranges), "Verify", bar, [&](const ReadOutcome& r) { outcome = r; });
+        session_->setStopAction([&read] { read.cancel(); });
+        session_->runUntil([&] { return outcome.has_value(); });
+        session_->setStopAction({});
+        if (session_->stopRequested() && (!outcome || !outcome->completed())) {
+            interrupted("the copy into the controller is complete, its verify is not", engine_->sent());
+        }
         if (!outcome->completed()) {
             verifyLost_ = outcome->detail.empty() ? "the read-back did not complete" : outcome->detail;
             return;
         }
-        difference_ = firstDifference(family.family, ranges, read.fileBytes());
+        difference_ = firstDifference(family.memory.geometry, ranges, read.fileBytes());
     }
 
     void finish(const TransferResult& r, bool reentry) {
@@ -326,6 +334,8 @@ private:
     AcceptedFile accepted_;
     CopyTarget target_;
     bool verifying_ = false;
+    bool copying_ = false;          // the copy itself has started (not only the questions before it)
+    std::int64_t sentBeforeStop_ = 0; // bytes the copy sent before a stop ended it
     std::optional<std::string> verifyLost_;
     std::optional<VerifyDifference> difference_;
     std::optional<bool> verified_;

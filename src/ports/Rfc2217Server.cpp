@@ -61,6 +61,9 @@ struct Rfc2217Server::Session final : sim::HostEndListener {
     }
     void onCtsChanged(bool level) override {
         if (trace) trace->cts(level);
+        sendModemState(level);
+    }
+    void sendModemState(bool level) {
         toClient.clear();
         r::appendSubnegotiation(toClient, r::kServerReply + r::kNotifyModemstate,
                                 static_cast<std::uint8_t>((level ? r::kModemCts : 0) | r::kModemDeltaCts));
@@ -107,7 +110,7 @@ struct Rfc2217Server::Session final : sim::HostEndListener {
                 }
                 lineOpen = a.value != 0;
                 break;
-            case LineAction::Kind::ReportModemState: onCtsChanged(simulator.cts()); break;
+            case LineAction::Kind::ReportModemState: sendModemState(simulator.cts()); break;
             }
         }
     }

@@ -111,6 +111,12 @@ inline QString tooLargeForSmallScreen(const QWidget& window) {
         .arg(least.height());
 }
 
+// The same as a list to add to cutTexts(): one entry, or none when the window fits.
+inline QStringList tooLargeForSmallScreenList(const QWidget& window) {
+    const QString tooLarge = tooLargeForSmallScreen(window);
+    return tooLarge.isEmpty() ? QStringList() : QStringList(tooLarge);
+}
+
 // Saves a picture of the window to CONTROLLER_SCREENSHOTS/<name>, when that is set.
 inline void saveScreenshotIfAsked(QWidget& window, const QString& name) {
     const QString folder = qEnvironmentVariable("CONTROLLER_SCREENSHOTS");

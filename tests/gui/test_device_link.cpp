@@ -20,6 +20,7 @@
 #include "ModalDriver.h"
 #include "core/app/Texts.h"
 #include "core/link/DeviceTypes.h"
+#include "core/trace/TracingPort.h"
 #include "gui/app/MainWindow.h"
 #include "gui/link/ContactDialog.h"
 #include "gui/link/DisconnectDialog.h"
@@ -53,8 +54,11 @@ QColor colour(const QWidget& w, const char* label) {
 QPushButton* button(const QWidget& w, const char* name) { return w.findChild<QPushButton*>(name); }
 
 // The controller at the other end of a simulated line.
+// The GUI records every contact into its line log, so the port may be wrapped.
 sim::ControllerSimulator& controllerOf(const MainWindowLink& link) {
-    return dynamic_cast<SimulatedPort&>(*link.port()).simulator();
+    Port* port = link.port();
+    if (auto* traced = dynamic_cast<TracingPort*>(port)) port = &traced->inner();
+    return dynamic_cast<SimulatedPort&>(*port).simulator();
 }
 
 // The bytes the program sent to the controller since the trace was started.
@@ -180,7 +184,8 @@ void DeviceLinkTest::contactShowsIdentityAndDisconnects() {
     LinkedWindow lw(port.toStdString());
     MainWindow& w = lw.window;
     QTRY_VERIFY_WITH_TIMEOUT(lw.started(), 10000);
-    QCOMPARE(panel(w, 0), " " + port);
+    // A long line name is shortened in the panel and whole in its tooltip.
+    QCOMPARE(w.findChild<QLabel*>("StatusPanel0")->toolTip(), port);
     QSignalSpy identified(lw.link.get(), &MainWindowLink::identified);
 
     // The dialog opens in its polling state.
@@ -293,6 +298,11 @@ void DeviceLinkTest::portThatCannotBeOpenedShowsItsErrorInTheDialog_data() {
     QTest::newRow("missing device, German")
         << "/dev/does-not-exist" << "Deutsch" << "Die serielle Schnittstelle /dev/does-not-exist existiert nicht";
     QTest::newRow("unknown name, Hungarian") << "no-such-line" << "Magyar" << QString::fromUtf8("Ismeretlen portnév");
+    // A missing port points to the program's own port dialog.
+    QTest::newRow("missing device, the advice") << "/dev/does-not-exist" << "English"
+                                                << QString::fromUtf8("Choose the port in Setup › Contact...");
+    QTest::newRow("missing device, the advice in German")
+        << "/dev/does-not-exist" << "Deutsch" << QString::fromUtf8("unter Einstellung › Kontakt... aus");
 }
 
 void DeviceLinkTest::portThatCannotBeOpenedShowsItsErrorInTheDialog() {
@@ -314,6 +324,7 @@ void DeviceLinkTest::portThatCannotBeOpenedShowsItsErrorInTheDialog() {
         QCOMPARE(colour(*dialog, "lSzov2"), QColor(Qt::red));
         QVERIFY(dialog->findChild<QLabel*>("lDetail")->isVisible());
         QVERIFY2(text(*dialog, "lDetail").contains(cause), qPrintable(text(*dialog, "lDetail")));
+        QVERIFY2(!text(*dialog, "lDetail").contains("controller-cli"), qPrintable(text(*dialog, "lDetail")));
         QCOMPARE(button(*dialog, "btnMegsem")->text(), tx(txtClose));
         QVERIFY(dialog->cursor().shape() != Qt::WaitCursor);
         QVERIFY(!dialog->findChild<QWidget*>("sLineGomboc")->isVisible());

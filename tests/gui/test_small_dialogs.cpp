@@ -36,7 +36,7 @@ private slots:
     void portDialogShowsNearestEntries_data();
     void portDialogShowsNearestEntries();
     void lineLogDialogHandsBackTheChoice();
-    void languageDialogNeedsAChoiceAndCannotBeClosed();
+    void languageDialogClosesOnlyWithAChoiceOrNone();
 };
 
 void SmallDialogsTest::deviceInformationListsTwoDevices() {
@@ -221,7 +221,7 @@ void SmallDialogsTest::lineLogDialogHandsBackTheChoice() {
     QVERIFY(!dialog.ask({LineLogMode::OnFailure, "x"}).has_value());
 }
 
-void SmallDialogsTest::languageDialogNeedsAChoiceAndCannotBeClosed() {
+void SmallDialogsTest::languageDialogClosesOnlyWithAChoiceOrNone() {
     LanguageDialog dialog;
     QVERIFY(!(dialog.windowFlags() & Qt::WindowCloseButtonHint));
     ModalDriver driver;
@@ -229,12 +229,22 @@ void SmallDialogsTest::languageDialogNeedsAChoiceAndCannotBeClosed() {
     driver.then([&](QDialog* d) {
         auto* list = d->findChild<QListWidget*>("lbNyelvek");
         for (int i = 0; i < list->count(); ++i) entries << list->item(i)->text();
-        QTest::keyClick(d, Qt::Key_Escape); // no way out without a choice
-        QVERIFY(d->isVisible());
         chooseLanguageRow(1)(d);
     });
     QCOMPARE(dialog.choose(), std::optional<Language>(Language::Dutch));
     QCOMPARE(entries, QStringList({"Deutsch (D)", "Dutch (NL)", "English (GB)", "French (FR)", "Magyar (HU)", "", ""}));
+
+    // A close box a window manager draws anyway, and Escape, choose nothing, even after
+    // a click on an entry.
+    driver.then([](QDialog* d) {
+        auto* list = d->findChild<QListWidget*>("lbNyelvek");
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(4)).center());
+        QVERIFY(d->close());
+    });
+    QCOMPARE(dialog.choose(), std::optional<Language>());
+    QVERIFY(!dialog.isVisible());
+    driver.then([](QDialog* d) { QTest::keyClick(d, Qt::Key_Escape); });
+    QCOMPARE(dialog.choose(), std::optional<Language>());
 
     // Shown again, it starts without a choice; an empty entry chooses nothing.
     driver.then(chooseLanguageRow(6));

@@ -1,9 +1,11 @@
 // The strings of the tool's own messages, one row per MessageText entry in enum order.
 // Each row is written Hungarian, English, German, Dutch; the French column holds the
-// English string (no French translation exists for these messages), except for the
-// line log's window texts (row5), which are written in all five languages.
+// English string (no French translation exists for these messages), except in the rows
+// written with all five (row5): the texts a window shows of its own, such as the line
+// log's and the reasons the copy wizard gives for a refused file.
 #include "core/common/MessageTexts.h"
 
+#include <atomic>
 #include <iterator>
 
 namespace ctl {
@@ -38,24 +40,18 @@ constexpr TextEntry kEntries[] = {
         "Onbekende poortnaam '%1': gebruik COM1 tot COM256, rfc2217://host:poort of sim:<model> (bijv. "
         "sim:digi32u)"),
     row("%1 port: %2", "Port %1: %2", "Port %1: %2", "Poort %1: %2"),
-    row("A(z) %1 soros port nem létezik (be van dugva az átalakító? A `controller-cli ports` parancs "
-        "kiírja a meglévő portokat)",
-        "The serial port %1 does not exist (is the adapter plugged in? `controller-cli ports` lists the "
-        "ports present)",
-        "Die serielle Schnittstelle %1 existiert nicht (ist der Adapter eingesteckt? `controller-cli "
-        "ports` listet die vorhandenen Schnittstellen auf)",
-        "De seriële poort %1 bestaat niet (is de adapter aangesloten? `controller-cli ports` toont de "
-        "aanwezige poorten)"),
+    row("A(z) %1 soros port nem létezik (be van dugva az átalakító?). %2",
+        "The serial port %1 does not exist (is the adapter plugged in?). %2",
+        "Die serielle Schnittstelle %1 existiert nicht (ist der Adapter eingesteckt?). %2",
+        "De seriële poort %1 bestaat niet (is de adapter aangesloten?). %2"),
     row("A(z) %1 soros port nem létezik (be van dugva az átalakító? Az Eszközkezelő „Portok (COM és LPT)” "
-        "csoportja mutatja az átalakító COM-számát; a `controller-cli ports` parancs kiírja a meglévő "
-        "portokat)",
+        "csoportja mutatja az átalakító COM-számát). %2",
         "The serial port %1 does not exist (is the adapter plugged in? Device Manager shows the adapter's COM "
-        "number under Ports (COM & LPT); `controller-cli ports` lists the ports present)",
+        "number under Ports (COM & LPT)). %2",
         "Die serielle Schnittstelle %1 existiert nicht (ist der Adapter eingesteckt? Der Geräte-Manager "
-        "zeigt die COM-Nummer des Adapters unter Anschlüsse (COM & LPT); `controller-cli ports` listet die "
-        "vorhandenen Schnittstellen auf)",
+        "zeigt die COM-Nummer des Adapters unter Anschlüsse (COM & LPT)). %2",
         "De seriële poort %1 bestaat niet (is de adapter aangesloten? Apparaatbeheer toont het COM-nummer "
-        "van de adapter onder Poorten (COM & LPT); `controller-cli ports` toont de aanwezige poorten)"),
+        "van de adapter onder Poorten (COM & LPT)). %2"),
     row("Nincs jogosultság a(z) %1 megnyitásához: vegye fel a felhasználót a dialout csoportba (sudo "
         "usermod -aG dialout $USER), majd jelentkezzen ki és be újra",
         "No permission to open %1: add your user to the dialout group (sudo usermod -aG dialout $USER), "
@@ -114,6 +110,13 @@ constexpr TextEntry kEntries[] = {
         "De verbinding op %1 is verbroken: %2."),
     row("a vezérlő vonala megszakadt", "the line to the controller was dropped",
         "die Leitung zum Controller wurde unterbrochen", "de lijn naar de controller werd onderbroken"),
+    row("A `controller-cli ports` parancs kiírja a meglévő portokat.", "`controller-cli ports` lists the ports present.",
+        "`controller-cli ports` listet die vorhandenen Schnittstellen auf.",
+        "`controller-cli ports` toont de aanwezige poorten."),
+    row("A portot a Beállítás › Kapcsolat... menüpontban választhatja ki.",
+        "Choose the port in Setup › Contact...",
+        "Die Schnittstelle wählen Sie unter Einstellung › Kontakt... aus.",
+        "Kies de poort in Setup › Contact..."),
 
     // Network serial servers (RFC 2217)
     row("A(z) %1 gép nem található: %2", "Cannot find the host %1: %2", "Der Host %1 wurde nicht gefunden: %2",
@@ -311,6 +314,142 @@ constexpr TextEntry kEntries[] = {
         "die %1-Datei endet hier; der Aufbau braucht %2 Bytes",
         "het %1-bestand eindigt hier; de indeling heeft %2 bytes nodig"),
 
+    // Files the copy into a controller refuses
+    row5("„%1” nem másolható: %2", "\"%1\" cannot be copied: %2", "„%1“ kann nicht kopiert werden: %2",
+         "« %1 » ne peut pas être copié : %2", "„%1” kan niet gekopieerd worden: %2"),
+    row5("a neve nem „bin” vagy „BIN” végződésű.", "its name does not end in \"bin\" or \"BIN\".",
+         "sein Name endet nicht auf „bin“ oder „BIN“.", "son nom ne se termine pas par « bin » ou « BIN ».",
+         "de naam eindigt niet op „bin” of „BIN”."),
+    row5("a neve „%1” végződésű, de csak a „bin” és a „BIN” végződést fogadja el a program; nevezze át "
+         "így: „%2”.",
+         "its name ends in \"%1\", and only \"bin\" and \"BIN\" are taken; rename it \"%2\".",
+         "sein Name endet auf „%1“, angenommen werden aber nur „bin“ und „BIN“; benennen Sie die Datei in "
+         "„%2“ um.",
+         "son nom se termine par « %1 », mais seuls « bin » et « BIN » sont acceptés ; renommez-le en « %2 ».",
+         "de naam eindigt op „%1”, maar alleen „bin” en „BIN” worden aanvaard; hernoem het bestand naar „%2”."),
+    row5("nagyobb minden fájlnál, amelyet ez a program másol (legfeljebb %1 MiB).",
+         "it is larger than any file this tool copies (at most %1 MiB).",
+         "sie ist größer als jede Datei, die dieses Programm kopiert (höchstens %1 MiB).",
+         "il est plus grand que tout fichier que ce programme copie (%1 Mio au plus).",
+         "het is groter dan elk bestand dat dit programma kopieert (hoogstens %1 MiB)."),
+    row5("nem a program fájljainak azonosítójával kezdődik.", "it does not begin with the signature of this tool's files.",
+         "sie beginnt nicht mit der Kennung der Dateien dieses Programms.",
+         "il ne commence pas par la signature des fichiers de ce programme.",
+         "het begint niet met de handtekening van de bestanden van dit programma."),
+    row5("rövidebb a fejlécénél.", "it is shorter than its header.", "sie ist kürzer als ihr Kopf.",
+         "il est plus court que son en-tête.", "het is korter dan zijn kop."),
+    row5("egy 64U-családba tartozó vezérlő összes adatát tartalmazó fájl felülírná a QZ1 0x100000 címtől tárolt "
+         "szoftverét.",
+         "an all-data file of a 64U-family controller would overwrite the firmware that a QZ1 keeps from address "
+         "0x100000.",
+         "eine Datei mit allen Daten eines Controllers der 64U-Familie würde die Firmware überschreiben, die ein "
+         "QZ1 ab Adresse 0x100000 hält.",
+         "un fichier de toutes les données d'un contrôleur de la famille 64U écraserait le micrologiciel qu'un QZ1 "
+         "garde à partir de l'adresse 0x100000.",
+         "een bestand met alle data van een controller van de 64U-familie zou de firmware overschrijven die een "
+         "QZ1 vanaf adres 0x100000 bewaart."),
+    row5("a(z) %1 eszköztípusú, %2 fajtájú fájl nem illik a csatlakoztatott vezérlőhöz (%3 eszköztípus).",
+         "a file of device type %1 and kind %2 does not suit the connected controller (device type %3).",
+         "eine Datei des Gerätetyps %1 und der Art %2 passt nicht zum verbundenen Controller (Gerätetyp %3).",
+         "un fichier du type d'appareil %1 et de la sorte %2 ne convient pas au contrôleur connecté (type "
+         "d'appareil %3).",
+         "een bestand van apparaattype %1 en soort %2 past niet bij de verbonden controller (apparaattype %3)."),
+    row5("egyik másolóablak sem fogad %1 eszköztípusú fájlt.", "no copy window takes files of device type %1.",
+         "kein Kopierfenster nimmt Dateien des Gerätetyps %1 an.",
+         "aucune fenêtre de copie n'accepte les fichiers du type d'appareil %1.",
+         "geen kopieervenster neemt bestanden van apparaattype %1 aan."),
+    row5("a(z) %1 másolásnak nincs szoftverfrissítési útja a(z) %2 fajtájú képfájlokhoz.",
+         "the %1 copy has no firmware path for kind %2 images.",
+         "die Kopie für %1 hat keinen Firmware-Weg für Abbilder der Art %2.",
+         "la copie %1 n'a pas de chemin de micrologiciel pour les images de sorte %2.",
+         "de kopie voor %1 heeft geen firmwareweg voor images van soort %2."),
+    row5("a(z) %1 eszköztípusú, %2 fajtájú fájlnak nincs adatfelépítése ezen a vezérlőn.",
+         "a file of device type %1 and kind %2 has no payload layout on this controller.",
+         "eine Datei des Gerätetyps %1 und der Art %2 hat auf diesem Controller keinen Datenaufbau.",
+         "un fichier du type d'appareil %1 et de la sorte %2 n'a pas de disposition de données sur ce "
+         "contrôleur.",
+         "een bestand van apparaattype %1 en soort %2 heeft op deze controller geen gegevensindeling."),
+    row5("a mérete %1 bájt; egy %2 fajtájú fájl pontosan %3 bájtos (320 + %4).",
+         "its size is %1 bytes; a kind-%2 file holds exactly %3 (320 + %4).",
+         "sie ist %1 Bytes groß; eine Datei der Art %2 hat genau %3 (320 + %4).",
+         "sa taille est de %1 octets ; un fichier de sorte %2 en a exactement %3 (320 + %4).",
+         "het is %1 bytes groot; een bestand van soort %2 heeft er precies %3 (320 + %4)."),
+    row5("A(z) %1 másolásnak nincsenek lépései a(z) %2 fajtájú fájlokhoz; ez a fájl nem másolható a "
+         "csatlakoztatott vezérlőbe.",
+         "The %1 copy has no steps for files of kind %2; this file cannot be copied to the connected controller.",
+         "Die Kopie für %1 hat keine Schritte für Dateien der Art %2; diese Datei kann nicht zum verbundenen "
+         "Controller kopiert werden.",
+         "La copie %1 n'a pas d'étapes pour les fichiers de sorte %2 ; ce fichier ne peut pas être copié dans le "
+         "contrôleur connecté.",
+         "De kopie voor %1 heeft geen stappen voor bestanden van soort %2; dit bestand kan niet naar de verbonden "
+         "controller gekopieerd worden."),
+    row5("a képfájl %1 bájt hosszú, rövidebb a 64 bájtos fejlécénél.",
+         "the image is %1 bytes long, shorter than its 64-byte header.",
+         "das Abbild ist %1 Bytes lang, kürzer als sein 64-Byte-Kopf.",
+         "l'image fait %1 octets, moins que son en-tête de 64 octets.",
+         "de image is %1 bytes lang, korter dan zijn kop van 64 bytes."),
+    row5("a 33. bájton levő szakaszhossz (%1 bájt) túlnyúlik a képfájl végén (%2 bájt a fejléc után).",
+         "the section length at offset 33 (%1 bytes) runs past the end of the image (%2 bytes after the header).",
+         "die Abschnittslänge an Position 33 (%1 Bytes) reicht über das Ende des Abbilds hinaus (%2 Bytes nach "
+         "dem Kopf).",
+         "la longueur de section à la position 33 (%1 octets) dépasse la fin de l'image (%2 octets après "
+         "l'en-tête).",
+         "de sectielengte op positie 33 (%1 bytes) loopt voorbij het einde van de image (%2 bytes na de kop)."),
+    row5("a 33. (2. szakasz: %1) és a 37. (1. szakasz: %2) bájton levő szakaszhosszak túlnyúlnak a képfájl végén "
+         "(%3 bájt a fejléc után).",
+         "the section lengths at offsets 33 (section 2: %1) and 37 (section 1: %2) run past the end of the image "
+         "(%3 bytes after the header).",
+         "die Abschnittslängen an den Positionen 33 (Abschnitt 2: %1) und 37 (Abschnitt 1: %2) reichen über das "
+         "Ende des Abbilds hinaus (%3 Bytes nach dem Kopf).",
+         "les longueurs de section aux positions 33 (section 2 : %1) et 37 (section 1 : %2) dépassent la fin de "
+         "l'image (%3 octets après l'en-tête).",
+         "de sectielengtes op posities 33 (sectie 2: %1) en 37 (sectie 1: %2) lopen voorbij het einde van de "
+         "image (%3 bytes na de kop)."),
+    row5("a képfájl 3. szakasza %1 bájt; a vezérlő legfeljebb %2 bájtot tárol (%3).",
+         "section 3 of the image is %1 bytes; the controller holds at most %2 (%3).",
+         "Abschnitt 3 des Abbilds hat %1 Bytes; der Controller fasst höchstens %2 (%3).",
+         "la section 3 de l'image fait %1 octets ; le contrôleur en contient au plus %2 (%3).",
+         "sectie 3 van de image is %1 bytes; de controller bevat er hoogstens %2 (%3)."),
+    row5("a(z) %1. szakasz (hossza a(z) %2. bájton) túlnyúlik a képfájl végén.",
+         "section %1 (length at offset %2) runs past the end of the image.",
+         "Abschnitt %1 (Länge an Position %2) reicht über das Ende des Abbilds hinaus.",
+         "la section %1 (longueur à la position %2) dépasse la fin de l'image.",
+         "sectie %1 (lengte op positie %2) loopt voorbij het einde van de image."),
+    row5("egy egyetlen projektort tartalmazó fájl csak 0 eszköztípussal klasszikus felépítésű profil; ennek %1 az "
+         "eszköztípusa.",
+         "a one-projector file is a classic-layout profile only with device type 0; this one has device type %1.",
+         "eine Datei mit einem Projektor ist nur mit Gerätetyp 0 ein Profil im klassischen Aufbau; diese hat "
+         "Gerätetyp %1.",
+         "un fichier d'un projecteur n'est un profil de disposition classique qu'avec le type d'appareil 0 ; "
+         "celui-ci a le type d'appareil %1.",
+         "een bestand met één projector is alleen met apparaattype 0 een profiel in de klassieke indeling; dit "
+         "heeft apparaattype %1."),
+    row5("a profil %1 bájt, túl rövid a(z) %2. bájtig tartó mezőihez.",
+         "the profile is %1 bytes, too short for its fields up to offset %2.",
+         "das Profil hat %1 Bytes, zu kurz für seine Felder bis Position %2.",
+         "le profil fait %1 octets, trop court pour ses champs jusqu'à la position %2.",
+         "het profiel is %1 bytes, te kort voor zijn velden tot positie %2."),
+    row5("az 529. bájton levő csatornaszám %1 csatornát ad meg; legfeljebb %2 lehetséges.",
+         "the channel count at offset 529 says %1 channels; at most %2 are possible.",
+         "die Kanalzahl an Position 529 nennt %1 Kanäle; höchstens %2 sind möglich.",
+         "le nombre de canaux à la position 529 indique %1 canaux ; %2 au plus sont possibles.",
+         "het aantal kanalen op positie 529 zegt %1 kanalen; hoogstens %2 zijn mogelijk."),
+    row5("a(z) %1. csatorna előbeállítás-listája túlnyúlik a fájl végén (%2. bájt).",
+         "the preset list of channel %1 runs past the end of the file (offset %2).",
+         "die Preset-Liste von Kanal %1 reicht über das Ende der Datei hinaus (Position %2).",
+         "la liste des préréglages du canal %1 dépasse la fin du fichier (position %2).",
+         "de presetlijst van kanaal %1 loopt voorbij het einde van het bestand (positie %2)."),
+
+    // The copy wizard's place page
+    row("A lista első egységét a vezérlő megtartja, ez nem írható felül: válasszon egy másik egységet, vagy a "
+        "„Másolás szabad helyre” gombot.",
+        "The controller keeps the first unit of the list: it cannot be overwritten. Choose another unit, or "
+        "\"Copy to free Place\".",
+        "Die erste Einheit der Liste behält der Controller: sie kann nicht überschrieben werden. Wählen Sie eine "
+        "andere Einheit oder „Kopieren auf freien Platz“.",
+        "De controller houdt de eerste eenheid van de lijst: die kan niet overschreven worden. Kies een andere "
+        "eenheid of „Copiëren naar vrije plaats”."),
+
     // Settings
     row("A program az ablakában látható beállításokkal dolgozik tovább.",
         "The program goes on with the settings shown in its window.",
@@ -376,6 +515,17 @@ std::string Tx(MessageText id, Language lang, std::initializer_list<std::string_
 
 std::string Tx(MessageText id, std::initializer_list<std::string_view> args) {
     return Tx(id, currentLanguage(), args);
+}
+
+namespace {
+std::atomic<MessageReader> gMessageReader{MessageReader::CommandLine};
+} // namespace
+
+void setMessageReader(MessageReader reader) { gMessageReader = reader; }
+MessageReader messageReader() { return gMessageReader; }
+
+std::string portListAdvice() {
+    return Tx(messageReader() == MessageReader::Window ? msgPortAdviceWindow : msgPortAdviceCommandLine);
 }
 
 } // namespace ctl

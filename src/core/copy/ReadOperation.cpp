@@ -10,9 +10,6 @@
 namespace ctl {
 namespace {
 
-constexpr std::uint8_t kCmdSetAddress = 0x0F;
-constexpr std::uint8_t kCmdByteRead = 0x12;
-constexpr std::uint8_t kCmdInformation = 0x09;
 
 // "OsszesAdatFaljba 2/3: read 043000, 8448 bytes", for the line trace.
 std::string phaseName(const ReadJob& job, std::size_t index) {
@@ -60,13 +57,13 @@ ReadOperation::~ReadOperation() {
     if (registeredFlag_) link_.clearHandlers(*registeredFlag_);
 }
 
-void ReadOperation::start(const ReadFamily& family, ReadJob job, const std::string& title, TransferView& view,
+void ReadOperation::start(const ReadWindow& window, ReadJob job, const std::string& title, TransferView& view,
                           std::function<void(const ReadOutcome&)> done) {
     if (running_) {
         done_ = nullptr;
         finish({ReadOutcome::Kind::Cancelled, {}});
     }
-    family_ = &family;
+    window_ = &window;
     job_ = std::move(job);
     view_ = &view;
     done_ = std::move(done);
@@ -80,8 +77,8 @@ void ReadOperation::start(const ReadFamily& family, ReadJob job, const std::stri
 
     // Registered at every start, since the verify of a copy may run another read
     // engine on the same flag; handlers stay registered (never cleared from inside one).
-    registeredFlag_ = family.flag;
-    link_.setHandlers(family.flag, {[this](std::uint8_t b) { onByte(b); }, [this] { onSend(); },
+    registeredFlag_ = window.flag;
+    link_.setHandlers(window.flag, {[this](std::uint8_t b) { onByte(b); }, [this] { onSend(); },
                                     [this] { onAfter(); }});
     link_.beginOperation({[this](const Error& error) { finish({ReadOutcome::Kind::LineFailed, error.message}); },
                           [this] { if (running_) watchdog_.start(silenceTimeout_); },
@@ -109,7 +106,7 @@ void ReadOperation::start(const ReadFamily& family, ReadJob job, const std::stri
     estimate_.start(kEstimateIntervalMs);
     watchdog_.start(silenceTimeout_);
     link_.LinkSetParity(Parity::Mark);
-    link_.setOp(family.flag, true);
+    link_.setOp(window.flag, true);
     link_.LinkRaiseRts();
 }
 
@@ -120,7 +117,7 @@ void ReadOperation::cancel() {
 }
 
 int ReadOperation::prefixLength() const {
-    return job_.phases[phase_].kind == ReadPhaseKind::Information ? 1 : 1 + family_->addressBytes;
+    return job_.phases[phase_].kind == ReadPhaseKind::Information ? 1 : 1 + window_->addressBytes;
 }
 
 void ReadOperation::beginPhase() {
@@ -210,7 +207,7 @@ void ReadOperation::finish(ReadOutcome outcome, bool ownsLink) {
     estimate_.stop();
     if (ownsLink) link_.trace().outcome(job_.name, traceResult(outcome.kind), outcome.detail);
     if (ownsLink) {
-        link_.setOp(family_->flag, false);
+        link_.setOp(window_->flag, false);
         if (link_.LinkIsOpen()) {
             link_.LinkDropRts();
             link_.LinkDiscardInput();
@@ -229,14 +226,8 @@ std::string ReadOperation::portName() const {
     return link_.port() ? link_.port()->name() : Tx(msgThePort);
 }
 
-std::string readWindowTitle(const ReadFamily& family, int deviceType, std::uint8_t manufacturerCode) {
-    const std::string base = Tx(txtDataCopyFromDevice);
-    switch (family.title) {
-    case ReadTitleStyle::Plain: return base;
-    case ReadTitleStyle::DisplayName: return base + " - " + DeviceDisplayName(deviceType, manufacturerCode);
-    case ReadTitleStyle::OperationName: break;
-    }
-    return base + " - " + OperationTypeName(deviceType);
+std::string readWindowTitle(const ReadWindow& window, int deviceType, std::uint8_t manufacturerCode) {
+    return windowTitle(Tx(txtDataCopyFromDevice), window.title, deviceType, manufacturerCode);
 }
 
 } // namespace ctl

@@ -54,7 +54,7 @@ bool recorded(const TransferStep& step) {
 }
 } // namespace
 
-TransferEngine::TransferEngine(SerialLink& link, const UpgradeWindow& window)
+TransferEngine::TransferEngine(SerialLink& link, const CopyWindow& window)
     : TransferEngine(link, TransferFlags{window.dataFlag, {window.phaseFlags.begin(), window.phaseFlags.end()},
                                          window.phaseTimeoutMs}) {}
 

@@ -10,8 +10,6 @@
 namespace ctl {
 namespace {
 
-constexpr std::int32_t kTobrinType = 4;
-constexpr std::uint8_t kTobrinManufacturer = 2;
 constexpr const char* kDash = "-";
 
 // " v.3." from the major byte; the minor byte's two digits follow.
@@ -133,8 +131,8 @@ void Identification::basicByte(int i, std::uint8_t b) {
     case 18: id.displayOptimum = b; break;
     case 20:
         id.gManufacturerCode = b;
-        if (id.gDeviceType == kTobrinType && b == kTobrinManufacturer) {
-            view_.showIdentityField(IdentityField::DeviceType, "Tobrin");
+        if (const std::string_view branded = ManufacturerTypeName(id.gDeviceType, b); !branded.empty()) {
+            view_.showIdentityField(IdentityField::DeviceType, std::string(branded));
         }
         break;
     case 66: id.softwareVersion = versionMajorText(b); break;

@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -81,6 +82,7 @@ QLabel* makeLabel(QWidget* parent, const char* name) {
 
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     initAppResources();
+    setMessageReader(MessageReader::Window); // advice names this program's dialogs, not the command line's
     setObjectName("frmMain");
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
@@ -409,16 +411,29 @@ void MainWindow::setIdentity(const IdentityTexts& texts) {
     fitWidthToTexts();
 }
 
-// The window keeps its design size; where the texts of a language or a long line name
-// in the status bar (a device path, a network or simulator line) need more, it widens
-// rather than cutting them. The user cannot resize it either way.
+// The window keeps its design size; where the texts of a language need more (the menu
+// bar, the connected page, the state panel), it widens rather than cutting them. A long
+// line name (a device path, a network or simulator line) does not widen it: the port
+// panel shows it shortened in the middle, whole in its tooltip. The user cannot resize
+// the window either way.
 void MainWindow::fitWidthToTexts() {
+    QLabel* portPanel = statusPanels_[0];
+    const QString fullName = blankBefore(portPanel->toolTip());
+    portPanel->setText(fullName);
     // The status bar lays its panels out later: add up what they need now.
-    int statusWidth = kStatusBarSpacing * static_cast<int>(statusPanels_.size() + 1);
-    for (const QLabel* panel : statusPanels_) statusWidth += std::max(panel->sizeHint().width(), panel->minimumWidth());
-    const int width = std::max({kWindowWidth, menuBar()->sizeHint().width(), statusWidth,
+    const auto need = [](const QLabel* panel) { return std::max(panel->sizeHint().width(), panel->minimumWidth()); };
+    int others = kStatusBarSpacing * static_cast<int>(statusPanels_.size() + 1);
+    for (std::size_t i = 1; i < statusPanels_.size(); ++i) others += need(statusPanels_[i]);
+    const int width = std::max({kWindowWidth, menuBar()->sizeHint().width(), others + portPanel->minimumWidth(),
                                 centralWidget()->minimumSizeHint().width()});
+    const int room = width - others;
+    if (need(portPanel) > room) {
+        const int frame = portPanel->sizeHint().width() - portPanel->fontMetrics().horizontalAdvance(fullName);
+        portPanel->setText(portPanel->fontMetrics().elidedText(fullName, Qt::ElideMiddle, room - frame));
+    }
     setFixedSize(width, kWindowHeight);
+    // The panels take their new widths now, not at the next pass of the event loop.
+    if (QLayout* panels = statusBar()->layout()) panels->activate();
 }
 
 IdentityTexts MainWindow::identity() const {
@@ -430,7 +445,7 @@ IdentityTexts MainWindow::identity() const {
 std::string MainWindow::lineInUse() const { return hooks_.portName ? hooks_.portName() : settings_.comPortName; }
 
 void MainWindow::showPortName() {
-    statusPanels_[0]->setText(blankBefore(QString::fromStdString(lineInUse())));
+    statusPanels_[0]->setToolTip(QString::fromStdString(lineInUse()));
     fitWidthToTexts();
 }
 

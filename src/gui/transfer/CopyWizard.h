@@ -20,7 +20,6 @@
 
 
 class QCheckBox;
-class QFileSystemModel;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -28,12 +27,12 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QStackedWidget;
-class QTreeView;
 
 namespace ctl {
 
 class Connection;
 class CopyRun;
+class FileTree;
 class LineLogOffer;
 class SessionLineLog;
 class TransferWindow;
@@ -88,10 +87,13 @@ private:
     void showEnd(bool ready, bool recontact);
     void showFailedVerify(const QString& why);
     bool canVerify() const;
+    QString targetPlaceText(bool toFreePlace) const;
     void closeConnection(bool sendDisconnect);
     struct Chosen;
     // Runs the plan waiting in the chosen state in the transfer window.
-    void runInTransferWindow(const std::string& line1, bool reentry, std::function<void(int outcome)> done);
+    // With `recordWrites` the job keeps what it wrote, for the verify.
+    void runInTransferWindow(const std::string& line1, bool reentry, std::function<void(int outcome)> done,
+                             bool recordWrites = false);
     std::string transferTitle() const;
     bool skipsPlaces() const;
     QString typeText() const;
@@ -113,8 +115,7 @@ private:
     QLabel* heading_;
     QPlainTextEdit* hint_;
     QStackedWidget* pages_;
-    QFileSystemModel* files_;
-    QTreeView* tree_;
+    FileTree* tree_;
     QLabel* fileCaption_;
     QLineEdit* fileName_;
     QLabel* typeCaption_;

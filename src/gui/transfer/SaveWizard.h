@@ -14,17 +14,16 @@
 
 class QCheckBox;
 class QComboBox;
-class QFileSystemModel;
 class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 class QStackedWidget;
-class QTreeView;
 
 namespace ctl {
 
+class FileTree;
 class LineLogOffer;
 class SerialLink;
 class SessionLineLog;
@@ -56,7 +55,9 @@ private:
     void buildPages();
     void setCaptions();
     void setHint();
+    QString titleFor(std::optional<SaveGroup> group) const;
     void setTitle(bool withGroup);
+    void fitWidthToTitles();
     void groupChosen();
     void nextClicked();
     void backClicked();
@@ -95,8 +96,7 @@ private:
     QLabel* stepsCaption_;
     QListWidget* itemList_;
     QCheckBox* copyAll_;
-    QFileSystemModel* folders_;
-    QTreeView* tree_;
+    FileTree* tree_;
     QLabel* fileCaption_;
     QLineEdit* fileName_;
     QPlainTextEdit* comment_;

@@ -26,14 +26,12 @@ TEST(MessageTexts, EveryMessageIsTranslatedWithTheSamePlaceholders) {
         const TextEntry& entry = textEntry(static_cast<MessageText>(i));
         const std::string_view english = entryText(entry, Language::English);
         ASSERT_FALSE(english.empty()) << "message " << i;
-        // The messages have no French of their own; the line log's window texts have.
+        // French shows the English string, unless the row has a French text of its own
+        // (the line log's window texts all have).
         const std::string_view french = entryText(entry, Language::French);
-        if (i < msgLineLogMenuItem) {
-            EXPECT_EQ(french, english) << "message " << i;
-        } else {
-            EXPECT_NE(french, english) << "message " << i;
-            EXPECT_EQ(placeholders(french), placeholders(english)) << english << " / " << french;
-        }
+        EXPECT_FALSE(french.empty()) << english;
+        if (i >= msgLineLogMenuItem) EXPECT_NE(french, english) << "message " << i;
+        if (french != english) EXPECT_EQ(placeholders(french), placeholders(english)) << english << " / " << french;
         for (Language lang : kTranslated) {
             const std::string_view text = entryText(entry, lang);
             EXPECT_FALSE(text.empty()) << english;

@@ -22,7 +22,7 @@ struct ReadRun {
 ReadRun readAllShapes(TracedSession& session) {
     ReadRun run;
     EXPECT_TRUE(session.identify());
-    const ReadFamily& family = *readFamilyOfDeviceType(5);
+    const ReadWindow& family = *familyOfController(5)->read;
     auto job = resolveReadJob(family, "OsszesShapeFajlba");
     EXPECT_TRUE(job.ok());
     ReadOperation read(*session.link);
