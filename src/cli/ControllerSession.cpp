@@ -101,9 +101,10 @@ std::string ControllerSession::endAfterStop() {
         link_.LinkClose();
         return "The contact attempt was given up.";
     }
-    bool closed = !connection_.canDisconnect();
-    if (!closed) connection_.disconnect([&] { closed = true; });
-    loop_.runUntil([&] { return closed; }, kStopGrace);
+    // A copy that was cut short may have begun the disconnect already.
+    if (connection_.canDisconnect() && !connection_.disconnecting()) connection_.disconnect();
+    loop_.runUntil([&] { return !link_.LinkIsOpen(); }, kStopGrace);
+    const bool closed = !link_.LinkIsOpen();
     link_.LinkDropRts();
     link_.LinkClose();
     return closed ? "The contact was ended." : "The controller did not confirm the end of the contact; the port was closed.";

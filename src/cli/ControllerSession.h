@@ -82,6 +82,7 @@ public:
 
     RealtimeLoop& loop() { return loop_; }
     SerialLink& link() { return link_; }
+    Connection& connection() { return connection_; }
     const Identity& identity() const { return connection_.identity(); }
     // A firmware upgrade ended well: the disconnect is then the full one.
     void markFirmwareUsable() { connection_.markFirmwareUsable(); }

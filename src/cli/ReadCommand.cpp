@@ -121,10 +121,9 @@ void runRead(const ReadOptions& options) {
     const SaveDevice device{identity.gDeviceType, identity.gManufacturerCode};
     report.deviceType = device.deviceType;
 
-    ReadOperation read(session.link());
-    read.setSilenceTimeout(static_cast<Millis>(options.session.timeoutSeconds * 1000));
-    DeviceToFile saver(read);
-    ProgressBar bar(!options.json && isatty(STDERR_FILENO));
+    TransferEngine read(session.link());
+    DeviceToFile saver(read, {static_cast<Millis>(options.session.timeoutSeconds * 1000), false});
+    ProgressBar bar(!options.json && isatty(STDERR_FILENO), session.loop());
 
     SaveRequest request{device, *group, std::nullopt, options.comment, options.output, existing};
     if (options.item) request.item = ReadItem{*options.item, 0};

@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -92,6 +93,15 @@ void SaveWizardTest::oneShapeIsSavedUnderItsName() {
     auto* list = rig.child<QListWidget>("lbEgyedek1");
     QCOMPARE(list->count(), 3); // the seeded shapes 1, 3 and 17
     QCOMPARE(list->item(1)->text(), QString(" 3 - Shape 3           (-)"));
+    // The captions stand over their columns of the fixed-pitch entries: "Name" over the
+    // name from the 6th letter, "Scene nr." over the step count from the 23rd.
+    const int letter = QFontMetrics(list->font()).horizontalAdvance(QLatin1Char(' '));
+    const auto columnLeft = [&](int letters) {
+        return list->viewport()->mapTo(&rig.wizard, list->visualItemRect(list->item(0)).topLeft()).x() + letters * letter;
+    };
+    const auto captionLeft = [&](const char* name) { return rig.child<QLabel>(name)->mapTo(&rig.wizard, QPoint()).x(); };
+    QVERIFY(std::abs(captionLeft("lNev") - columnLeft(5)) <= letter);
+    QVERIFY(std::abs(captionLeft("lLepesSzam") - columnLeft(22)) <= letter);
     QVERIFY(!rig.next()->isEnabled());
     QCOMPARE(rig.hint(), tx(txtNoElementSelected));
     rig.chooseEntry(1);

@@ -172,6 +172,7 @@ void RealtimeLoop::runReadyWatches() {
 
 bool RealtimeLoop::runLoop(std::optional<Micros> deadline, const std::function<bool()>* done) {
     lowerTimerSlack();
+    const FineTimerHold fineTimer; // while the loop runs its due events
     std::unique_lock lock(mutex_);
     for (;;) {
         posted_.store(false, std::memory_order_relaxed); // everything posted so far is seen below

@@ -31,13 +31,31 @@ TEST_F(ProfileImportQxf, MovingHeadBecomesA16ChannelProfileWithNotes) {
     EXPECT_EQ(profile["blackout"]["channel"], 5);
 }
 
+// A fixture file's mode name and the notes about its channels are shown, not acted on
+// by the terminal: the ESC in them is written out.
+TEST_F(ProfileImportQxf, ControlCharactersOfTheFixtureAreWrittenOut) {
+    const std::string fixture = write("odd.qxf",
+                                      "<FixtureDefinition><Model>X</Model><Channel Name=\"C\"/>"
+                                      "<Mode Name=\"two\x1B]0;lines\"><Channel Number=\"0\">C</Channel>"
+                                      "<Channel Number=\"1\">Gh\x1B[2Jost</Channel></Mode></FixtureDefinition>");
+    const CliRun r = run({"profile", "import-qxf", fixture, "--model", "16ch", "-o", path("odd.bin")});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("from mode \"two\\x1B]0;lines\""), std::string::npos) << r.out;
+    EXPECT_NE(r.err.find("(Gh\\x1B[2Jost): the fixture defines no such channel"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find('\x1B'), std::string::npos);
+    EXPECT_EQ(r.out.find('\x1B'), std::string::npos);
+}
+
 TEST_F(ProfileImportQxf, JsonListsTheProfileAndNotes) {
     const CliRun r = run({"profile", "import-qxf", sample("rgb-par.qxf"), "--mode", "5 Channel", "--model", "32ch",
                           "-o", path("par.bin"), "--json"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const json out = json::parse(r.out);
     EXPECT_EQ(out["mode"], "5 Channel");
-    EXPECT_EQ(out["notes"].size(), 1u);
+    // The folded arrow, and the channel and preset names cut to 8 characters.
+    ASSERT_EQ(out["notes"].size(), 3u);
+    EXPECT_EQ(out["notes"][1], "channel names cut to 8 characters: \"Master dimmer\" -> \"Master d\", "
+                               "\"Programmes\" -> \"Programm\"");
     EXPECT_EQ(out["profile"]["channels"][3]["role"], "MASTER");
     EXPECT_TRUE(r.err.empty()) << r.err;
 }
