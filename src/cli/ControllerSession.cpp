@@ -1,5 +1,6 @@
 #include "cli/ControllerSession.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "cli/ExitCodes.h"
@@ -57,6 +58,12 @@ void addSessionOptions(CLI::App& command, SessionOptions& options, const std::st
         ->check(CLI::PositiveNumber)
         ->capture_default_str();
     addTraceOptions(command, options.trace);
+}
+
+SessionOptions withContactTime(SessionOptions options) {
+    options.silenceSeconds = options.timeoutSeconds;
+    options.timeoutSeconds = std::max(options.timeoutSeconds, kLeastContactSeconds);
+    return options;
 }
 
 std::chrono::microseconds toMicros(double seconds) {

@@ -56,7 +56,7 @@ void runList(const ListOptions& o) {
     if (group == kGroups.end()) {
         throw CommandFailed("--group must be one of units, shapes, programs, sequences, presets, records.", kExitRefused);
     }
-    ControllerSession session(o.session);
+    ControllerSession session(withContactTime(o.session));
     session.connect();
     const int type = session.identity().gDeviceType;
     const CopyRoute route = copyRouteForFile(type);

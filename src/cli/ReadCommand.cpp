@@ -29,7 +29,6 @@ namespace {
 
 constexpr int kExitSaved = kExitSuccess;
 constexpr int kExitFailure = kExitOther;
-constexpr double kContactSeconds = 10.0;
 
 struct ReadOptions {
     SessionOptions session;
@@ -109,10 +108,7 @@ void runRead(const ReadOptions& options) {
 
     // --timeout is the silence allowed during the read; finding the controller may take
     // longer (polling at two rates), so the contact gets at least its usual 10 s.
-    SessionOptions contact = options.session;
-    contact.timeoutSeconds = std::max(contact.timeoutSeconds, kContactSeconds);
-    contact.silenceSeconds = options.session.timeoutSeconds;
-    ControllerSession session(contact);
+    ControllerSession session(withContactTime(options.session));
     try {
         session.connect();
     } catch (const CommandFailed& failed) {

@@ -77,7 +77,7 @@ public:
 
 private:
     void execute() {
-        session_.emplace(o_.session);
+        session_.emplace(withContactTime(o_.session));
         auto read = readFilePrefix(o_.file, kLargestFile);
         if (!read) throw CommandFailed(read.error().message, kExitOther);
         if (read->longer) throw CommandFailed("\"" + o_.file + "\" is larger than any file this tool copies.", kExitRefused);

@@ -178,13 +178,23 @@ TEST(RemainingTime, TheCopyWindowsRoundHalfToEven) {
 namespace ctl::test {
 namespace {
 
-TEST(TransferEngineLine, TakesOnlyTheAnswersItAskedForAndEndsIdleAfterATimeout) {
+// A link on a scripted fake line, open, with RTS off.
+struct FakeLink {
+    FakeLink() {
+        EXPECT_TRUE(link.LinkOpen().ok());
+        link.LinkRegisterCtsTrigger();
+        link.LinkDropRts();
+    }
     VirtualScheduler scheduler;
-    FakePort port(scheduler);
-    SerialLink link(scheduler, &port);
-    ASSERT_TRUE(link.LinkOpen().ok());
-    link.LinkRegisterCtsTrigger();
-    link.LinkDropRts();
+    FakePort port{scheduler};
+    SerialLink link{scheduler, &port};
+};
+
+TEST(TransferEngineLine, TakesOnlyTheAnswersItAskedForAndEndsIdleAfterATimeout) {
+    FakeLink line;
+    VirtualScheduler& scheduler = line.scheduler;
+    FakePort& port = line.port;
+    SerialLink& link = line.link;
     port.controller = [](std::uint8_t b, Parity) -> std::vector<std::uint8_t> {
         return b == 0x12 ? std::vector<std::uint8_t>{0xAB} : std::vector<std::uint8_t>{};
     };
@@ -213,12 +223,10 @@ TEST(TransferEngineLine, TakesOnlyTheAnswersItAskedForAndEndsIdleAfterATimeout) 
 }
 
 TEST(TransferEngineLine, BytesWaitingAtTheEndAreDiscardedBeforeTheOutcome) {
-    VirtualScheduler scheduler;
-    FakePort port(scheduler);
-    SerialLink link(scheduler, &port);
-    ASSERT_TRUE(link.LinkOpen().ok());
-    link.LinkRegisterCtsTrigger();
-    link.LinkDropRts();
+    FakeLink line;
+    VirtualScheduler& scheduler = line.scheduler;
+    FakePort& port = line.port;
+    SerialLink& link = line.link;
     int clocks = 0;
     port.controller = [&](std::uint8_t b, Parity) -> std::vector<std::uint8_t> {
         if (b != 0x12) return {};
