@@ -39,6 +39,10 @@ struct Rfc2217Port::Shared : ThreadedPort::LineState {
     std::uint64_t parityAcks = 0;
     std::string setupFailure;
     std::string lossReason; // the socket error that ended the connection, if any
+    // Text a server sent before the set-up was done, such as the "port in use" of a
+    // server that turns a second client away: printable characters only, bounded.
+    std::string banner;
+    static constexpr std::size_t kMaxBanner = 120;
 
     // What reads the socket: the network thread until the set-up is done, then the
     // loop where it can wait on the socket itself. One reader at a time.
@@ -80,6 +84,13 @@ bool Rfc2217Port::Shared::take(std::span<const std::uint8_t> bytes) {
         parser.feed(bytes, [&](const r::TelnetEvent& e) {
             using TelnetKind = r::TelnetEvent::Kind;
             if (e.kind == TelnetKind::Data) {
+                if (!ready) {
+                    const bool printable = e.byte >= 0x20 && e.byte < 0x7F;
+                    if ((printable || !banner.empty()) && banner.size() < kMaxBanner) {
+                        banner.push_back(printable ? static_cast<char>(e.byte) : ' ');
+                    }
+                    return;
+                }
                 if (received.size() < kMaxReceivedBytes) received.push_back(e.byte);
                 postNeeded |= push({Kind::Data});
             } else if (e.kind == TelnetKind::Negotiation) {
@@ -320,13 +331,14 @@ void Rfc2217Port::readSocket() {
 void Rfc2217Port::deliverEvents() {
     std::vector<PortEvent> events;
     std::optional<bool> lateCts;
-    std::string setupFailure, lossReason;
+    std::string setupFailure, lossReason, banner;
     {
         std::lock_guard lock(shared_->mutex);
         events.swap(state().events);
         lateCts = std::exchange(state().lateCts, std::nullopt);
         setupFailure = state().setupFailure;
         lossReason = state().lossReason;
+        banner = state().banner;
         state().deliveryPosted = false;
     }
     using Kind = PortEvent::Kind;
@@ -341,7 +353,11 @@ void Rfc2217Port::deliverEvents() {
             break;
         case Kind::SetupFailed: failWith(setupFailure); break;
         case Kind::Lost:
-            if (connecting_) failWith(Tx(msgClosedDuringSetUp, {label()}));
+            if (connecting_) {
+                while (!banner.empty() && banner.back() == ' ') banner.pop_back();
+                failWith(banner.empty() ? Tx(msgClosedDuringSetUp, {label()})
+                                        : Tx(msgClosedDuringSetUpSaying, {label(), banner}));
+            }
             else if (!lossReason.empty()) fail(Tx(msgConnectionFailed, {label(), lossReason}));
             else fail(Tx(msgServerClosed, {label()}));
             break;

@@ -51,6 +51,7 @@ enum MessageText : std::uint16_t {
     msgCannotListen,        // %1 address, %2 system reason
     msgCheckSerialServer,   // %1 the connect error
     msgClosedDuringSetUp,   // %1 server
+    msgClosedDuringSetUpSaying, // %1 server, %2 what the server sent before closing ("port in use")
     msgNoComPortOption,     // %1 server
     msgNoSetUpAnswer,       // %1 server, %2 milliseconds
     msgNoParityAck,         // %1 server
