@@ -11,9 +11,9 @@
 
 #include "core/link/Connection.h"
 #include "core/link/VirtualScheduler.h"
-#include "core/transfer/DataFileHeader.h"
-#include "core/upgrade/CopyPlan.h"
-#include "core/upgrade/TransferEngine.h"
+#include "core/formats/DataFileHeader.h"
+#include "core/copy/CopyPlan.h"
+#include "core/copy/TransferEngine.h"
 #include "ports/SimulatedPort.h"
 #include "sim/SimulatorName.h"
 

@@ -15,7 +15,7 @@
 
 #include "core/link/Connection.h"
 #include "core/link/VirtualScheduler.h"
-#include "core/read/DeviceToFile.h"
+#include "core/copy/DeviceToFile.h"
 #include "ports/SimulatedPort.h"
 #include "sim/SimulatorName.h"
 

@@ -1,7 +1,7 @@
 // Data file header and comment reader: any bytes either parse or give an error, and
 // whatever parses, written again and parsed again, gives the same header.
-#include "core/transfer/DataFileHeader.h"
-#include "core/transfer/DataKind.h"
+#include "core/formats/DataFileHeader.h"
+#include "core/formats/DataKind.h"
 
 #include <cstdlib>
 

@@ -11,10 +11,10 @@
 #include "core/files/Utf8Path.h"
 #include "core/link/DeviceTypes.h"
 #include "core/projector/ProfileSummary.h"
-#include "core/transfer/DataFileHeader.h"
-#include "core/transfer/DataFilePayload.h"
-#include "core/transfer/DataKind.h"
-#include "core/transfer/FileIo.h"
+#include "core/formats/DataFileHeader.h"
+#include "core/formats/DataFilePayload.h"
+#include "core/formats/DataKind.h"
+#include "core/formats/FileIo.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,7 +1,7 @@
 #include "cli/JsonFields.h"
 
 #include "core/common/Cp1250.h"
-#include "core/transfer/FileIo.h"
+#include "core/formats/FileIo.h"
 
 #include <cstdio>
 

@@ -1,7 +1,7 @@
 // The --language option of the subcommands: two-letter codes for the five languages.
 #pragma once
 
-#include "core/app/Language.h"
+#include "core/common/Language.h"
 
 #include <array>
 #include <optional>

@@ -15,10 +15,10 @@
 #include <optional>
 
 #include "cli/ControllerSession.h"
-#include "core/read/ItemLists.h"
-#include "core/transfer/DataKind.h"
-#include "core/upgrade/InformationReads.h"
-#include "core/upgrade/TransferEngine.h"
+#include "core/copy/ItemLists.h"
+#include "core/formats/DataKind.h"
+#include "core/copy/InformationReads.h"
+#include "core/copy/TransferEngine.h"
 
 namespace ctl::cli {
 namespace {

@@ -13,7 +13,7 @@
 
 #include "core/projector/ProfileImport.h"
 #include "core/projector/ProfileListing.h"
-#include "core/transfer/FileIo.h"
+#include "core/formats/FileIo.h"
 
 #include <fstream>
 #include <iostream>

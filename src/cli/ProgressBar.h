@@ -8,8 +8,8 @@
 #include <iostream>
 #include <string>
 
-#include "core/transfer/TransferProgress.h"
-#include "core/transfer/TransferView.h"
+#include "core/copy/TransferProgress.h"
+#include "core/copy/TransferView.h"
 
 namespace ctl::cli {
 

@@ -24,7 +24,7 @@
 #include <optional>
 
 #include "core/files/Utf8Path.h"
-#include "core/read/DeviceToFile.h"
+#include "core/copy/DeviceToFile.h"
 
 namespace ctl::cli {
 namespace {
@@ -113,6 +113,13 @@ void runRead(const ReadOptions& options) {
     if (std::filesystem::exists(pathFromUtf8(options.output), ec) && !options.force) {
         finish(options, report, kExitRefused, options.output + " exists; give --force to replace it.");
     }
+    // Without --force no file is replaced, also not one that appears during the read.
+    const ExistingTarget existing = options.force ? ExistingTarget::Replace : ExistingTarget::Keep;
+    // The output is tried before the contact, so that a name the system refuses does
+    // not throw an hour's read away at its last step.
+    if (auto usable = checkSaveTarget(options.output, {}, existing); !usable) {
+        finish(options, report, kExitFailure, usable.error().message);
+    }
 
     InterruptGuard guard;
     // --timeout is the silence allowed during the read; finding the controller may take
@@ -135,7 +142,7 @@ void runRead(const ReadOptions& options) {
     DeviceToFile saver(read);
     ProgressBar bar(!options.json && isatty(STDERR_FILENO));
 
-    SaveRequest request{device, *group, std::nullopt, options.comment, options.output};
+    SaveRequest request{device, *group, std::nullopt, options.comment, options.output, existing};
     if (options.item) request.item = ReadItem{*options.item, 0};
     const auto kind = requestKind(request);
     if (!kind) {

@@ -15,7 +15,7 @@
 #include "core/events/ShowRecords.h"
 #include "core/events/TimeProgramEditing.h"
 #include "core/events/UnitEditing.h"
-#include "core/transfer/FileIo.h"
+#include "core/formats/FileIo.h"
 
 #include <iostream>
 

@@ -54,14 +54,14 @@ int main(int argc, char** argv) {
 
     if (!options->projectorEditor.isEmpty()) return runProjectorEditor(app, *options);
 
-    ctl::TfrmMain frmMain;
+    ctl::MainWindow frmMain;
     ctl::MainWindowLink link(frmMain, options->portName.toStdString());
     ctl::MainWindowTransfers transfers(frmMain, link);
     ctl::MainLinkHooks hooks = frmMain.linkHooks();
     hooks.projectorEditor = [&frmMain](ctl::ProjectorEditor which) { ctl::openProjectorEditor(which, &frmMain); };
     frmMain.setLinkHooks(std::move(hooks));
     if (!options->screenshotFile.isEmpty()) {
-        QObject::connect(&frmMain, &ctl::TfrmMain::startUpFinished, &frmMain,
+        QObject::connect(&frmMain, &ctl::MainWindow::startUpFinished, &frmMain,
                          [&] { saveScreenshotAndQuit(frmMain, options->screenshotFile); });
     }
     frmMain.show();

@@ -2,7 +2,7 @@
 
 #include <system_error>
 
-#include "core/app/MessageTexts.h"
+#include "core/common/MessageTexts.h"
 
 namespace ctl {
 namespace {

@@ -4,7 +4,7 @@
 #include <cctype>
 
 #include "core/app/IniFile.h"
-#include "core/app/MessageTexts.h"
+#include "core/common/MessageTexts.h"
 #include "core/app/Settings.h"
 #include "ports/LocalPortNames.h"
 #include "ports/Rfc2217PortFactory.h"

@@ -3,7 +3,7 @@
 #include <bitset>
 #include <optional>
 
-#include "core/app/MessageTexts.h"
+#include "core/common/MessageTexts.h"
 #include "ports/Rfc2217Protocol.h"
 #include "ports/SocketPump.h"
 

@@ -1,6 +1,6 @@
 #include "ports/Rfc2217PortFactory.h"
 
-#include "core/app/MessageTexts.h"
+#include "core/common/MessageTexts.h"
 #include "ports/Rfc2217Port.h"
 #include "ports/TcpSocket.h"
 

@@ -2,7 +2,7 @@
 // SerialDevicePortPosix.cpp and SerialDevicePortWin32.cpp.
 #include "ports/SerialDevicePort.h"
 
-#include "core/app/MessageTexts.h"
+#include "core/common/MessageTexts.h"
 
 namespace ctl {
 

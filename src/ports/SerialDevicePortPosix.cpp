@@ -14,7 +14,7 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include "core/app/MessageTexts.h"
+#include "core/common/MessageTexts.h"
 
 namespace ctl {
 namespace {

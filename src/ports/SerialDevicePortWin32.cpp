@@ -9,7 +9,7 @@
 
 #include <system_error>
 
-#include "core/app/MessageTexts.h"
+#include "core/common/MessageTexts.h"
 #include "core/files/Utf8Path.h"
 #include "ports/SerialDeviceCallsWin32.h"
 

@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "core/app/MessageTexts.h"
+#include "core/common/MessageTexts.h"
 
 namespace ctl::tcp {
 namespace {

@@ -1,6 +1,6 @@
 #include "ports/ThreadedPort.h"
 
-#include "core/app/MessageTexts.h"
+#include "core/common/MessageTexts.h"
 
 namespace ctl {
 

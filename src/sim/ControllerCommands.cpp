@@ -2,14 +2,17 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <span>
+#include <string>
 #include <vector>
 
-#include "core/common/LinkConstants.h"
+#include "sim/ControllerConstants.h"
 #include "sim/InformationBlock.h"
+#include "sim/UnitLibraryCommands.h"
 
 namespace ctl::sim {
-namespace lc = link_constants;
+namespace lc = constants;
 
 namespace {
 
@@ -86,15 +89,10 @@ private:
     bool done_ = false;
 };
 
-template <typename Session, typename... Args>
-std::function<std::unique_ptr<CommandSession>()> make(Args... args) {
-    return [=] { return std::make_unique<Session>(args...); };
-}
-
 void defineCommon(CommandTable& table) {
-    table.define({0x02, std::nullopt, make<BlockRead>(true)});
-    table.define({0x04, std::nullopt, make<BlockRead>(false)});
-    table.define({0x0B, lc::kSeedBaudSwitch, make<BaudSwitch>()});
+    table.define({0x02, std::nullopt, sessionOf<BlockRead>(true)});
+    table.define({0x04, std::nullopt, sessionOf<BlockRead>(false)});
+    table.define({0x0B, lc::kSeedBaudSwitch, sessionOf<BaudSwitch>()});
 }
 
 // 0x0F: the address bytes, low byte first (three, or two for 16-bit memories), set the
@@ -106,6 +104,7 @@ public:
         if (received_ >= width) return std::nullopt;
         if (received_ == 0) context.addressRegister() = 0;
         context.addressRegister() |= std::uint32_t{byte} << (8 * received_++);
+        if (CommandRecord* record = context.logRecord()) record->address = context.addressRegister();
         return std::nullopt;
     }
 
@@ -113,27 +112,47 @@ private:
     int received_ = 0;
 };
 
-// 0x12: the command byte and every clock byte after it are answered by the next byte of
-// memory from the address counter on.
+// 0x12: the command byte and every clock byte 0x12 after it are answered by the next
+// byte of memory from the address counter on, through the read buffer.
 class ByteRead final : public CommandSession {
 public:
     std::optional<std::uint8_t> onCommandByte(ControllerContext& context) override {
-        cursor_ = context.memory().at(context.addressRegister());
-        return cursor_->read();
+        ReadBuffer& buffer = context.readBuffer();
+        const std::uint32_t address = context.addressRegister();
+        const std::optional<std::uint32_t> held = buffer.block();
+        if (buffer.begin(address)) {
+            context.note("stale bytes: the read at 0x" + hex(address, 6) + " answers the buffer of " +
+                         (held ? "block 0x" + hex(*held, 0) : std::string("no block")));
+        }
+        return buffer.next();
     }
-    std::optional<std::uint8_t> onDataByte(ControllerContext&, std::uint8_t) override {
-        return cursor_->read();
+    std::optional<std::uint8_t> onDataByte(ControllerContext& context, std::uint8_t byte) override {
+        if (byte != kCmdByteRead) {
+            if (!warned_) context.note("a clock byte other than 0x12 is not answered");
+            warned_ = true;
+            return std::nullopt;
+        }
+        return context.readBuffer().next();
     }
 
 private:
-    std::optional<MemoryImage::Cursor> cursor_;
+    static std::string hex(std::uint32_t value, int digits) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%0*X", digits, value);
+        return text;
+    }
+    static constexpr std::uint8_t kCmdByteRead = 0x12;
+    bool warned_ = false;
 };
 
 // 0x10 after its guards: every data byte is written at the address counter on.
 class SectorWrite final : public CommandSession {
 public:
     std::optional<std::uint8_t> onDataByte(ControllerContext& context, std::uint8_t byte) override {
-        if (!cursor_) cursor_ = context.memory().at(context.addressRegister());
+        if (!cursor_) {
+            context.sectorWriteStarts(context.addressRegister());
+            cursor_ = context.memory().at(context.addressRegister());
+        }
         cursor_->write(context.storedByte(byte));
         return std::nullopt;
     }
@@ -142,11 +161,17 @@ private:
     std::optional<MemoryImage::Cursor> cursor_;
 };
 
-// 0x15 after its guards: the closing 0x15 asks the unit library to sort itself.
+// 0x15 after its guards: the closing 0x15 asks the unit library to sort itself at the
+// address counter.
 class UnitSort final : public CommandSession {
 public:
     std::optional<std::uint8_t> onDataByte(ControllerContext& context, std::uint8_t byte) override {
-        if (byte == 0x15 && !done_) context.unitSortRequested();
+        if (done_) return std::nullopt;
+        if (byte == 0x15) {
+            context.unitSortRequested(context.addressRegister());
+        } else {
+            context.note("the sort's closing byte is not 0x15");
+        }
         done_ = true;
         return std::nullopt;
     }
@@ -166,7 +191,7 @@ public:
     std::optional<std::uint8_t> onDataByte(ControllerContext&, std::uint8_t byte) override {
         if (guards_ < 16) {
             ++guards_;
-            loaderGuards_ = loaderGuards_ && byte == lc::loaderGuard(guards_);
+            loaderGuards_ = loaderGuards_ && byte == lc::kLoaderGuards[static_cast<std::size_t>(guards_ - 1)];
             streamGuards_ = streamGuards_ && byte == guardByte(guards_, lc::kSeedStream05);
             return std::nullopt;
         }
@@ -174,18 +199,22 @@ public:
         return std::nullopt;
     }
     void onEnd(ControllerContext& context) override {
-        if (guards_ < 16 || data_.size() % 2 != 0) return;
+        if (guards_ < 16) return context.note("the stream ended inside its guard bytes");
         const std::size_t half = data_.size() / 2;
-        if (!std::equal(data_.begin(), data_.begin() + static_cast<std::ptrdiff_t>(half),
-                        data_.begin() + static_cast<std::ptrdiff_t>(half))) {
-            return;
+        if (data_.size() % 2 != 0 || !std::equal(data_.begin(), data_.begin() + static_cast<std::ptrdiff_t>(half),
+                                                 data_.begin() + static_cast<std::ptrdiff_t>(half))) {
+            return context.note("the stream is not one section sent twice: it is not taken");
         }
         if (loaderGuards_ && acceptsLoader_) {
             context.loaderStreamReceived(half > 0 ? data_.front() : context.options().loaderCode);
         } else if (streamGuards_) {
-            context.firmwareStreamReceived();
+            context.sectionStreamReceived();
+        } else {
+            context.note(loaderGuards_ ? "a loader stream is taken only by the loader"
+                                       : "the guard bytes are neither a loader's nor a section's");
         }
     }
+    bool takesGuardByte() const override { return guards_ < 16; }
 
 private:
     static constexpr std::size_t kMaxStream = 8u << 20;
@@ -202,7 +231,10 @@ private:
 class EepromAddress final : public CommandSession {
 public:
     std::optional<std::uint8_t> onDataByte(ControllerContext& context, std::uint8_t byte) override {
-        if (!set_) context.addressRegister() = byte;
+        if (!set_) {
+            context.addressRegister() = byte;
+            if (CommandRecord* record = context.logRecord()) record->address = byte;
+        }
         set_ = true;
         return std::nullopt;
     }
@@ -224,134 +256,22 @@ private:
     std::uint32_t written_ = 0;
 };
 
-// The unit-library firmware download. 0x05 after its guards: section 1, whose check
-// (the sum of its bytes, modulo 256) the controller keeps; 0x04 answers that check once
-// a section 1 arrived (the boot block before); 0x06 (UnitName) with its guards and 00
-// prepares the flash; 0x0E after its guards: the rest of the image, which installs the
-// firmware.
-class UnitSection1 final : public CommandSession {
-public:
-    // The command byte alone is also the free-place question: bits 0 and 1 say that a
-    // free effect name and a free place exist, the upper four bits 3 that the presets
-    // show their first name slot.
-    std::optional<std::uint8_t> onCommandByte(ControllerContext& context) override {
-        context.unitFirmwareCheck() = std::uint8_t{0};
-        return context.unitProfiles().size() < kUnitLibraryCapacity ? 0x33 : 0x30;
-    }
-    std::optional<std::uint8_t> onDataByte(ControllerContext& context, std::uint8_t byte) override {
-        context.unitFirmwareCheck() = static_cast<std::uint8_t>(*context.unitFirmwareCheck() + byte);
-        return std::nullopt;
-    }
-};
-
-class UnitCheckOrBootBlock final : public CommandSession {
-public:
-    std::optional<std::uint8_t> onCommandByte(ControllerContext& context) override {
-        if (context.unitFirmwareCheck()) return *context.unitFirmwareCheck();
-        return next(context);
-    }
-    std::optional<std::uint8_t> onDataByte(ControllerContext& context, std::uint8_t) override {
-        if (context.unitFirmwareCheck()) return std::nullopt;
-        return next(context);
-    }
-
-private:
-    std::optional<std::uint8_t> next(ControllerContext& context) {
-        if (index_ >= context.bootBlock().size()) return std::nullopt;
-        return context.bootBlock()[index_++];
-    }
-    std::size_t index_ = 0;
-};
-
-// 0x06: the profile name (10 bytes, each answered; the answer to the last is 99 when a
-// profile of that name is stored), or, after 16 guard bytes, the firmware's step 3.
-class UnitName final : public CommandSession {
-public:
-    std::optional<std::uint8_t> onCommandByte(ControllerContext&) override { return 0; }
-    std::optional<std::uint8_t> onDataByte(ControllerContext& context, std::uint8_t byte) override {
-        name_.push_back(static_cast<char>(byte));
-        if (name_.size() != 10) return 0;
-        context.pendingProfileName() = name_;
-        const auto& stored = context.unitProfiles();
-        return std::find(stored.begin(), stored.end(), name_) != stored.end() ? 99 : 0;
-    }
-
-private:
-    std::string name_;
-};
-
-// 0x07, 0x08, 0x09: manufacturer, parameters, channel names; every byte answered.
-class AnswerEach final : public CommandSession {
-public:
-    std::optional<std::uint8_t> onCommandByte(ControllerContext&) override { return 0; }
-    std::optional<std::uint8_t> onDataByte(ControllerContext&, std::uint8_t) override { return 0; }
-};
-
-// 0x0C: the preset records. Each is a value byte and one 9-byte name slot; the answer to
-// the slot's last byte has bit 7 set when the record is complete (here: an odd value
-// byte), else the five slots follow (45 bytes). The profile is stored at the command.
-class UnitPresets final : public CommandSession {
-public:
-    std::optional<std::uint8_t> onCommandByte(ControllerContext& context) override {
-        auto& stored = context.unitProfiles();
-        const std::string name = context.pendingProfileName();
-        if (std::find(stored.begin(), stored.end(), name) == stored.end()) stored.push_back(name);
-        return 0;
-    }
-    std::optional<std::uint8_t> onDataByte(ControllerContext&, std::uint8_t byte) override {
-        ++position_;
-        if (position_ == 1) value_ = byte;
-        if (position_ == 10) {
-            const bool done = (value_ & 1) != 0;
-            if (done) position_ = 0;
-            return done ? 0x80 : 0x00;
-        }
-        if (position_ == 55) position_ = 0;
-        return 0;
-    }
-
-private:
-    int position_ = 0;
-    std::uint8_t value_ = 0;
-};
-
-class UnitFirmwareRest final : public CommandSession {
-public:
-    std::optional<std::uint8_t> onDataByte(ControllerContext& context, std::uint8_t) override {
-        if (!installed_ && context.unitFirmwareCheck()) context.firmwareStreamReceived();
-        installed_ = true;
-        return std::nullopt;
-    }
-
-private:
-    bool installed_ = false;
-};
-
 // The commands every family shares for its memory, and the family's own. A family
 // that differs redefines a code here.
 void addFamilyCommands(Family family, bool inLoader, CommandTable& table) {
-    table.define({0x0F, std::nullopt, make<SetAddress>()});
+    table.define({0x0F, std::nullopt, sessionOf<SetAddress>()});
     if (family == Family::Kv) table.define({kCmdInformation, std::nullopt, &makeInformationRead});
-    table.define({0x12, std::nullopt, make<ByteRead>()});
-    table.define({0x10, lc::kSeedSectorWrite, make<SectorWrite>()});
+    table.define({0x12, std::nullopt, sessionOf<ByteRead>()});
+    table.define({0x10, lc::kSeedSectorWrite, sessionOf<SectorWrite>()});
     // The stream checks its guards itself: the loader takes two kinds of stream.
-    table.define({0x05, std::nullopt, make<UpgradeStream>(inLoader)});
+    table.define({0x05, std::nullopt, sessionOf<UpgradeStream>(inLoader)});
     if (family == Family::Digi32U || family == Family::Digi64U) {
-        table.define({0x15, lc::kSeedAlphabeticalSort, make<UnitSort>()});
+        table.define({0x15, lc::kSeedAlphabeticalSort, sessionOf<UnitSort>()});
     }
-    if (family == Family::UnitLibrary) {
-        table.define({0x05, lc::kSeedStream05, make<UnitSection1>()});
-        table.define({0x04, std::nullopt, make<UnitCheckOrBootBlock>()});
-        table.define({0x06, std::nullopt, make<UnitName>()});
-        table.define({0x07, std::nullopt, make<AnswerEach>()});
-        table.define({0x08, std::nullopt, make<AnswerEach>()});
-        table.define({0x09, std::nullopt, make<AnswerEach>()});
-        table.define({0x0C, std::nullopt, make<UnitPresets>()});
-        table.define({0x0E, lc::kSeedUnitFirmwareSection2, make<UnitFirmwareRest>()});
-    }
+    if (family == Family::UnitLibrary) addUnitLibraryCommands(table);
     if (family == Family::Kv) {
-        table.define({0x07, std::nullopt, make<EepromAddress>()});
-        table.define({0x08, lc::kSeedEepromWrite, make<EepromWrite>()});
+        table.define({0x07, std::nullopt, sessionOf<EepromAddress>()});
+        table.define({0x08, lc::kSeedEepromWrite, sessionOf<EepromWrite>()});
     }
 }
 
@@ -372,8 +292,8 @@ const CommandDefinition* CommandTable::find(std::uint8_t code) const {
 CommandTable firmwareCommands(Family family) {
     CommandTable firmware;
     defineCommon(firmware);
-    firmware.define({0x13, lc::kSeedDisconnect, make<Disconnect>()});
-    firmware.define({0x14, lc::kSeedBootEnter, make<BootEnter>()});
+    firmware.define({0x13, lc::kSeedDisconnect, sessionOf<Disconnect>()});
+    firmware.define({0x14, lc::kSeedBootEnter, sessionOf<BootEnter>()});
     addFamilyCommands(family, false, firmware);
     return firmware;
 }
@@ -381,14 +301,12 @@ CommandTable firmwareCommands(Family family) {
 CommandTable loaderCommands(Family family) {
     CommandTable loader;
     defineCommon(loader);
-    loader.define({0x13, std::nullopt, make<LoaderDisconnect>()});
+    loader.define({0x13, std::nullopt, sessionOf<LoaderDisconnect>()});
     addFamilyCommands(family, true, loader);
     return loader;
 }
 
-std::uint8_t guardByte(int i, std::uint8_t seed) {
-    return static_cast<std::uint8_t>(lc::kGuardTable[static_cast<std::size_t>(i - 1)] + seed);
-}
+std::uint8_t guardByte(int i, std::uint8_t seed) { return lc::guardByte(i, seed); }
 
 int rateOfBaudCode(std::uint8_t code) {
     constexpr std::array<int, 6> kRates = {2400, 9600, 19200, 38400, 57600, 115200};
@@ -401,19 +319,39 @@ std::optional<std::uint8_t> CommandEngine::onByte(ControllerContext& context,
     if (parity == Parity::Mark) {
         if (session_ && !rejected_) session_->onEnd(context);
         reset();
+        context.commandBegins(byte);
         const CommandDefinition* definition = table.find(byte);
-        if (definition == nullptr) return std::nullopt; // unknown command: ignored
+        if (definition == nullptr) { // unknown command: it and its bytes are ignored
+            context.note("unknown command");
+            return std::nullopt;
+        }
         session_ = definition->create();
         guardSeed_ = definition->guardSeed;
-        return session_->onCommandByte(context);
+        return answered(context, session_->onCommandByte(context));
     }
-    if (!session_ || rejected_) return std::nullopt;
-    if (guardSeed_ && guardsSeen_ < 16) {
-        ++guardsSeen_;
-        if (byte != guardByte(guardsSeen_, *guardSeed_)) rejected_ = true;
+    CommandRecord* record = context.logRecord();
+    if (!session_ || rejected_) {
+        if (record) record->data.push_back(byte);
         return std::nullopt;
     }
-    return session_->onDataByte(context, byte);
+    if (guardSeed_ && guardsSeen_ < 16) {
+        ++guardsSeen_;
+        if (record) record->guards.push_back(byte);
+        if (byte != guardByte(guardsSeen_, *guardSeed_)) {
+            rejected_ = true;
+            context.note("wrong guard byte " + std::to_string(guardsSeen_) + ": the command is ignored");
+        }
+        return std::nullopt;
+    }
+    if (record) (session_->takesGuardByte() ? record->guards : record->data).push_back(byte);
+    return answered(context, session_->onDataByte(context, byte));
+}
+
+std::optional<std::uint8_t> CommandEngine::answered(ControllerContext& context, std::optional<std::uint8_t> answer) {
+    if (answer) {
+        if (CommandRecord* record = context.logRecord()) record->answers.push_back(*answer);
+    }
+    return answer;
 }
 
 void CommandEngine::reset() {

@@ -8,10 +8,12 @@
 // Every family understands, besides the link commands (0x02 identity, 0x04 boot
 // information, 0x0B baud switch, 0x13 disconnect, 0x14 restart into the loader):
 //   0x0F set address: 3 address bytes low first (2 for the KV family's 16-bit memory);
-//   0x12 byte read: the command byte and each clock byte after it are answered with the
-//        next memory byte from the address on;
+//   0x12 byte read: the command byte and each clock byte 0x12 after it are answered
+//        with the next memory byte from the address on, through the page buffer of a
+//        paged memory (ReadBuffer.h);
 //   0x10 sector write (guarded): each data byte is written from the address on.
-// Paged memories run on across blocks as MemoryImage describes.
+// Paged memories run on across blocks as MemoryImage describes. What the controller
+// refuses or breaks on it says in the command log (CommandLog.h).
 //
 // Extending: a family adds or replaces commands in addFamilyCommands
 // (ControllerCommands.cpp), e.g. for the loader streams or the unit sort:
@@ -20,6 +22,7 @@
 //
 // where the session uses ControllerContext::memory() and addressRegister(). Answers
 // are one byte per received byte; a session returns std::nullopt for "no answer".
+// The unit-library family's commands are in UnitLibraryCommands.h.
 #pragma once
 
 #include <array>
@@ -32,9 +35,11 @@
 #include <vector>
 
 #include "core/link/Port.h"
+#include "sim/CommandLog.h"
 #include "sim/ControllerModels.h"
 #include "sim/IdentityBlock.h"
 #include "sim/MemoryImage.h"
+#include "sim/ReadBuffer.h"
 
 namespace ctl::sim {
 
@@ -48,6 +53,8 @@ public:
     virtual const IdentityBlock& identityBlock() const = 0;
     virtual const BootBlock& bootBlock() const = 0;
     virtual MemoryImage& memory() = 0;
+    // The path byte reads take through the memory (a paged memory's page buffer).
+    virtual ReadBuffer& readBuffer() = 0;
     // The controller's address counter, set by an address command and used by the
     // memory commands that follow it.
     virtual std::uint32_t& addressRegister() = 0;
@@ -61,13 +68,26 @@ public:
     virtual void restartIntoLoader() = 0;
     // The KV family's EEPROM (its information block is bytes 0..253).
     virtual std::array<std::uint8_t, 256>& eeprom() = 0;
+    // A command byte arrived; the command it starts has not begun yet (the one before
+    // has ended). The controller's own sequences (an upgrade's phases) look at it.
+    virtual void commandBegins(std::uint8_t code) = 0;
+    // The record of the command in progress while the command log is on, else null.
+    virtual CommandRecord* logRecord() = 0;
+    // Says in the command's record what the controller refused or broke on.
+    virtual void note(const std::string& text) = 0;
     // An upgrade stream arrived whole (both copies equal). A loader stream brings the
-    // loader code of the new loader; a section stream installs the firmware, which runs
-    // from then on.
+    // loader code of the new loader. A firmware section stream installs the firmware
+    // of a one-phase upgrade at once; in a four-phase upgrade section 3 must follow it
+    // in this contact, at the family's addresses (phase 4).
     virtual void loaderStreamReceived(std::uint8_t newLoaderCode) = 0;
-    virtual void firmwareStreamReceived() = 0;
-    // The unit library was asked to sort itself (the simulator counts the requests).
-    virtual void unitSortRequested() = 0;
+    virtual void sectionStreamReceived() = 0;
+    // A sector write's data begins at `address`, after its guards.
+    virtual void sectorWriteStarts(std::uint32_t address) = 0;
+    // The byte a sector write stores for `byte` (a memory fault may change it).
+    virtual std::uint8_t storedByte(std::uint8_t byte) = 0;
+    // The unit library was asked to sort itself at `address`; it does so only at the
+    // address of a unit's last part that was just written.
+    virtual void unitSortRequested(std::uint32_t address) = 0;
     // The unit-library controllers' check of the firmware section 1 received in this
     // contact (nothing before one arrived).
     virtual std::optional<std::uint8_t>& unitFirmwareCheck() = 0;
@@ -75,8 +95,8 @@ public:
     // kUnitLibraryCapacity), and the name of the profile being downloaded.
     virtual std::vector<std::string>& unitProfiles() = 0;
     virtual std::string& pendingProfileName() = 0;
-    // The byte a sector write stores for `byte` (a memory fault may change it).
-    virtual std::uint8_t storedByte(std::uint8_t byte) = 0;
+    // The answer to the last byte of a name check: above 98 when the name is stored.
+    virtual std::uint8_t nameCheckAnswer(bool stored) = 0;
 };
 
 // One running command, from its command byte to the next command byte.
@@ -89,6 +109,8 @@ public:
     virtual std::optional<std::uint8_t> onDataByte(ControllerContext& context, std::uint8_t byte) = 0;
     // The next command byte arrived: the command is complete.
     virtual void onEnd(ControllerContext&) {}
+    // A command that checks its guard bytes itself: the next byte is one of them.
+    virtual bool takesGuardByte() const { return false; }
 };
 
 struct CommandDefinition {
@@ -96,6 +118,12 @@ struct CommandDefinition {
     std::optional<std::uint8_t> guardSeed; // set: 16 guard bytes follow the command byte
     std::function<std::unique_ptr<CommandSession>()> create;
 };
+
+// A table entry's factory: each command byte gets a new Session(args...).
+template <typename Session, typename... Args>
+std::function<std::unique_ptr<CommandSession>()> sessionOf(Args... args) {
+    return [=] { return std::make_unique<Session>(args...); };
+}
 
 class CommandTable {
 public:
@@ -128,6 +156,8 @@ public:
     void reset();
 
 private:
+    static std::optional<std::uint8_t> answered(ControllerContext& context, std::optional<std::uint8_t> answer);
+
     std::unique_ptr<CommandSession> session_;
     std::optional<std::uint8_t> guardSeed_;
     int guardsSeen_ = 0;

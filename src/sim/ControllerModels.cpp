@@ -14,19 +14,30 @@ using enum Family;
 constexpr IdentityLayout kBasic = IdentityLayout::Basic;
 constexpr IdentityLayout kExtended = IdentityLayout::Extended;
 
+// Section 3 of the 32U firmware fills pages 450-47F, 42D-42F and 435-445 in this
+// order; the 64U and QZ1 families take it in one write at 0x1F0000.
+constexpr std::array<FirmwarePiece, 3> kDigi32USection3 = {{{0x045000, 12672}, {0x042D00, 792}, {0x043500, 4488}}};
+constexpr std::array<FirmwarePiece, 1> kSlowFlashSection3 = {{{0x1F0000, 0}}};
+
+// A unit sort follows the write of a unit's last part: the 32U's third parts (768
+// bytes a unit from 0x048000), the 64U's whole library at 0x150000 or its units' third
+// parts (1024 bytes a unit from 0x180000).
+constexpr std::array<SortAddresses, 1> kDigi32USorts = {{{0x048000, 768, 99}}};
+constexpr std::array<SortAddresses, 2> kDigi64USorts = {{{0x150000, 0, 1}, {0x180000, 1024, 256}}};
+
 // Memory per family. The 64U, QZ1, Quarnel-12 and Blendara images span the whole
 // 0x000000-0x1FFFFF address range (4096 pages of 528 bytes), since their firmware
 // areas are written at 0x100000 and 0x1F0000; the QZ1 user data is the lower half.
 constexpr std::array<FamilyProfile, 9> kFamilies = {{
-    {UnitLibrary, "unit library", MemoryGeometry::linear(32 * 1024)},
-    {Kv, "KV", MemoryGeometry::linear(32 * 1024, 2)},
-    {Dorvik12, "Dorvik 12", MemoryGeometry::linear(256 * 1024)},
-    {Digi32U, "32U", MemoryGeometry::paged(0x7E0)},
-    {Halcyra8, "Halcyra 8", MemoryGeometry::linear(256 * 1024)},
-    {Digi64U, "64U", MemoryGeometry::paged(8192)},
-    {Qz1, "QZ1", MemoryGeometry::paged(8192)},
-    {Quarnel12, "Quarnel-12", MemoryGeometry::paged(8192)},
-    {Blendara, "Blendara", MemoryGeometry::paged(8192)},
+    {UnitLibrary, "unit library", MemoryGeometry::linear(32 * 1024), {}, {}},
+    {Kv, "KV", MemoryGeometry::linear(32 * 1024, 2), {}, {}},
+    {Dorvik12, "Dorvik 12", MemoryGeometry::linear(256 * 1024), {}, {}},
+    {Digi32U, "32U", MemoryGeometry::paged(0x7E0), kDigi32USection3, kDigi32USorts},
+    {Halcyra8, "Halcyra 8", MemoryGeometry::linear(256 * 1024), {}, {}},
+    {Digi64U, "64U", MemoryGeometry::paged(8192), kSlowFlashSection3, kDigi64USorts},
+    {Qz1, "QZ1", MemoryGeometry::paged(8192), kSlowFlashSection3, {}},
+    {Quarnel12, "Quarnel-12", MemoryGeometry::paged(8192), {}, {}},
+    {Blendara, "Blendara", MemoryGeometry::paged(8192), {}, {}},
 }};
 
 // Older families carry the basic identity layout, the newer ones the extended layout

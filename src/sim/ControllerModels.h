@@ -34,10 +34,29 @@ enum class Family : std::uint8_t {
     Blendara,    // type 26
 };
 
+// One sector write of section 3 in phase 4 of a four-phase upgrade: its address and
+// its full length (0: up to the end of the section).
+struct FirmwarePiece {
+    std::uint32_t address;
+    std::uint32_t length;
+};
+
+// The addresses the unit library takes a sort at: base + step x k, k = 0 .. count - 1.
+struct SortAddresses {
+    std::uint32_t base;
+    std::uint32_t step;
+    std::uint32_t count;
+};
+
 struct FamilyProfile {
     Family family;
     std::string_view name;
     MemoryGeometry memory;
+    // Four-phase upgrades: where section 3 goes, in order. Empty: the firmware section
+    // stream alone installs the firmware (one-phase upgrades).
+    std::span<const FirmwarePiece> section3;
+    // Where a unit sort is taken; empty: the family has no unit library to sort.
+    std::span<const SortAddresses> unitSorts;
 };
 const FamilyProfile& familyProfile(Family family);
 
@@ -74,6 +93,12 @@ struct ControllerOptions {
     Micros ctsDelay = 50;
     // Memory at start: erased (0xFF) or the seeded pattern of MemorySeed.h.
     bool patternMemory = false;
+    // Unit-library controllers: the preset name slot (1..4, 0: none) the free-place
+    // answer names in its upper four bits (3, 6, 9, C), and, when set, the answer to the
+    // name check whatever the library holds (otherwise a value above 98 when a profile
+    // of the name is stored and one up to 98 when not, drawn from the seed).
+    std::uint8_t unitNameSlot = 1;
+    std::optional<std::uint8_t> nameCheckAnswer;
     // Fast: no wire timing at all (bytes and CTS edges as fast as the loop turns), for
     // demonstrations and tests.
     WireTiming wire = WireTiming::Modelled;

@@ -4,19 +4,26 @@
 #include "sim/MemorySeed.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <utility>
 
-#include "core/app/MessageTexts.h"
-#include "core/common/LinkConstants.h"
+#include "core/common/MessageTexts.h"
+#include "sim/ControllerConstants.h"
 #include "sim/SimRandom.h"
 
 namespace ctl::sim {
-namespace lc = link_constants;
+namespace lc = constants;
 
 namespace {
-enum RandomStream : std::uint64_t { kGarbleStream = 1, kFaultStream = 2 };
+enum RandomStream : std::uint64_t { kGarbleStream = 1, kFaultStream = 2, kAnswerStream = 4 };
+
+std::string hexAddress(std::uint32_t address) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%06X", address);
+    return text;
 }
+} // namespace
 
 struct ControllerSimulator::Core final : ControllerContext,
                                          std::enable_shared_from_this<ControllerSimulator::Core> {
@@ -27,7 +34,8 @@ struct ControllerSimulator::Core final : ControllerContext,
           firmwareTable(sim::firmwareCommands(setup.controller.family)),
           loaderTable(sim::loaderCommands(setup.controller.family)),
           garbleRandom(SimRandom::stream(setup.faults.seed, kGarbleStream)),
-          faultRandom(SimRandom::stream(setup.faults.seed, kFaultStream)) {
+          faultRandom(SimRandom::stream(setup.faults.seed, kFaultStream)),
+          answerRandom(SimRandom::stream(setup.faults.seed, kAnswerStream)) {
         firmware = setup.controller.firmwarePresent;
         controllerBaud = setup.controller.contactBaud;
         if (setup.controller.patternMemory) seedMemoryPattern(memoryImage, setup.controller.family, setup.faults.seed);
@@ -42,6 +50,8 @@ struct ControllerSimulator::Core final : ControllerContext,
     CommandTable loaderTable;
     SimRandom garbleRandom;
     SimRandom faultRandom;
+    SimRandom answerRandom;
+    ReadBuffer pageBuffer{memoryImage};
     IdentityBlock identity{};
     BootBlock boot{};
 
@@ -69,6 +79,8 @@ struct ControllerSimulator::Core final : ControllerContext,
     std::vector<Arrival> lateArrivals;
     bool tracing = false;
     std::vector<WireRecord> records;
+    bool logging = false;
+    CommandLog commandLog;
 
     // controller
     bool firmware = true;
@@ -238,15 +250,14 @@ struct ControllerSimulator::Core final : ControllerContext,
     }
 
     // ---------------------------------------------------------------- controller
+    // DTR dropped or the line failed: the contact ends as a disconnect would end it.
     void resetLink() {
         ++ctsGeneration;
         raisePending = dropPending = false;
         ctsLevel = false;
         byteThisCycle = false;
         cycleEndActions.clear();
-        engine.reset();
-        isContacted = false;
-        controllerBaud = setup.controller.contactBaud;
+        endContact();
     }
 
     void onRtsChanged(bool on) {
@@ -362,14 +373,18 @@ struct ControllerSimulator::Core final : ControllerContext,
     const IdentityBlock& identityBlock() const override { return identity; }
     const BootBlock& bootBlock() const override { return boot; }
     MemoryImage& memory() override { return memoryImage; }
+    ReadBuffer& readBuffer() override { return pageBuffer; }
     std::uint32_t& addressRegister() override { return addressCounter; }
     void atCycleEnd(std::function<void()> action) override {
         cycleEndActions.push_back(std::move(action));
     }
     void switchBaud(int rate) override { controllerBaud = rate; }
+    // Every contact ends here: what a command of this contact left waiting is forgotten.
     void endContact() override {
         engine.reset();
         unitCheck.reset();
+        pendingName.clear();
+        endUpgrade();
         isContacted = false;
         controllerBaud = setup.controller.contactBaud;
     }
@@ -379,24 +394,142 @@ struct ControllerSimulator::Core final : ControllerContext,
         endContact();
     }
     std::array<std::uint8_t, 256>& eeprom() override { return eepromBytes; }
+
+    void commandBegins(std::uint8_t code) override {
+        if (logging) commandLog.push_back(CommandRecord{code, addressCounter, {}, {}, {}, {}});
+        if (std::exchange(section2Received, false)) {
+            if (code == 0x0F) {
+                beginPhase4();
+            } else {
+                note("section 2 is not followed by section 3: the firmware is not installed");
+            }
+        } else if (phase4 && (code == 0x0F ? lastCommand == 0x0F : code != 0x10)) {
+            endUpgrade(); // another command, or an address command that led to no write (section 3 empty)
+        }
+        lastCommand = code;
+    }
+    std::uint8_t lastCommand = 0;
+    CommandRecord* logRecord() override { return logging && !commandLog.empty() ? &commandLog.back() : nullptr; }
+    void note(const std::string& text) override {
+        CommandRecord* record = logRecord();
+        if (!record) return;
+        if (!record->note.empty()) record->note += "; ";
+        record->note += text;
+    }
+
     void loaderStreamReceived(std::uint8_t newLoaderCode) override { pendingLoaderCode = newLoaderCode; }
-    void firmwareStreamReceived() override {
+    void sectionStreamReceived() override {
+        if (familyProfile(setup.controller.family).section3.empty()) {
+            installFirmware();
+        } else {
+            section2Received = true; // section 3 must follow in this contact
+        }
+    }
+    void installFirmware() {
         if (pendingLoaderCode) setup.controller.loaderCode = *std::exchange(pendingLoaderCode, std::nullopt);
         firmware = true;
         ++firmwareInstalls;
         rebuildBlocks();
     }
-    void unitSortRequested() override { ++unitSorts; }
+
+    // ---------------------------------------------------------------- phase 4
+    // Section 3 of a four-phase upgrade: the loader takes the sector writes that follow
+    // the section-2 stream as the pieces of the family's table, in order, each up to its
+    // full length. A piece that ends short ends section 3; so does the last piece, full,
+    // and any command other than an address or a sector write. A piece at another
+    // address than the next one's, a piece longer than its own, or a write at a piece's
+    // address after section 3 ended short leaves the controller in its loader. The
+    // firmware runs from the first address command of phase 4 on, unless that happens.
+    void beginPhase4() {
+        installFirmware();
+        phase4 = true;
+        piece = 0;
+        pieceBytes = 0;
+        inPiece = false;
+        endedShort = false;
+    }
+    void endUpgrade() {
+        section2Received = false;
+        phase4 = false;
+        inPiece = false;
+    }
+    void breakFirmware(const std::string& why) {
+        note(why + ": the controller stays in its loader");
+        firmware = false;
+        --firmwareInstalls;
+        rebuildBlocks();
+        endUpgrade();
+    }
+    void sectorWriteStarts(std::uint32_t address) override {
+        lastWriteAddress = address;
+        if (!phase4) return;
+        const auto pieces = familyProfile(setup.controller.family).section3;
+        if (inPiece) { // the piece before has ended
+            endedShort = pieces[piece].length != 0 && pieceBytes < pieces[piece].length;
+            inPiece = false;
+            ++piece;
+        }
+        if (endedShort || piece >= pieces.size()) {
+            for (std::size_t k = piece; k < pieces.size(); ++k) {
+                if (address == pieces[k].address) {
+                    return breakFirmware("section 3 ended with piece " + std::to_string(piece) + " short of its " +
+                                         std::to_string(pieces[piece - 1].length) + " bytes, yet a write follows at " +
+                                         hexAddress(address));
+                }
+            }
+            endUpgrade(); // section 3 is complete; this is a write of its own
+            return;
+        }
+        if (address != pieces[piece].address) {
+            return breakFirmware("piece " + std::to_string(piece + 1) + " of section 3 belongs at " +
+                                 hexAddress(pieces[piece].address) + ", not at " + hexAddress(address));
+        }
+        inPiece = true;
+        pieceBytes = 0;
+    }
     std::uint8_t storedByte(std::uint8_t byte) override {
         ++sectorBytes;
+        if (phase4 && inPiece) {
+            const std::uint32_t length = familyProfile(setup.controller.family).section3[piece].length;
+            if (length != 0 && ++pieceBytes > length) {
+                breakFirmware("piece " + std::to_string(piece + 1) + " of section 3 runs past its " +
+                              std::to_string(length) + " bytes");
+            }
+        }
         const auto& fault = setup.faults.corruptWriteAtByte;
         return fault && *fault == sectorBytes ? static_cast<std::uint8_t>(~byte) : byte;
     }
+    bool section2Received = false;
+    bool phase4 = false;
+    std::size_t piece = 0;
+    std::uint32_t pieceBytes = 0;
+    bool inPiece = false;
+    bool endedShort = false;
+    std::optional<std::uint32_t> lastWriteAddress;
     std::uint64_t sectorBytes = 0;
+
+    // ---------------------------------------------------------------- unit library
+    void unitSortRequested(std::uint32_t address) override {
+        const auto rules = familyProfile(setup.controller.family).unitSorts;
+        const bool unitAddress = std::any_of(rules.begin(), rules.end(), [&](const SortAddresses& r) {
+            const std::uint32_t offset = address - r.base;
+            return address >= r.base && (r.step == 0 ? offset == 0 : offset % r.step == 0 && offset / r.step < r.count);
+        });
+        if (!unitAddress) return note("no unit part ends at " + hexAddress(address) + ": nothing is sorted");
+        if (lastWriteAddress != address) {
+            return note("the sort at " + hexAddress(address) + " does not follow a write there: nothing is sorted");
+        }
+        ++unitSorts;
+    }
     std::optional<std::uint8_t>& unitFirmwareCheck() override { return unitCheck; }
     std::optional<std::uint8_t> unitCheck;
     std::vector<std::string>& unitProfiles() override { return profiles; }
     std::string& pendingProfileName() override { return pendingName; }
+    std::uint8_t nameCheckAnswer(bool stored) override {
+        if (setup.controller.nameCheckAnswer) return *setup.controller.nameCheckAnswer;
+        const std::uint8_t r = answerRandom.nextByte();
+        return static_cast<std::uint8_t>(stored ? 99 + r % 157 : r % 99);
+    }
     std::vector<std::string> profiles;
     std::string pendingName;
 
@@ -459,6 +592,9 @@ std::vector<std::string>& ControllerSimulator::unitProfiles() { return core_->pr
 CommandTable& ControllerSimulator::firmwareCommands() { return core_->firmwareTable; }
 CommandTable& ControllerSimulator::loaderCommands() { return core_->loaderTable; }
 void ControllerSimulator::setTraceEnabled(bool enabled) { core_->tracing = enabled; }
+void ControllerSimulator::setCommandLogEnabled(bool enabled) { core_->logging = enabled; }
+const CommandLog& ControllerSimulator::commandLog() const { return core_->commandLog; }
+void ControllerSimulator::clearCommandLog() { core_->commandLog.clear(); }
 const std::vector<WireRecord>& ControllerSimulator::trace() const { return core_->records; }
 void ControllerSimulator::clearTrace() { core_->records.clear(); }
 

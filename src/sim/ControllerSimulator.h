@@ -49,6 +49,7 @@
 
 #include "core/link/Port.h"
 #include "core/link/Scheduler.h"
+#include "sim/CommandLog.h"
 #include "sim/ControllerCommands.h"
 #include "sim/ControllerModels.h"
 #include "sim/IdentityBlock.h"
@@ -111,7 +112,9 @@ public:
     std::array<std::uint8_t, 256>& eeprom();
     // The loader code the identity block reports (a new loader changes it).
     std::uint8_t loaderCode() const;
-    // Upgrades completed (a whole, doubled firmware section stream) and sort requests.
+    // Firmware installs that left the firmware running (a one-phase stream, or a
+    // four-phase upgrade whose section 3 went where the family keeps it), and the unit
+    // sorts the library took (at a unit's address, right after its write).
     int firmwareInstalls() const;
     int unitSortRequests() const;
     // The unit library's profile names (types 1, 2, 7), to fill or inspect.
@@ -123,6 +126,10 @@ public:
     void setTraceEnabled(bool enabled);
     const std::vector<WireRecord>& trace() const;
     void clearTrace();
+    // Records every command as the controller decoded it while enabled (CommandLog.h).
+    void setCommandLogEnabled(bool enabled);
+    const CommandLog& commandLog() const;
+    void clearCommandLog();
 
     // Time of one byte (11 bit times) at `rate`, in microseconds, rounded up.
     static Micros byteTime(int rate);

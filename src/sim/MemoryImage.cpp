@@ -14,6 +14,11 @@ std::size_t MemoryImage::storageIndex(std::uint32_t address) const {
     return index < bytes_.size() ? index : bytes_.size();
 }
 
+std::uint8_t MemoryImage::blockByte(std::uint32_t block, std::uint32_t offset) const {
+    const std::size_t index = std::size_t{block} * MemoryGeometry::kBlockSize + offset;
+    return index < bytes_.size() ? bytes_[index] : 0xFF;
+}
+
 MemoryImage::Cursor MemoryImage::at(std::uint32_t address) {
     return Cursor(*this, storageIndex(address));
 }

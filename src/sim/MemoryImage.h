@@ -66,6 +66,8 @@ public:
 
     // Storage index of a wire address, or storageSize() when it lies outside.
     std::size_t storageIndex(std::uint32_t address) const;
+    // Paged memories: byte `offset` (0..263) of block `block`; 0xFF outside the memory.
+    std::uint8_t blockByte(std::uint32_t block, std::uint32_t offset) const;
 
 private:
     MemoryGeometry geometry_;

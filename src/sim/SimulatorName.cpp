@@ -119,6 +119,18 @@ Result<void> applySimulatorOption(SimulatorSetup& setup, std::string_view key,
         c.versionMinor = *minor;
         return {};
     }
+    if (key == "name-slot") {
+        auto parsed = parseNumber(key, value, 4);
+        if (!parsed) return parsed.error();
+        c.unitNameSlot = static_cast<std::uint8_t>(*parsed);
+        return {};
+    }
+    if (key == "name-answer") {
+        auto parsed = parseByte(key, value);
+        if (!parsed) return parsed.error();
+        c.nameCheckAnswer = *parsed;
+        return {};
+    }
     if (key == "produced") return dateInto(c.productionDate);
     if (key == "released") return dateInto(c.releaseDate);
     if (key == "cts-delay") {
@@ -203,7 +215,8 @@ std::string simulatorSettingsHelp() {
     return "firmware=present|missing, layout=basic|extended, baud=2400|9600, loader=N, manufacturer=N, "
            "serial=N, version=M.N, boot=N, produced=YY-MM-DD, released=YY-MM-DD, cts-delay=MICROSECONDS, "
            "wire=modelled|fast (fast: no wire timing, bytes as fast as the loop turns), "
-           "memory=erased|pattern (pattern: seeded bytes with a few named units and items)";
+           "memory=erased|pattern (pattern: seeded bytes with a few named units and items), "
+           "name-slot=0..4, name-answer=N (unit-library controllers: the preset name slot, the name-check answer)";
 }
 
 } // namespace ctl::sim

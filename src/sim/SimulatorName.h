@@ -7,6 +7,8 @@
 //   loader=N  manufacturer=N  serial=N  version=MAJOR.MINOR  boot=N (boot block byte 5)
 //   produced=YY-MM-DD  released=YY-MM-DD  cts-delay=MICROSECONDS
 //   memory=erased|pattern (memory at start, MemorySeed.h; the pattern follows seed=N)
+//   name-slot=0..4  name-answer=N  (unit-library controllers: the preset name slot the
+//   free-place answer names, and a fixed answer to the name check)
 //   wire=modelled|fast   (fast: no wire timing, bytes as fast as the loop turns)
 //   seed=N  silent-after=N  drop-at=N  wrong-at=N  wrong-probability=P  corrupt-write=N
 //   (FaultOptions)

@@ -1,4 +1,4 @@
-// The copy wizard TfrmFajl on simulated controllers in virtual time: a file of each
+// The copy wizard CopyWizard on simulated controllers in virtual time: a file of each
 // family chosen in the tree, the acceptance test, the place page (units, items,
 // numbered places), the summary, the copy in the transfer window, and the three
 // outcomes with "Again" and the quit-on-close flag.
@@ -20,17 +20,17 @@
 #include <set>
 
 #include "WizardRig.h"
-#include "core/app/MessageTexts.h"
+#include "core/common/MessageTexts.h"
 #include "core/app/Texts.h"
 #include "core/common/LinkConstants.h"
 #include "core/link/Connection.h"
 #include "core/link/VirtualScheduler.h"
-#include "core/transfer/DataFileHeader.h"
-#include "core/transfer/DataKind.h"
-#include "core/transfer/MemoryMap.h"
+#include "core/formats/DataFileHeader.h"
+#include "core/formats/DataKind.h"
+#include "core/formats/MemoryMap.h"
 #include "gui/app/MainWindow.h"
 #include "gui/link/MainWindowLink.h"
-#include "gui/transfer/Fajl.h"
+#include "gui/transfer/CopyWizard.h"
 #include "gui/transfer/MainWindowTransfers.h"
 #include "gui/transfer/TransferWindow.h"
 
@@ -49,7 +49,7 @@ std::vector<std::uint8_t> payloadOf(ControllerFamily family, std::uint8_t kind, 
 }
 
 // A connected simulated controller and the wizard on its link.
-struct Rig : WizardRig<TfrmFajl> {
+struct Rig : WizardRig<CopyWizard> {
     explicit Rig(const std::string& model) : WizardRig(model) { wizard.openFor(folder.path()); }
     int deviceType() const { return connection.identity().gDeviceType; }
     QListWidget* list() { return child<QListWidget>("lbFelsorolas"); }
@@ -201,7 +201,7 @@ void CopyWizardTest::oneUnitGoesToTheFreeSlotOfA32U() {
     QCOMPARE(rig.wizard.placeNumber(), expected);
     saveScreenshot(rig.wizard, "copy-wizard-summary-en.png");
 
-    QSignalSpy finished(&rig.wizard, &TfrmFajl::copyFinished);
+    QSignalSpy finished(&rig.wizard, &CopyWizard::copyFinished);
     rig.next()->click();
     QVERIFY(rig.wizard.transferWindow()->isVisible());
     rig.scheduler.runUntil([&] { return finished.count() > 0; }, kLimit);
@@ -270,7 +270,7 @@ void CopyWizardTest::everyFamilyTakesAFile() {
     QCOMPARE(rig.wizard.page(), 2);
     QCOMPARE(rig.wizard.placeNumber(), c.place);
     QCOMPARE(rig.wizard.elementNumber(), c.element);
-    QSignalSpy finished(&rig.wizard, &TfrmFajl::copyFinished);
+    QSignalSpy finished(&rig.wizard, &CopyWizard::copyFinished);
     rig.clickNext();
     QCOMPARE(finished.count(), 1);
     QVERIFY2(finished.at(0).at(0).toBool(), qPrintable(rig.child<QPlainTextEdit>("mErtesito")->toPlainText()));
@@ -344,8 +344,8 @@ void CopyWizardTest::silentControllerEndsWithContactLost() {
     Rig rig("digi32u,wire=fast,silent-after=3000"); // falls silent early in the copy
     rig.click(rig.writeFile("all.bin", 11, rig.deviceType(), payloadOf(ControllerFamily::Digi32U, 11, 0)));
     rig.clickNext();
-    QSignalSpy finished(&rig.wizard, &TfrmFajl::copyFinished);
-    QSignalSpy quit(&rig.wizard, &TfrmFajl::quitApplication);
+    QSignalSpy finished(&rig.wizard, &CopyWizard::copyFinished);
+    QSignalSpy quit(&rig.wizard, &CopyWizard::quitApplication);
     rig.next()->click();
     rig.scheduler.runUntil([&] { return finished.count() > 0 && !rig.link.LinkIsOpen(); }, kLimit);
     QCOMPARE(finished.count(), 1);
@@ -374,7 +374,7 @@ void CopyWizardTest::firmwareOfAnotherLoaderAsksForANewContact() {
     for (int i = 0; i < 8; ++i) image.push_back(static_cast<std::uint8_t>(i));
     rig.chooseFirmware("firmware.bin", image);
     QVERIFY(rig.child<QPlainTextEdit>("mOsszMegj")->toPlainText().isEmpty());
-    QSignalSpy finished(&rig.wizard, &TfrmFajl::copyFinished);
+    QSignalSpy finished(&rig.wizard, &CopyWizard::copyFinished);
     rig.clickNext();
     rig.scheduler.runUntil([&] { return finished.count() > 0; }, kLimit);
     QCOMPARE(finished.count(), 1);
@@ -383,7 +383,7 @@ void CopyWizardTest::firmwareOfAnotherLoaderAsksForANewContact() {
 }
 
 void CopyWizardTest::mainWindowCommandOpensTheWizard() {
-    TfrmMain window;
+    MainWindow window;
     MainWindowLink link(window, "sim:digi32u");
     MainWindowTransfers transfers(window, link);
     QVERIFY(window.linkHooks().copyFileToDevice);
@@ -417,7 +417,7 @@ void CopyWizardTest::verifyReadsBackTheCopy() {
     QVERIFY(verify->isEnabled());
     QVERIFY(!verify->isChecked()); // off unless the user ticks it
     verify->setChecked(true);
-    QSignalSpy finished(&rig.wizard, &TfrmFajl::copyFinished);
+    QSignalSpy finished(&rig.wizard, &CopyWizard::copyFinished);
     rig.next()->click();
     TransferWindow& window = *rig.wizard.transferWindow();
     if (cancel) { // Cancel while the read-back runs
@@ -482,7 +482,7 @@ void CopyWizardTest::unitLibraryProfileDownload() {
     rig.clickNext();
     QCOMPARE(rig.wizard.page(), 2);
     QVERIFY(!rig.child<QCheckBox>("cbVerify")->isEnabled()); // the unit library is not read back
-    QSignalSpy finished(&rig.wizard, &TfrmFajl::copyFinished);
+    QSignalSpy finished(&rig.wizard, &CopyWizard::copyFinished);
     rig.next()->click();
     TransferWindow& window = *rig.wizard.transferWindow();
     QVERIFY(window.isVisible());
@@ -514,7 +514,7 @@ void CopyWizardTest::unitLibraryFirmwareSkipsThePlacePage() {
         file.insert(file.end(), sections[i].begin(), sections[i].end());
     }
     rig.chooseFirmware("genius.bin", file);
-    QSignalSpy finished(&rig.wizard, &TfrmFajl::copyFinished);
+    QSignalSpy finished(&rig.wizard, &CopyWizard::copyFinished);
     rig.clickNext();
     QCOMPARE(finished.count(), 1);
     QVERIFY2(finished.at(0).at(0).toBool(), qPrintable(rig.child<QPlainTextEdit>("mErtesito")->toPlainText()));
@@ -526,7 +526,7 @@ void CopyWizardTest::silentFreePlaceCheckEndsWithContactLost() {
     const auto contactBytes = Rig("rx528,wire=fast").port.simulator().handshakeBytesReceived();
     Rig rig("rx528,wire=fast,silent-after=" + std::to_string(contactBytes));
     rig.click(rig.writeFile("spot.bin", 1, 0, profilePayload("Spot 575", 1)));
-    QSignalSpy finished(&rig.wizard, &TfrmFajl::copyFinished);
+    QSignalSpy finished(&rig.wizard, &CopyWizard::copyFinished);
     rig.next()->click();
     rig.scheduler.runUntil([&] { return finished.count() > 0 && !rig.link.LinkIsOpen(); }, kLimit);
     QCOMPARE(finished.count(), 1);

@@ -21,8 +21,8 @@
 #include "core/app/Texts.h"
 #include "core/link/DeviceTypes.h"
 #include "gui/app/MainWindow.h"
-#include "gui/link/KapcsFelv.h"
-#include "gui/link/KapcsSzunt.h"
+#include "gui/link/ContactDialog.h"
+#include "gui/link/DisconnectDialog.h"
 #include "gui/link/MainWindowLink.h"
 #include "ports/SimulatedPort.h"
 #include "ports/TcpSocket.h"
@@ -43,9 +43,9 @@ constexpr int kDisconnectTimeoutMs = 5000;
 
 QAction* item(const QWidget& w, const char* name) { return w.findChild<QAction*>(name); }
 QString text(const QWidget& w, const char* label) { return w.findChild<QLabel*>(label)->text(); }
-QString panel(const TfrmMain& w, int i) { return text(w, qPrintable(QString("StatusPanel%1").arg(i))); }
-QString page(const TfrmMain& w) { return w.findChild<QStackedWidget*>("nbMain")->currentWidget()->objectName(); }
-QString remark(const TfrmMain& w) { return w.findChild<QPlainTextEdit*>("mFoMegjegyzes")->toPlainText(); }
+QString panel(const MainWindow& w, int i) { return text(w, qPrintable(QString("StatusPanel%1").arg(i))); }
+QString page(const MainWindow& w) { return w.findChild<QStackedWidget*>("nbMain")->currentWidget()->objectName(); }
+QString remark(const MainWindow& w) { return w.findChild<QPlainTextEdit*>("mFoMegjegyzes")->toPlainText(); }
 QString tx(MainText id) { return QString::fromStdString(Tx(id)); }
 QColor colour(const QWidget& w, const char* label) {
     return w.findChild<QLabel*>(label)->palette().color(QPalette::WindowText);
@@ -63,8 +63,8 @@ int bytesSentToController(const MainWindowLink& link) {
     return static_cast<int>(std::count_if(trace.begin(), trace.end(), [](const auto& r) { return r.toController; }));
 }
 
-TfrmKapcsFelv* contactDialog(const TfrmMain& w) { return w.findChild<TfrmKapcsFelv*>("frmKapcsFelv"); }
-TfrmKapcsSzunt* disconnectQuestion(const TfrmMain& w) { return w.findChild<TfrmKapcsSzunt*>("frmKapcsSzunt"); }
+ContactDialog* contactDialog(const MainWindow& w) { return w.findChild<ContactDialog*>("frmKapcsFelv"); }
+DisconnectDialog* disconnectQuestion(const MainWindow& w) { return w.findChild<DisconnectDialog*>("frmKapcsSzunt"); }
 
 void saveScreenshot(QWidget& widget, const QString& name) {
     const QString folder = qEnvironmentVariable("CONTROLLER_SCREENSHOTS");
@@ -74,7 +74,7 @@ void saveScreenshot(QWidget& widget, const QString& name) {
 }
 
 // The enabled states of contact, tool copy, menu copy, disconnect and port settings.
-QList<bool> commandStates(const TfrmMain& w) {
+QList<bool> commandStates(const MainWindow& w) {
     return {item(w, "tbtnKapcsFelv")->isEnabled() && item(w, "mKommKapcsFelv")->isEnabled(),
             item(w, "tbtnLetoltes")->isEnabled() && item(w, "tbtnKiolvasas")->isEnabled(),
             item(w, "mKommFajlEszkozbe")->isEnabled() && item(w, "mKommFajlEszkozbol")->isEnabled(),
@@ -82,7 +82,7 @@ QList<bool> commandStates(const TfrmMain& w) {
             item(w, "mBeallitasKapcsolat")->isEnabled()};
 }
 
-void verifyNotConnectedLook(const TfrmMain& w) {
+void verifyNotConnectedLook(const MainWindow& w) {
     QCOMPARE(commandStates(w), QList<bool>({true, false, false, false, true}));
     QCOMPARE(page(w), QString("Alap"));
     QCOMPARE(panel(w, 2), " " + tx(txtNotConnected));
@@ -91,7 +91,7 @@ void verifyNotConnectedLook(const TfrmMain& w) {
 // The main window with its link on `port`, started up with English settings. The
 // copy wizards are stand-ins, so that the copy commands can be enabled.
 struct LinkedWindow {
-    TfrmMain window;
+    MainWindow window;
     std::unique_ptr<MainWindowLink> link;
 
     explicit LinkedWindow(const std::string& port) {
@@ -177,14 +177,14 @@ void DeviceLinkTest::contactShowsIdentityAndDisconnects() {
     QFETCH(int, disconnectBytes);
 
     LinkedWindow lw(port.toStdString());
-    TfrmMain& w = lw.window;
+    MainWindow& w = lw.window;
     QTRY_VERIFY_WITH_TIMEOUT(lw.started(), 10000);
     QCOMPARE(panel(w, 0), " " + port);
     QSignalSpy identified(lw.link.get(), &MainWindowLink::identified);
 
     // The dialog opens in its polling state.
     item(w, "tbtnKapcsFelv")->trigger();
-    TfrmKapcsFelv* dialog = contactDialog(w);
+    ContactDialog* dialog = contactDialog(w);
     QVERIFY(dialog && dialog->isVisible() && dialog->isModal());
     QCOMPARE(dialog->windowTitle(), tx(txtContactEstablishing));
     QCOMPARE(text(*dialog, "lSzov1"), tx(txtContactInProcess));
@@ -234,7 +234,7 @@ void DeviceLinkTest::contactShowsIdentityAndDisconnects() {
 
     // "Cancel" keeps the connection as it is.
     item(w, "tbtnKapcsBont")->trigger();
-    TfrmKapcsSzunt* question = disconnectQuestion(w);
+    DisconnectDialog* question = disconnectQuestion(w);
     QVERIFY(question && question->isVisible() && question->isModal());
     QCOMPARE(question->windowTitle(), tx(txtContactAbort));
     QCOMPARE(text(*question, "lSzov1"), tx(txtContactActive));
@@ -267,7 +267,7 @@ void DeviceLinkTest::contactShowsIdentityAndDisconnects() {
 
 void DeviceLinkTest::exitWhileConnectedClosesThePortWithoutDisconnect() {
     LinkedWindow lw("sim:5,wire=fast");
-    TfrmMain& w = lw.window;
+    MainWindow& w = lw.window;
     QTRY_VERIFY_WITH_TIMEOUT(lw.started(), 10000);
     QSignalSpy identified(lw.link.get(), &MainWindowLink::identified);
     item(w, "tbtnKapcsFelv")->trigger();
@@ -300,12 +300,12 @@ void DeviceLinkTest::portThatCannotBeOpenedShowsItsErrorInTheDialog() {
     QFETCH(QString, cause);
     writeFile(folder_->filePath("Controller.ini"), "[Setup]\nLanguage=" + language.toUtf8() + "\n");
     LinkedWindow lw(port.toStdString());
-    TfrmMain& w = lw.window;
+    MainWindow& w = lw.window;
     QTRY_VERIFY_WITH_TIMEOUT(lw.started(), 10000);
 
     for (int attempt = 0; attempt < 2; ++attempt) { // the dialog starts afresh each time
         item(w, "tbtnKapcsFelv")->trigger();
-        TfrmKapcsFelv* dialog = contactDialog(w);
+        ContactDialog* dialog = contactDialog(w);
         QVERIFY(dialog->isVisible());
         QCOMPARE(text(*dialog, "lSzov1"), tx(txtContactError));
         QCOMPARE(text(*dialog, "lSzov2"), tx(txtCheckAndRetry));
@@ -328,12 +328,12 @@ void DeviceLinkTest::portThatCannotBeOpenedShowsItsErrorInTheDialog() {
 void DeviceLinkTest::abortWhilePollingClosesThePort() {
     // This controller answers at 9600 baud only: the first 52 polls at 2400 go unheard.
     LinkedWindow lw("sim:5,baud=9600");
-    TfrmMain& w = lw.window;
+    MainWindow& w = lw.window;
     QTRY_VERIFY_WITH_TIMEOUT(lw.started(), 10000);
     QSignalSpy identified(lw.link.get(), &MainWindowLink::identified);
 
     item(w, "mKommKapcsFelv")->trigger();
-    TfrmKapcsFelv* dialog = contactDialog(w);
+    ContactDialog* dialog = contactDialog(w);
     QVERIFY(dialog->isVisible());
     QVERIFY(lw.link->portOpen());
     // The square moves within its band.
@@ -370,13 +370,13 @@ void DeviceLinkTest::rfc2217ConnectsInTheBackgroundAndAbortEndsIt() {
     tcp::SocketHandle listenFd = *listening;
     const std::string name = "rfc2217://127.0.0.1:" + std::to_string(tcp::localPort(listenFd));
     LinkedWindow lw(name);
-    TfrmMain& w = lw.window;
+    MainWindow& w = lw.window;
     QTRY_VERIFY_WITH_TIMEOUT(lw.started(), 10000);
 
     QElapsedTimer clock;
     clock.start();
     item(w, "tbtnKapcsFelv")->trigger();
-    TfrmKapcsFelv* dialog = contactDialog(w);
+    ContactDialog* dialog = contactDialog(w);
     QVERIFY(dialog->isVisible());
     QVERIFY2(clock.elapsed() < 2000, "the contact command waited for the network"); // set-up wait: 3 s
     QCOMPARE(text(*dialog, "lSzov1"), tx(txtContactInProcess));
@@ -397,10 +397,10 @@ void DeviceLinkTest::rfc2217ConnectsInTheBackgroundAndAbortEndsIt() {
 void DeviceLinkTest::rfc2217FloodingServerLeavesTheWindowResponsive() {
     test::FloodingPeer peer; // accepts the set-up, then floods and never reads
     LinkedWindow lw("rfc2217://127.0.0.1:" + std::to_string(peer.port()));
-    TfrmMain& w = lw.window;
+    MainWindow& w = lw.window;
     QTRY_VERIFY_WITH_TIMEOUT(lw.started(), 10000);
     item(w, "tbtnKapcsFelv")->trigger();
-    TfrmKapcsFelv* dialog = contactDialog(w);
+    ContactDialog* dialog = contactDialog(w);
     QVERIFY(dialog->isVisible());
     // Polling starts once the set-up is through; the square keeps moving under the flood.
     QTRY_VERIFY_WITH_TIMEOUT(!dialog->findChild<QLabel*>("lDetail")->isVisible(), 5000);
@@ -419,7 +419,7 @@ void DeviceLinkTest::portOptionAndPortDialogChooseTheLine() {
                                 "[Ports]\nCOM2=/dev/does-not-exist-com2\n";
     writeFile(folder_->filePath("Controller.ini"), settings);
     LinkedWindow lw("sim:5");
-    TfrmMain& w = lw.window;
+    MainWindow& w = lw.window;
     QTRY_VERIFY_WITH_TIMEOUT(lw.started(), 10000);
     QCOMPARE(panel(w, 0), " sim:5");
     QCOMPARE(lw.link->portName(), std::string("sim:5"));
@@ -457,7 +457,7 @@ void DeviceLinkTest::portOptionAndPortDialogChooseTheLine() {
 
     // COM2 goes to the device the [Ports] section names.
     item(w, "tbtnKapcsFelv")->trigger();
-    TfrmKapcsFelv* dialog = contactDialog(w);
+    ContactDialog* dialog = contactDialog(w);
     QVERIFY(dialog->isVisible());
     QVERIFY2(text(*dialog, "lDetail").contains("/dev/does-not-exist-com2"), qPrintable(text(*dialog, "lDetail")));
     button(*dialog, "btnMegsem")->click();
@@ -468,7 +468,7 @@ void DeviceLinkTest::portOptionAndPortDialogChooseTheLine() {
 // other, with no "Contact error!" afterwards.
 void DeviceLinkTest::disconnectWhileTheIdentityLoadsFinishesQuietly() {
     LinkedWindow lw("sim:5");
-    TfrmMain& w = lw.window;
+    MainWindow& w = lw.window;
     QTRY_VERIFY_WITH_TIMEOUT(lw.started(), 10000);
     QSignalSpy disconnected(lw.link.get(), &MainWindowLink::disconnected);
     item(w, "tbtnKapcsFelv")->trigger();
@@ -497,7 +497,7 @@ void DeviceLinkTest::lineLostAfterContactIsReported() {
     QFETCH(QString, port);
     QFETCH(QString, cause);
     LinkedWindow lw(port.toStdString());
-    TfrmMain& w = lw.window;
+    MainWindow& w = lw.window;
     QTRY_VERIFY_WITH_TIMEOUT(lw.started(), 10000);
     QSignalSpy identified(lw.link.get(), &MainWindowLink::identified);
     // Answers the message dialog; the contact dialog, modal too, is left alone.

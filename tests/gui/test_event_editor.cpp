@@ -15,7 +15,7 @@
 
 #include "ModalDriver.h"
 #include "TextFit.h"
-#include "core/app/Language.h"
+#include "core/common/Language.h"
 #include "core/events/ShowImage.h"
 #include "gui/app/MainWindow.h"
 #include "gui/events/EsemenyTamOut1.h"
@@ -25,7 +25,7 @@ using namespace testing_gui;
 
 namespace {
 
-void startWindow(TfrmMain& w) {
+void startWindow(MainWindow& w) {
     w.show();
     QTRY_VERIFY_WITH_TIMEOUT(w.startedUp(), 10000);
 }
@@ -95,7 +95,7 @@ private:
 };
 
 void EventEditorTest::everyDialogEditsAndTheSavedFileHoldsTheEdits() {
-    TfrmMain w;
+    MainWindow w;
     startWindow(w);
     auto* editor = w.findChild<TfrmEsemenyTamOut1*>();
     QVERIFY(editor);
@@ -246,7 +246,7 @@ void EventEditorTest::everyDialogEditsAndTheSavedFileHoldsTheEdits() {
 }
 
 void EventEditorTest::unsavedEditsAreAskedAboutAndFaultyFilesAreNamed() {
-    TfrmMain w;
+    MainWindow w;
     startWindow(w);
     auto* editor = w.findChild<TfrmEsemenyTamOut1*>();
     writeFile(folder_->filePath("short.bin"), "tiny");
@@ -291,7 +291,7 @@ void EventEditorTest::textsFitInEveryLanguage_data() {
 // The editor and each dialog: no caption cut off, no empty button, title or menu entry.
 void EventEditorTest::textsFitInEveryLanguage() {
     QFETCH(int, language);
-    TfrmMain w;
+    MainWindow w;
     startWindow(w);
     setCurrentLanguage(static_cast<Language>(language));
     QStringList faults;

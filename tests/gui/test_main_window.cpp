@@ -19,15 +19,15 @@ using namespace testing_gui;
 
 namespace {
 
-QString panel(const TfrmMain& w, int i) {
+QString panel(const MainWindow& w, int i) {
     return w.findChild<QLabel*>(QString("StatusPanel%1").arg(i))->text();
 }
 
-QAction* item(const TfrmMain& w, const char* name) { return w.findChild<QAction*>(name); }
-QMenu* menu(const TfrmMain& w, const char* name) { return w.findChild<QMenu*>(name); }
+QAction* item(const MainWindow& w, const char* name) { return w.findChild<QAction*>(name); }
+QMenu* menu(const MainWindow& w, const char* name) { return w.findChild<QMenu*>(name); }
 
 // Shows the window and waits until its start-up sequence has run.
-void startWindow(TfrmMain& w) {
+void startWindow(MainWindow& w) {
     w.show();
     QTRY_VERIFY_WITH_TIMEOUT(w.startedUp(), 10000);
 }
@@ -108,7 +108,7 @@ void MainWindowTest::firstRunAsksLanguageThenPortAndWritesFile() {
     } else {
         driver.then(clickButton("btnMegsem"));
     }
-    TfrmMain w;
+    MainWindow w;
     startWindow(w);
 
     QCOMPARE(driver.seen(), QStringList({"frmNyelv", "frmKommunikacio"}));
@@ -151,7 +151,7 @@ void MainWindowTest::startUpReadsSettingsWithFallbacks() {
 
     writeFile(folder_->filePath("Controller.ini"), file);
     ModalDriver driver; // no dialog may appear
-    TfrmMain w;
+    MainWindow w;
     int selectedPort = 0;
     MainLinkHooks hooks;
     hooks.selectPort = [&](const std::string&, int number) { selectedPort = number; };
@@ -187,7 +187,7 @@ void MainWindowTest::languageMenuSwitchesAndWrites() {
     QFETCH(QString, statusText);
 
     writeFile(folder_->filePath("Controller.ini"), "; mine\n[Setup]\nComPortNr=COM2\nLanguage=Dutch\n[Other]\nk=v\n");
-    TfrmMain w;
+    MainWindow w;
     startWindow(w);
     item(w, itemName.toLatin1())->trigger();
 
@@ -217,7 +217,7 @@ void MainWindowTest::emptyTextsShowEnglish() {
     QFETCH(QStringList, menus);
     QFETCH(QStringList, items);
     writeFile(folder_->filePath("Controller.ini"), "[Setup]\nLanguage=" + language.toUtf8() + "\n");
-    TfrmMain w;
+    MainWindow w;
     startWindow(w);
     QCOMPARE(QStringList({menu(w, "mBeallitas")->title(), menu(w, "mKommunikacio")->title(),
                           menu(w, "mEszkozok")->title(), menu(w, "mEsemeny")->title()}),
@@ -236,7 +236,7 @@ void MainWindowTest::emptyTextsShowEnglish() {
 
 void MainWindowTest::menuCaptionsAndStructure() {
     writeFile(folder_->filePath("Controller.ini"), "[Setup]\nLanguage=English\n");
-    TfrmMain w;
+    MainWindow w;
     startWindow(w);
     QCOMPARE(w.windowTitle(), "Controller v.7.5.");
     QCOMPARE(w.size(), QSize(343, 435));
@@ -280,7 +280,7 @@ void MainWindowTest::menuCaptionsAndStructure() {
 
 void MainWindowTest::projectorSubmenuIsFourBoundSeparators() {
     writeFile(folder_->filePath("Controller.ini"), "[Setup]\nLanguage=English\n");
-    TfrmMain w;
+    MainWindow w;
     QList<ProjectorEditor> opened;
     MainLinkHooks hooks;
     hooks.projectorEditor = [&](ProjectorEditor e) { opened << e; };
@@ -303,7 +303,7 @@ void MainWindowTest::projectorSubmenuIsFourBoundSeparators() {
 
 void MainWindowTest::projectorEditorsSettingShowsTheDesignCaptions() {
     writeFile(folder_->filePath("Controller.ini"), "[Setup]\nLanguage=English\nProjectorEditors=1\n");
-    TfrmMain w;
+    MainWindow w;
     QList<ProjectorEditor> opened;
     MainLinkHooks hooks;
     hooks.projectorEditor = [&](ProjectorEditor e) { opened << e; };
@@ -350,7 +350,7 @@ void MainWindowTest::looks() {
     QFETCH(QString, status);
 
     writeFile(folder_->filePath("Controller.ini"), "[Setup]\nLanguage=English\n");
-    TfrmMain w;
+    MainWindow w;
     MainLinkHooks hooks;
     hooks.copyFileToDevice = [] {};
     hooks.copyDeviceToFile = [] {};
@@ -374,7 +374,7 @@ void MainWindowTest::looks() {
 
 void MainWindowTest::portDialogWritesOnlyOnOk() {
     writeFile(folder_->filePath("Controller.ini"), "[Setup]\nComPortNr=COM3\nBaudRate=115200\nLanguage=English\n");
-    TfrmMain w;
+    MainWindow w;
     startWindow(w);
     QStringList shown;
     ModalDriver driver;
@@ -420,7 +420,7 @@ void MainWindowTest::unwritableSettingsFileIsReportedAndProgramGoesOn() {
     const QString path = folder_->filePath("Controller.ini");
     writeFile(path, "[Setup]\nLanguage=English\n");
     QFile::setPermissions(path, QFile::ReadOwner);
-    TfrmMain w;
+    MainWindow w;
     startWindow(w);
     QString message;
     ModalDriver driver;
@@ -445,7 +445,7 @@ void MainWindowTest::settingsFileThatIsAFolderIsReportedAndDefaultsUsed() {
         message = static_cast<QMessageBox*>(d)->text();
         d->accept();
     });
-    TfrmMain w;
+    MainWindow w;
     startWindow(w);
     QCOMPARE(driver.seen(), QStringList({"settingsError"}));
     QVERIFY2(message.contains(folder_->filePath("Controller.ini")) && message.contains("folder"), qPrintable(message));
@@ -467,7 +467,7 @@ void MainWindowTest::firstRunThatCannotWriteKeepsTheChosenValues() {
             message = static_cast<QMessageBox*>(d)->text() + " / " + static_cast<QMessageBox*>(d)->informativeText();
             d->accept();
         });
-    TfrmMain w;
+    MainWindow w;
     startWindow(w);
     QCOMPARE(driver.seen(), QStringList({"frmNyelv", "frmKommunikacio", "settingsError"}));
     QVERIFY2(message.contains("Controller.ini") && message.contains("No such file or directory"), qPrintable(message));
@@ -481,7 +481,7 @@ void MainWindowTest::firstRunThatCannotWriteKeepsTheChosenValues() {
 
 void MainWindowTest::eventEditorGetsComposedTitle() {
     writeFile(folder_->filePath("Controller.ini"), "[Setup]\nLanguage=English\n");
-    TfrmMain w;
+    MainWindow w;
     startWindow(w);
     QVERIFY(item(w, "mEsemenyTamOut1")->isEnabled()); // the window plugs its event editor in
     std::string title;
@@ -495,7 +495,7 @@ void MainWindowTest::eventEditorGetsComposedTitle() {
 
 void MainWindowTest::exitClosesPortWithoutDisconnect() {
     writeFile(folder_->filePath("Controller.ini"), "[Setup]\nLanguage=English\n");
-    TfrmMain w;
+    MainWindow w;
     bool portOpen = true;
     int closes = 0;
     int disconnects = 0;

@@ -1,4 +1,4 @@
-// The save wizard TfrmFajlOlvas and the transfer window on a simulated controller in
+// The save wizard SaveWizard and the transfer window on a simulated controller in
 // virtual time: groups per device type, the item list read from the controller, the
 // proposed file name, the save with its outcome, cancel, and the overwrite question.
 //
@@ -23,10 +23,10 @@
 #include "core/link/Connection.h"
 #include "core/link/DeviceTypes.h"
 #include "core/link/VirtualScheduler.h"
-#include "core/read/SaveTexts.h"
+#include "core/copy/SaveTexts.h"
 #include "gui/app/MainWindow.h"
 #include "gui/link/MainWindowLink.h"
-#include "gui/transfer/FajlOlvas.h"
+#include "gui/transfer/SaveWizard.h"
 #include "gui/transfer/MainWindowTransfers.h"
 #include "gui/transfer/TransferWindow.h"
 
@@ -36,7 +36,7 @@ using namespace testing_gui;
 namespace {
 
 // A connected simulated controller and the wizard on its link.
-struct Rig : WizardRig<TfrmFajlOlvas> {
+struct Rig : WizardRig<SaveWizard> {
     explicit Rig(const std::string& model) : WizardRig(model, ",memory=pattern") {
         wizard.openFor(connection.identity(), folder.path());
     }
@@ -77,6 +77,7 @@ private slots:
     void cancelWhileReadingLeavesNoFile();
     void silentControllerIsReportedOnTheItemPage();
     void existingFileIsReplacedOnlyAfterAsking();
+    void fileThatAppearsDuringTheReadIsKept();
     void mainWindowCommandOpensTheWizard();
 };
 
@@ -105,7 +106,7 @@ void SaveWizardTest::oneShapeIsSavedUnderItsName() {
     QCOMPARE(rig.child<QLabel>("lOsszEsemenyAdat")->text(), list->item(1)->text());
     saveScreenshot(rig.wizard, "save-wizard-summary-en.png");
 
-    QSignalSpy finished(&rig.wizard, &TfrmFajlOlvas::saveFinished);
+    QSignalSpy finished(&rig.wizard, &SaveWizard::saveFinished);
     rig.next()->click();
     QVERIFY(rig.wizard.transferWindow()->isVisible());
     rig.scheduler.runUntil([&] { return rig.link.gStepCount > 100; }, kLimit);
@@ -228,10 +229,29 @@ void SaveWizardTest::existingFileIsReplacedOnlyAfterAsking() {
     QCOMPARE(QFileInfo(rig.folder.filePath("Preset-Preset (2).bin")).size(), qint64(320 + 9));
 }
 
+// Nobody was asked about a file that did not exist at "Save": one that appears during
+// the read is kept, and the outcome names the file that holds the data.
+void SaveWizardTest::fileThatAppearsDuringTheReadIsKept() {
+    Rig rig("digi32u");
+    rig.chooseGroup("Record");
+    rig.clickNext();
+    rig.child<QCheckBox>("lOsszesMasolas")->click();
+    for (int page = 1; page < 4; ++page) rig.clickNext();
+    const QString target = rig.folder.filePath("Record.bin");
+    rig.next()->click(); // Save
+    rig.scheduler.runUntil([&] { return rig.link.gStepCount > 50; }, kLimit);
+    writeFile(target, "another program's");
+    rig.scheduler.runUntil([&] { return !rig.wizard.transferWindow()->isVisible(); }, kLimit);
+    QCOMPARE(rig.child<QLabel>("lErtesito1")->text(), tx(txtDataSavingInterrupted));
+    QVERIFY(rig.child<QLabel>("lErtesito2")->text().contains(rig.folder.filePath("Record.recovered-1.bin")));
+    QCOMPARE(readFile(target), QString("another program's"));
+    QCOMPARE(QFileInfo(rig.folder.filePath("Record.recovered-1.bin")).size(), qint64(320 + 9008));
+}
+
 void SaveWizardTest::mainWindowCommandOpensTheWizard() {
     WorkingFolder folder;
     writeFile(folder.filePath("Controller.ini"), "[Setup]\nComPortNr=COM1\nBaudRate=57600\nLanguage=English\n");
-    TfrmMain window;
+    MainWindow window;
     MainWindowLink link(window, "sim:digi32u,wire=fast");
     MainWindowTransfers transfers(window, link);
     window.show();
@@ -243,7 +263,7 @@ void SaveWizardTest::mainWindowCommandOpensTheWizard() {
     QVERIFY(identified.wait(15000));
     QVERIFY(command->isEnabled());
     command->trigger();
-    TfrmFajlOlvas* wizard = transfers.saveWizard();
+    SaveWizard* wizard = transfers.saveWizard();
     QVERIFY(wizard->isVisible());
     QCOMPARE(wizard->windowTitle(), tx(txtDataCopyFromDevice) + " - " + QString::fromStdString(OperationTypeName(5)));
     QCOMPARE(wizard->findChild<QComboBox*>("cbFajlTipus")->count(), 7);

@@ -7,12 +7,12 @@
 #include <QtTest>
 
 #include "ModalDriver.h"
-#include "core/app/Language.h"
-#include "gui/app/Info.h"
-#include "gui/app/Kommunikacio.h"
-#include "gui/app/Nevjegy.h"
-#include "gui/app/Nyelv.h"
-#include "gui/app/Uzenet.h"
+#include "core/common/Language.h"
+#include "gui/app/DeviceInfoDialog.h"
+#include "gui/app/PortDialog.h"
+#include "gui/app/AboutDialog.h"
+#include "gui/app/LanguageDialog.h"
+#include "gui/app/MessageDialog.h"
 
 using namespace ctl;
 using namespace testing_gui;
@@ -36,7 +36,7 @@ private slots:
 };
 
 void SmallDialogsTest::deviceInformationListsTwoDevices() {
-    TfrmInfo dialog;
+    DeviceInfoDialog dialog;
     ModalDriver driver;
     QString title, heading, text;
     driver.then([&](QDialog* d) {
@@ -81,7 +81,7 @@ void SmallDialogsTest::aboutShowsVersionAndDistributorAndClosesOnClick() {
     QFETCH(QString, note);
     setCurrentLanguage(static_cast<Language>(language));
 
-    TfrmNevjegy dialog;
+    AboutDialog dialog;
     ModalDriver driver;
     QStringList values;
     QString shownTitle, caption, shownNote;
@@ -104,7 +104,7 @@ void SmallDialogsTest::aboutShowsVersionAndDistributorAndClosesOnClick() {
 }
 
 void SmallDialogsTest::messageShowsBothLines() {
-    TfrmUzenet dialog;
+    MessageDialog dialog;
     ModalDriver driver;
     QStringList seen;
     driver.then([&](QDialog* d) {
@@ -130,7 +130,7 @@ void SmallDialogsTest::messageShowsBothLines() {
             d->findChild<QPushButton*>("btnBezar")->click();
         });
     }
-    dialog.showMessage("Contact error!", "Check the communication,and try again!", TfrmUzenet::Tone::Failure,
+    dialog.showMessage("Contact error!", "Check the communication,and try again!", MessageDialog::Tone::Failure,
                        "Lost the line on sim:5.");
     dialog.showMessage("a", "b");
     QCOMPARE(looks.value(0), QStringList({QColor(Qt::red).name(), "Lost the line on sim:5."}));
@@ -161,7 +161,7 @@ void SmallDialogsTest::portDialogShowsNearestEntries() {
     QFETCH(QString, shownPort);
     QFETCH(QString, shownBaud);
     QFETCH(int, entries);
-    TfrmKommunikacio dialog;
+    PortDialog dialog;
     ModalDriver driver;
     QStringList texts;
     driver.then([&](QDialog* d) {
@@ -194,7 +194,7 @@ void SmallDialogsTest::portDialogShowsNearestEntries() {
 }
 
 void SmallDialogsTest::languageDialogNeedsAChoiceAndCannotBeClosed() {
-    TfrmNyelv dialog;
+    LanguageDialog dialog;
     QVERIFY(!(dialog.windowFlags() & Qt::WindowCloseButtonHint));
     ModalDriver driver;
     QStringList entries;

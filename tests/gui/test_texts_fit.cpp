@@ -8,16 +8,16 @@
 
 #include "ModalDriver.h"
 #include "TextFit.h"
-#include "core/app/MessageTexts.h"
+#include "core/common/MessageTexts.h"
 #include "core/link/DeviceTypes.h"
-#include "gui/app/Info.h"
-#include "gui/app/Kommunikacio.h"
+#include "gui/app/DeviceInfoDialog.h"
+#include "gui/app/PortDialog.h"
 #include "gui/app/MainWindow.h"
-#include "gui/app/Nevjegy.h"
-#include "gui/app/Nyelv.h"
-#include "gui/app/Uzenet.h"
-#include "gui/link/KapcsFelv.h"
-#include "gui/link/KapcsSzunt.h"
+#include "gui/app/AboutDialog.h"
+#include "gui/app/LanguageDialog.h"
+#include "gui/app/MessageDialog.h"
+#include "gui/link/ContactDialog.h"
+#include "gui/link/DisconnectDialog.h"
 
 using namespace ctl;
 using namespace testing_gui;
@@ -124,7 +124,7 @@ void TextsFitTest::mainWindow() {
     QFETCH(QString, port);
     writeFile(folder_->filePath("Controller.ini"),
               "[Setup]\nComPortNr=" + port.toUtf8() + "\nBaudRate=115200\nLanguage=" + language.toUtf8() + "\n");
-    TfrmMain w;
+    MainWindow w;
     w.show();
     QTRY_VERIFY_WITH_TIMEOUT(w.startedUp(), 10000);
     QCOMPARE(w.height(), 435);
@@ -149,24 +149,24 @@ void TextsFitTest::smallDialogs() {
     QFETCH(QString, language);
     const QString suffix = useLanguage(language);
 
-    TfrmInfo info;
+    DeviceInfoDialog info;
     verifyShownFits(info, "info" + suffix);
-    TfrmNevjegy about;
+    AboutDialog about;
     verifyShownFits(about, "about" + suffix);
-    TfrmNyelv languages;
+    LanguageDialog languages;
     verifyShownFits(languages, "language" + suffix);
 
     QStringList cut;
     ModalDriver driver;
-    TfrmKommunikacio port;
+    PortDialog port;
     driver.then(fitsThenClose(cut, "port" + suffix));
     (void)port.ask({"COM2", 57600});
     driver.then(fitsThenClose(cut, "port-line" + suffix));
     (void)port.ask({"rfc2217://192.168.100.200:4001", 57600});
 
-    TfrmUzenet message;
+    MessageDialog message;
     driver.then(fitsThenClose(cut, "message" + suffix));
-    message.showMessage(tx(txtContactError), tx(txtCheckAndRetry), TfrmUzenet::Tone::Failure,
+    message.showMessage(tx(txtContactError), tx(txtCheckAndRetry), MessageDialog::Tone::Failure,
                         QString::fromStdString(Tx(msgLineLost, {"rfc2217://192.168.100.200:4001",
                                                                 Tx(msgServerClosed, {"192.168.100.200:4001"})})));
     QVERIFY(driver.done());
@@ -177,7 +177,7 @@ void TextsFitTest::linkDialogs() {
     QFETCH(QString, language);
     const QString suffix = useLanguage(language);
 
-    TfrmKapcsFelv contact;
+    ContactDialog contact;
     contact.show();
     contact.showContactState(contactState(false));
     verifyShownFits(contact, "contact-polling" + suffix);
@@ -190,7 +190,7 @@ void TextsFitTest::linkDialogs() {
     contact.showContactState(connecting);
     verifyShownFits(contact, "contact-connecting" + suffix);
 
-    TfrmKapcsSzunt question;
+    DisconnectDialog question;
     verifyShownFits(question, "disconnect-question" + suffix);
 }
 

@@ -1,5 +1,7 @@
 // A simulated controller on a link, all in virtual time, contacted and identified
-// through Connection: the base of the read and the copy test rigs.
+// through Connection: the base of the read and the copy test rigs. The controller's
+// command log is on; a rig whose controller refused or broke on a command fails its
+// test, unless the test expects that (expectRefusals).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/app/Language.h"
+#include "core/common/Language.h"
 #include "core/link/Connection.h"
 #include "core/link/FakeLine.h"
 #include "ports/SimulatedPort.h"
@@ -26,7 +28,19 @@ struct SimulatorRig {
           connection(link, mainView) {
         setCurrentLanguage(Language::English);
         connection.setIdentifiedHandler([this](const Result<void>& r) { identified = r.ok(); });
+        sim().setCommandLogEnabled(true);
     }
+    ~SimulatorRig() {
+        if (expectRefusals) return;
+        int shown = 0;
+        for (const sim::CommandRecord& r : sim().commandLog()) {
+            if (r.note.empty() || ++shown > 3) continue;
+            ADD_FAILURE() << "the controller refused command 0x" << std::hex << int(r.command) << " at 0x"
+                          << r.address << ": " << r.note;
+        }
+    }
+    SimulatorRig(const SimulatorRig&) = delete;
+    SimulatorRig& operator=(const SimulatorRig&) = delete;
     static sim::SimulatorSetup parse(const std::string& name) {
         auto setup = sim::parseSimulatorName(name);
         EXPECT_TRUE(setup.ok()) << name;
@@ -54,6 +68,7 @@ struct SimulatorRig {
     RecordingContactView contactView;
     Connection connection;
     std::optional<bool> identified;
+    bool expectRefusals = false;
 };
 
 } // namespace ctl::test

@@ -1,6 +1,6 @@
 #include "core/app/IniFile.h"
 
-#include "core/app/MessageTexts.h"
+#include "core/common/MessageTexts.h"
 #include "core/files/FileReader.h"
 #include "core/files/FileReplacer.h"
 #include "core/files/Utf8Path.h"

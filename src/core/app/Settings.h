@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/app/Language.h"
+#include "core/common/Language.h"
 #include "core/common/Result.h"
 
 namespace ctl {

@@ -103,6 +103,12 @@ enum MessageText : std::uint16_t {
     msgCannotCreateTemporary,    // %1 folder, %2 system reason
     msgEarlierFileUnchanged,     // %1 why the save failed
     msgFileAlreadyClosed,
+    msgFileExistsKept,
+    msgTargetAppeared,
+    msgDataKeptIn,               // %1 why the save failed, %2 the file that holds the data
+    msgWindowsReservedName,      // %1 the device name ("CON")
+    msgWindowsForbiddenCharacter, // %1 the character, quoted, or its code ("U+0001")
+    msgWindowsNameEnd,
 
     // Data files (.bin) and profile layouts
     msgFileTooShort,             // %1 size, %2 what needs more (one of msgPart...), %3 bytes needed

@@ -2,7 +2,7 @@
 
 #include "core/files/Utf8Path.h"
 #include "core/projector/ProfileImport.h"
-#include "core/transfer/FileIo.h"
+#include "core/formats/FileIo.h"
 
 #include <filesystem>
 

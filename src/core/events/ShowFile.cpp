@@ -1,6 +1,6 @@
 #include "core/events/ShowFile.h"
 
-#include "core/transfer/FileIo.h"
+#include "core/formats/FileIo.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -4,7 +4,7 @@
 
 #include "core/common/Result.h"
 #include "core/events/ShowModel.h"
-#include "core/transfer/DataFileHeader.h"
+#include "core/formats/DataFileHeader.h"
 
 #include <cstdint>
 #include <span>

@@ -38,5 +38,19 @@ std::string cannotCreateTemporaryReason(const std::string& folder, const std::st
 
 std::string earlierFileUnchangedReason(const std::string& reason) { return Tx(msgEarlierFileUnchanged, {reason}); }
 std::string fileAlreadyClosedReason() { return Tx(msgFileAlreadyClosed); }
+std::string fileExistsReason() { return Tx(msgFileExistsKept); }
+std::string targetAppearedReason() { return Tx(msgTargetAppeared); }
+
+std::string dataKeptReason(const std::string& reason, const std::string& keptIn) {
+    return Tx(msgDataKeptIn, {reason, keptIn});
+}
+
+std::string windowsReservedNameReason(const std::string& deviceName) {
+    return Tx(msgWindowsReservedName, {deviceName});
+}
+std::string windowsForbiddenCharacterReason(const std::string& character) {
+    return Tx(msgWindowsForbiddenCharacter, {character});
+}
+std::string windowsNameEndReason() { return Tx(msgWindowsNameEnd); }
 
 } // namespace ctl

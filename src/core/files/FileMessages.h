@@ -26,5 +26,15 @@ std::string cannotCreateTemporaryReason(const std::string& folder, const std::st
 // `reason` followed by the note that the earlier file stays as it was.
 std::string earlierFileUnchangedReason(const std::string& reason);
 std::string fileAlreadyClosedReason();
+// A save that may not replace a file finds one of its name.
+std::string fileExistsReason();
+std::string targetAppearedReason();
+// `reason` followed by where the complete data was kept instead.
+std::string dataKeptReason(const std::string& reason, const std::string& keptIn);
+
+// Why Windows cannot take a file name (see WindowsFileNames.h).
+std::string windowsReservedNameReason(const std::string& deviceName);
+std::string windowsForbiddenCharacterReason(const std::string& character);
+std::string windowsNameEndReason();
 
 } // namespace ctl

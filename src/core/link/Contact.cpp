@@ -4,7 +4,7 @@
 #include <array>
 #include <utility>
 
-#include "core/app/MessageTexts.h"
+#include "core/common/MessageTexts.h"
 #include "core/app/Texts.h"
 #include "core/common/LinkConstants.h"
 

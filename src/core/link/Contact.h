@@ -1,4 +1,4 @@
-// Contact establishment, the logic of the contact dialog TfrmKapcsFelv: the port is
+// Contact establishment, the logic of the contact dialog ContactDialog: the port is
 // opened at 2400 baud and polled with P1, P2, P3, ... every 48 ms, switching between
 // 2400 and 9600 baud every 52 ticks, until the controller has answered three times in
 // a row with A1 or A2. Then the link switches to mark parity; the first byte received

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/app/Language.h"
+#include "core/common/Language.h"
 
 namespace ctl {
 

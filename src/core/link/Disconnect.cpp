@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "core/app/MessageTexts.h"
+#include "core/common/MessageTexts.h"
 #include "core/common/LinkConstants.h"
 #include "core/link/DeviceTypes.h"
 

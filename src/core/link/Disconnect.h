@@ -1,4 +1,4 @@
-// The disconnect, the logic behind "Yes" of the question dialog TfrmKapcsSzunt: the
+// The disconnect, the logic behind "Yes" of the question dialog DisconnectDialog: the
 // main window takes its not-connected look at once, and the link sends the guarded
 // disconnect command (0x13 mark, 16 guard bytes, 0x13 space), after which the port is
 // closed. Types 1, 2 and 7 are disconnected by closing the port; a controller without

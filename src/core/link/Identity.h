@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/app/Language.h"
+#include "core/common/Language.h"
 
 namespace ctl {
 

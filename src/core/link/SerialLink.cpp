@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "core/app/MessageTexts.h"
+#include "core/common/MessageTexts.h"
 #include "core/common/LinkConstants.h"
 
 namespace ctl {

@@ -1,7 +1,7 @@
 #include "core/projector/LayoutFields.h"
 
-#include "core/app/MessageTexts.h"
-#include "core/transfer/FileIo.h"
+#include "core/common/MessageTexts.h"
+#include "core/formats/FileIo.h"
 
 #include <algorithm>
 

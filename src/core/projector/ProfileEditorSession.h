@@ -3,7 +3,7 @@
 // so that Exit, New and an import can ask before unexported edits are lost.
 #pragma once
 
-#include "core/app/Language.h"
+#include "core/common/Language.h"
 #include "core/common/Result.h"
 #include "core/projector/EditorModel.h"
 #include "core/projector/ProfileImport.h"

@@ -1,7 +1,7 @@
 #include "core/projector/ProfileImport.h"
 
 #include "core/files/Utf8Path.h"
-#include "core/transfer/FileIo.h"
+#include "core/formats/FileIo.h"
 
 #include <algorithm>
 #include <cctype>

@@ -3,7 +3,7 @@
 // export of the model's own layout.
 #pragma once
 
-#include "core/app/Language.h"
+#include "core/common/Language.h"
 #include "core/common/Result.h"
 #include "core/projector/ProfileLayouts.h"
 #include "core/projector/ProjectorProfile.h"

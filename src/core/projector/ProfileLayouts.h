@@ -6,10 +6,10 @@
 // need all-or-nothing (importProfile) hand them a copy.
 #pragma once
 
-#include "core/app/Language.h"
+#include "core/common/Language.h"
 #include "core/common/Result.h"
 #include "core/projector/ProjectorProfile.h"
-#include "core/transfer/DataFileHeader.h"
+#include "core/formats/DataFileHeader.h"
 
 #include <cstdint>
 #include <span>

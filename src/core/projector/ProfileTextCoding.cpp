@@ -1,7 +1,7 @@
 #include "core/projector/ProfileTextCoding.h"
 
 #include "core/common/Cp1250.h"
-#include "core/transfer/CommentCode.h"
+#include "core/formats/CommentCode.h"
 
 #include <algorithm>
 #include <array>

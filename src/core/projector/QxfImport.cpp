@@ -2,7 +2,7 @@
 
 #include "core/common/Cp1250.h"
 #include "core/projector/ProfileTextCoding.h"
-#include "core/transfer/FileIo.h"
+#include "core/formats/FileIo.h"
 
 #include <pugixml.hpp>
 

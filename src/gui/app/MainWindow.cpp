@@ -16,17 +16,17 @@
 #include <algorithm>
 
 #include "core/app/IniFile.h"
-#include "core/app/MessageTexts.h"
+#include "core/common/MessageTexts.h"
 #include "core/link/DeviceTypes.h"
 #include "gui/app/AppResources.h"
-#include "gui/app/Info.h"
-#include "gui/app/Kommunikacio.h"
+#include "gui/app/DeviceInfoDialog.h"
+#include "gui/app/PortDialog.h"
 #include "gui/app/LogoPages.h"
-#include "gui/app/Nevjegy.h"
+#include "gui/app/AboutDialog.h"
 #include "gui/events/EsemenyTamOut1.h"
-#include "gui/app/Nyelv.h"
+#include "gui/app/LanguageDialog.h"
 #include "gui/app/UiText.h"
-#include "gui/app/Uzenet.h"
+#include "gui/app/MessageDialog.h"
 #include "gui/app/Version.h"
 
 namespace ctl {
@@ -78,7 +78,7 @@ QLabel* makeLabel(QWidget* parent, const char* name) {
 
 } // namespace
 
-TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     initAppResources();
     setObjectName("frmMain");
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -90,15 +90,15 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
     setFixedSize(kWindowWidth, kWindowHeight);
 
     // Every dialog exists once, for the whole run.
-    frmKommunikacio = new TfrmKommunikacio(this);
-    frmNyelv = new TfrmNyelv(this);
-    frmUzenet = new TfrmUzenet(this);
-    frmInfo = new TfrmInfo(this);
-    frmNevjegy = new TfrmNevjegy(this);
-    auto* frmEsemenyTamOut1 = new TfrmEsemenyTamOut1(
-        this, {[this] { frmNevjegy->exec(); }, [this](const QString& a, const QString& b) { showMessage(a, b); }});
-    hooks_.eventEditor = [frmEsemenyTamOut1](const std::string& title) {
-        frmEsemenyTamOut1->openEditor(QString::fromStdString(title));
+    portDialog_ = new PortDialog(this);
+    languageDialog_ = new LanguageDialog(this);
+    messageDialog_ = new MessageDialog(this);
+    deviceInfoDialog_ = new DeviceInfoDialog(this);
+    aboutDialog_ = new AboutDialog(this);
+    auto* eventEditor = new TfrmEsemenyTamOut1(
+        this, {[this] { aboutDialog_->exec(); }, [this](const QString& a, const QString& b) { showMessage(a, b); }});
+    hooks_.eventEditor = [eventEditor](const std::string& title) {
+        eventEditor->openEditor(QString::fromStdString(title));
     };
 
     settings_ = firstRunSettings();
@@ -106,27 +106,27 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
     applyLook(WindowLook::NotConnected);
 }
 
-TfrmMain::~TfrmMain() = default;
+MainWindow::~MainWindow() = default;
 
-void TfrmMain::buildMenus() {
+void MainWindow::buildMenus() {
     QMenuBar* bar = menuBar();
 
-    mBeallitas = bar->addMenu(QString());
-    mBeallitas->setObjectName("mBeallitas");
-    mBeallitasKapcsolat = makeAction(this, "mBeallitasKapcsolat");
-    mBeallitas->addAction(mBeallitasKapcsolat);
-    mBeallitas->addSeparator();
-    mBeallitasNyelv = mBeallitas->addMenu(QString());
-    mBeallitasNyelv->setObjectName("mBeallitasNyelv");
+    setupMenu_ = bar->addMenu(QString());
+    setupMenu_->setObjectName("mBeallitas");
+    portSettingsItem_ = makeAction(this, "mBeallitasKapcsolat");
+    setupMenu_->addAction(portSettingsItem_);
+    setupMenu_->addSeparator();
+    languageMenu_ = setupMenu_->addMenu(QString());
+    languageMenu_->setObjectName("mBeallitasNyelv");
     // Language names are fixed, never translated.
-    MNyelvDeutsch = makeAction(this, "MNyelvDeutsch", "Deutsch (D)");
-    MNyelvDutch = makeAction(this, "MNyelvDutch", "Dutch (NL)");
-    MNyelvEnglish = makeAction(this, "MNyelvEnglish", "English (GB)");
-    MNyelvFrench = makeAction(this, "MNyelvFrench", "French (FR)");
-    MNyelvMagyar = makeAction(this, "MNyelvMagyar", "Magyar (HU)");
-    MNyelvFrench->setEnabled(false); // the French texts are incomplete
+    germanItem_ = makeAction(this, "MNyelvDeutsch", "Deutsch (D)");
+    dutchItem_ = makeAction(this, "MNyelvDutch", "Dutch (NL)");
+    englishItem_ = makeAction(this, "MNyelvEnglish", "English (GB)");
+    frenchItem_ = makeAction(this, "MNyelvFrench", "French (FR)");
+    hungarianItem_ = makeAction(this, "MNyelvMagyar", "Magyar (HU)");
+    frenchItem_->setEnabled(false); // the French texts are incomplete
     for (const auto& [item, language] : languageItems()) {
-        mBeallitasNyelv->addAction(item);
+        languageMenu_->addAction(item);
         connect(item, &QAction::triggered, this, [this, lang = language] {
             const auto written = Settings(programFolder_).writeLanguage(languageSettingName(lang));
             if (!written) reportSettingsError(written.error());
@@ -134,112 +134,112 @@ void TfrmMain::buildMenus() {
             RefreshMainCaptions();
         });
     }
-    connect(mBeallitasKapcsolat, &QAction::triggered, this, &TfrmMain::showPortSettings);
+    connect(portSettingsItem_, &QAction::triggered, this, &MainWindow::showPortSettings);
 
-    mKommunikacio = bar->addMenu(QString());
-    mKommunikacio->setObjectName("mKommunikacio");
-    mKommKapcsFelv = makeAction(this, "mKommKapcsFelv");
-    mKommFajlEszkozbe = makeAction(this, "mKommFajlEszkozbe");
-    mKommFajlEszkozbol = makeAction(this, "mKommFajlEszkozbol");
-    mKommKapcsBont = makeAction(this, "mKommKapcsBont");
-    mKommunikacio->addAction(mKommKapcsFelv);
-    mKommunikacio->addSeparator();
-    mKommunikacio->addAction(mKommFajlEszkozbe);
-    mKommunikacio->addAction(mKommFajlEszkozbol);
-    mKommunikacio->addSeparator();
-    mKommunikacio->addAction(mKommKapcsBont);
+    communicationMenu_ = bar->addMenu(QString());
+    communicationMenu_->setObjectName("mKommunikacio");
+    contactItem_ = makeAction(this, "mKommKapcsFelv");
+    copyToDeviceItem_ = makeAction(this, "mKommFajlEszkozbe");
+    copyToFileItem_ = makeAction(this, "mKommFajlEszkozbol");
+    disconnectItem_ = makeAction(this, "mKommKapcsBont");
+    communicationMenu_->addAction(contactItem_);
+    communicationMenu_->addSeparator();
+    communicationMenu_->addAction(copyToDeviceItem_);
+    communicationMenu_->addAction(copyToFileItem_);
+    communicationMenu_->addSeparator();
+    communicationMenu_->addAction(disconnectItem_);
 
-    mEszkozok = bar->addMenu(QString());
-    mEszkozok->setObjectName("mEszkozok");
-    mProjector = mEszkozok->addMenu(QString());
-    mProjector->setObjectName("mProjector");
+    toolsMenu_ = bar->addMenu(QString());
+    toolsMenu_->setObjectName("mEszkozok");
+    projectorMenu_ = toolsMenu_->addMenu(QString());
+    projectorMenu_->setObjectName("mProjector");
     // Its items are drawn as separator lines; keep all four visible.
-    mProjector->setSeparatorsCollapsible(false);
+    projectorMenu_->setSeparatorsCollapsible(false);
     // The 64U and 128U items open the same 32-channel editor.
     const std::array<ProjectorEditor, 4> editors = {ProjectorEditor::TamDigi32U, ProjectorEditor::TamGenius,
                                                     ProjectorEditor::TamDigi64U, ProjectorEditor::TamDigi64U};
     for (std::size_t i = 0; i < kProjectorItems.size(); ++i) {
         projectorItems_[i] = makeAction(this, kProjectorItems[i].first, kProjectorItems[i].second);
-        mProjector->addAction(projectorItems_[i]);
+        projectorMenu_->addAction(projectorItems_[i]);
         connect(projectorItems_[i], &QAction::triggered, this, [this, editor = editors[i]] {
             if (hooks_.projectorEditor) hooks_.projectorEditor(editor);
         });
     }
-    mEsemeny = mEszkozok->addMenu(QString());
-    mEsemeny->setObjectName("mEsemeny");
-    mEsemenyTamOut1 = makeAction(this, "mEsemenyTamOut1");
-    mEsemeny->addAction(mEsemenyTamOut1);
-    connect(mEsemenyTamOut1, &QAction::triggered, this, &TfrmMain::mEsemenyTamOut1Click);
+    eventMenu_ = toolsMenu_->addMenu(QString());
+    eventMenu_->setObjectName("mEsemeny");
+    eventEditorItem_ = makeAction(this, "mEsemenyTamOut1");
+    eventMenu_->addAction(eventEditorItem_);
+    connect(eventEditorItem_, &QAction::triggered, this, &MainWindow::eventEditorClicked);
 
-    mSugo = bar->addMenu(QString());
-    mSugo->setObjectName("mSugo");
-    mSugoInfo = makeAction(this, "mSugoInfo");
-    mSugoNevjegy = makeAction(this, "mSugoNevjegy");
-    mSugo->addAction(mSugoInfo);
-    mSugo->addAction(mSugoNevjegy);
-    connect(mSugoInfo, &QAction::triggered, this, [this] { frmInfo->exec(); });
-    connect(mSugoNevjegy, &QAction::triggered, this, [this] { frmNevjegy->exec(); });
+    helpMenu_ = bar->addMenu(QString());
+    helpMenu_->setObjectName("mSugo");
+    deviceInfoItem_ = makeAction(this, "mSugoInfo");
+    aboutItem_ = makeAction(this, "mSugoNevjegy");
+    helpMenu_->addAction(deviceInfoItem_);
+    helpMenu_->addAction(aboutItem_);
+    connect(deviceInfoItem_, &QAction::triggered, this, [this] { deviceInfoDialog_->exec(); });
+    connect(aboutItem_, &QAction::triggered, this, [this] { aboutDialog_->exec(); });
 
     // "Exit" is a top-level item that acts at once.
-    mKilepes = makeAction(this, "mKilepes");
-    bar->addAction(mKilepes);
-    connect(mKilepes, &QAction::triggered, this, &TfrmMain::mKilepesClick);
+    exitItem_ = makeAction(this, "mKilepes");
+    bar->addAction(exitItem_);
+    connect(exitItem_, &QAction::triggered, this, &MainWindow::exitClicked);
 
-    connect(mKommKapcsFelv, &QAction::triggered, this, &TfrmMain::tbtnKapcsFelvClick);
-    connect(mKommKapcsBont, &QAction::triggered, this, &TfrmMain::tbtnKapcsBontClick);
-    connect(mKommFajlEszkozbe, &QAction::triggered, this, [this] {
+    connect(contactItem_, &QAction::triggered, this, &MainWindow::contactClicked);
+    connect(disconnectItem_, &QAction::triggered, this, &MainWindow::disconnectClicked);
+    connect(copyToDeviceItem_, &QAction::triggered, this, [this] {
         if (hooks_.copyFileToDevice) hooks_.copyFileToDevice();
     });
-    connect(mKommFajlEszkozbol, &QAction::triggered, this, [this] {
+    connect(copyToFileItem_, &QAction::triggered, this, [this] {
         if (hooks_.copyDeviceToFile) hooks_.copyDeviceToFile();
     });
 }
 
-void TfrmMain::buildToolBar() {
-    toolBar = addToolBar(QString());
-    toolBar->setObjectName("ToolBar");
-    toolBar->setMovable(false);
-    toolBar->setFloatable(false);
-    toolBar->setIconSize(QSize(24, 24));
-    toolBar->setContextMenuPolicy(Qt::PreventContextMenu);
-    tbtnKapcsFelv = makeAction(this, "tbtnKapcsFelv");
-    tbtnKapcsFelv->setIcon(QIcon(":/icons/contact.svg"));
-    tbtnLetoltes = makeAction(this, "tbtnLetoltes");
-    tbtnLetoltes->setIcon(QIcon(":/icons/copy-to-device.svg"));
-    tbtnKiolvasas = makeAction(this, "tbtnKiolvasas");
-    tbtnKiolvasas->setIcon(QIcon(":/icons/copy-to-file.svg"));
-    tbtnKapcsBont = makeAction(this, "tbtnKapcsBont");
-    tbtnKapcsBont->setIcon(QIcon(":/icons/disconnect.svg"));
-    toolBar->addAction(tbtnKapcsFelv);
-    toolBar->addSeparator();
-    toolBar->addAction(tbtnLetoltes);
-    toolBar->addAction(tbtnKiolvasas);
-    toolBar->addSeparator();
-    toolBar->addAction(tbtnKapcsBont);
+void MainWindow::buildToolBar() {
+    toolBar_ = addToolBar(QString());
+    toolBar_->setObjectName("ToolBar");
+    toolBar_->setMovable(false);
+    toolBar_->setFloatable(false);
+    toolBar_->setIconSize(QSize(24, 24));
+    toolBar_->setContextMenuPolicy(Qt::PreventContextMenu);
+    contactButton_ = makeAction(this, "tbtnKapcsFelv");
+    contactButton_->setIcon(QIcon(":/icons/contact.svg"));
+    copyToDeviceButton_ = makeAction(this, "tbtnLetoltes");
+    copyToDeviceButton_->setIcon(QIcon(":/icons/copy-to-device.svg"));
+    copyToFileButton_ = makeAction(this, "tbtnKiolvasas");
+    copyToFileButton_->setIcon(QIcon(":/icons/copy-to-file.svg"));
+    disconnectButton_ = makeAction(this, "tbtnKapcsBont");
+    disconnectButton_->setIcon(QIcon(":/icons/disconnect.svg"));
+    toolBar_->addAction(contactButton_);
+    toolBar_->addSeparator();
+    toolBar_->addAction(copyToDeviceButton_);
+    toolBar_->addAction(copyToFileButton_);
+    toolBar_->addSeparator();
+    toolBar_->addAction(disconnectButton_);
 
-    connect(tbtnKapcsFelv, &QAction::triggered, this, &TfrmMain::tbtnKapcsFelvClick);
-    connect(tbtnKapcsBont, &QAction::triggered, this, &TfrmMain::tbtnKapcsBontClick);
-    connect(tbtnLetoltes, &QAction::triggered, mKommFajlEszkozbe, &QAction::trigger);
-    connect(tbtnKiolvasas, &QAction::triggered, mKommFajlEszkozbol, &QAction::trigger);
+    connect(contactButton_, &QAction::triggered, this, &MainWindow::contactClicked);
+    connect(disconnectButton_, &QAction::triggered, this, &MainWindow::disconnectClicked);
+    connect(copyToDeviceButton_, &QAction::triggered, copyToDeviceItem_, &QAction::trigger);
+    connect(copyToFileButton_, &QAction::triggered, copyToFileItem_, &QAction::trigger);
 }
 
-void TfrmMain::buildPages() {
+void MainWindow::buildPages() {
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->setSpacing(4);
 
-    nbMain = new QStackedWidget(central);
-    nbMain->setObjectName("nbMain");
-    nbLogo = buildLogoPages(nbMain);
-    auto* alap = new QWidget(nbMain);
-    alap->setObjectName("Alap");
-    auto* alapLayout = new QVBoxLayout(alap);
-    alapLayout->setContentsMargins(0, 0, 0, 0);
-    alapLayout->addWidget(nbLogo);
-    nbMain->addWidget(alap);
+    pages_ = new QStackedWidget(central);
+    pages_->setObjectName("nbMain");
+    logoPages_ = buildLogoPages(pages_);
+    auto* startPage = new QWidget(pages_);
+    startPage->setObjectName("Alap");
+    auto* startLayout = new QVBoxLayout(startPage);
+    startLayout->setContentsMargins(0, 0, 0, 0);
+    startLayout->addWidget(logoPages_);
+    pages_->addWidget(startPage);
 
-    auto* connected = new QFrame(nbMain);
+    auto* connected = new QFrame(pages_);
     connected->setObjectName("Kapcsolodva");
     connected->setFrameShape(QFrame::StyledPanel);
     auto* grid = new QGridLayout(connected);
@@ -247,14 +247,14 @@ void TfrmMain::buildPages() {
     grid->setVerticalSpacing(10);
     const std::array<const char*, 5> captionNames = {"lEszkozTipusK", "lGyartasDatumK", "lSorozatszamK",
                                                      "lSzoftverVerzioK", "lKiadasDatumK"};
-    lEszkozTipus = makeLabel(connected, "lEszkozTipus");
-    lGyartasDatum = makeLabel(connected, "lGyartasDatum");
-    lSorozatszam = makeLabel(connected, "lSorozatszam");
-    lSzoftverVerzio = makeLabel(connected, "lSzoftverVerzio");
-    lKiadasDatum = makeLabel(connected, "lKiadasDatum");
-    const std::array<QLabel*, 5> values = {lEszkozTipus, lGyartasDatum, lSorozatszam, lSzoftverVerzio,
-                                           lKiadasDatum};
-    QFont bold = lEszkozTipus->font();
+    deviceTypeLabel_ = makeLabel(connected, "lEszkozTipus");
+    productionDateLabel_ = makeLabel(connected, "lGyartasDatum");
+    serialNumberLabel_ = makeLabel(connected, "lSorozatszam");
+    softwareVersionLabel_ = makeLabel(connected, "lSzoftverVerzio");
+    releaseDateLabel_ = makeLabel(connected, "lKiadasDatum");
+    const std::array<QLabel*, 5> values = {deviceTypeLabel_, productionDateLabel_, serialNumberLabel_, softwareVersionLabel_,
+                                           releaseDateLabel_};
+    QFont bold = deviceTypeLabel_->font();
     bold.setBold(true);
     for (std::size_t i = 0; i < values.size(); ++i) {
         captionLabels_[i] = makeLabel(connected, captionNames[i]);
@@ -264,18 +264,18 @@ void TfrmMain::buildPages() {
     }
     grid->setColumnStretch(1, 1);
     grid->setRowStretch(static_cast<int>(values.size()), 1);
-    nbMain->addWidget(connected);
-    layout->addWidget(nbMain, 1);
+    pages_->addWidget(connected);
+    layout->addWidget(pages_, 1);
 
-    mFoMegjegyzes = new QPlainTextEdit(central);
-    mFoMegjegyzes->setObjectName("mFoMegjegyzes");
-    mFoMegjegyzes->setReadOnly(true);
-    mFoMegjegyzes->setFixedHeight(96);
-    layout->addWidget(mFoMegjegyzes);
+    remarkBox_ = new QPlainTextEdit(central);
+    remarkBox_->setObjectName("mFoMegjegyzes");
+    remarkBox_->setReadOnly(true);
+    remarkBox_->setFixedHeight(96);
+    layout->addWidget(remarkBox_);
     setCentralWidget(central);
 }
 
-void TfrmMain::buildStatusBar() {
+void MainWindow::buildStatusBar() {
     QStatusBar* bar = statusBar();
     bar->setObjectName("StatusBar");
     bar->setSizeGripEnabled(false);
@@ -291,23 +291,23 @@ void TfrmMain::buildStatusBar() {
     }
 }
 
-void TfrmMain::setLinkHooks(MainLinkHooks hooks) {
+void MainWindow::setLinkHooks(MainLinkHooks hooks) {
     hooks_ = std::move(hooks);
     updateCommandAvailability();
 }
 
 // The language menu's items in menu order, each with the language it selects.
-std::array<std::pair<QAction*, Language>, 5> TfrmMain::languageItems() const {
-    return {{{MNyelvDeutsch, Language::German},
-             {MNyelvDutch, Language::Dutch},
-             {MNyelvEnglish, Language::English},
-             {MNyelvFrench, Language::French},
-             {MNyelvMagyar, Language::Hungarian}}};
+std::array<std::pair<QAction*, Language>, 5> MainWindow::languageItems() const {
+    return {{{germanItem_, Language::German},
+             {dutchItem_, Language::Dutch},
+             {englishItem_, Language::English},
+             {frenchItem_, Language::French},
+             {hungarianItem_, Language::Hungarian}}};
 }
 
-int TfrmMain::portNumberFor(const std::string& comPortName) { return comPortName == "COM2" ? 2 : 1; }
+int MainWindow::portNumberFor(const std::string& comPortName) { return comPortName == "COM2" ? 2 : 1; }
 
-void TfrmMain::RefreshMainCaptions() {
+void MainWindow::RefreshMainCaptions() {
     setWindowTitle(qtx(txtController) + QLatin1Char(' ') + QString::fromStdString(versionText()));
 
     const Language current = settings_.language;
@@ -322,35 +322,35 @@ void TfrmMain::RefreshMainCaptions() {
     for (std::size_t i = 0; i < captions.size(); ++i) captionLabels_[i]->setText(withColon(captions[i]));
 
     const QString more = QStringLiteral("...");
-    mBeallitas->setTitle(qtx(txtSetup));
-    setCaption(mBeallitasKapcsolat, qtx(txtContact) + more);
-    mBeallitasNyelv->setTitle(qtx(txtLanguage));
-    mKommunikacio->setTitle(qtx(txtCommunication));
-    setCaption(mKommKapcsFelv, qtx(txtContactEstablishing));
-    setCaption(mKommFajlEszkozbe, qtx(txtCopyFileToDevice) + more);
-    setCaption(mKommFajlEszkozbol, qtx(txtCopyDeviceToFile) + more);
-    setCaption(mKommKapcsBont, qtx(txtContactInterrupt));
-    mEszkozok->setTitle(qtx(txtTools));
-    mProjector->setTitle(qtx(txtProjectorMaker));
+    setupMenu_->setTitle(qtx(txtSetup));
+    setCaption(portSettingsItem_, qtx(txtContact) + more);
+    languageMenu_->setTitle(qtx(txtLanguage));
+    communicationMenu_->setTitle(qtx(txtCommunication));
+    setCaption(contactItem_, qtx(txtContactEstablishing));
+    setCaption(copyToDeviceItem_, qtx(txtCopyFileToDevice) + more);
+    setCaption(copyToFileItem_, qtx(txtCopyDeviceToFile) + more);
+    setCaption(disconnectItem_, qtx(txtContactInterrupt));
+    toolsMenu_->setTitle(qtx(txtTools));
+    projectorMenu_->setTitle(qtx(txtProjectorMaker));
     // Separator lines, unless the settings file shows the projector editors.
     for (std::size_t i = 0; i < projectorItems_.size(); ++i)
         setCaption(projectorItems_[i],
                    projectorEditorsShown_ ? QString::fromUtf8(kProjectorItems[i].second) : QStringLiteral("-"));
-    mEsemeny->setTitle(qtx(txtEventEditor));
-    setCaption(mEsemenyTamOut1, QString::fromStdString(OperationTypeName(kEventEditorDeviceType)));
-    mSugo->setTitle(qtx(txtHelp));
-    setCaption(mSugoInfo, qtx(txtDeviceInformation));
-    setCaption(mSugoNevjegy, qtx(txtAbout));
-    setCaption(mKilepes, qtx(txtExit));
+    eventMenu_->setTitle(qtx(txtEventEditor));
+    setCaption(eventEditorItem_, QString::fromStdString(OperationTypeName(kEventEditorDeviceType)));
+    helpMenu_->setTitle(qtx(txtHelp));
+    setCaption(deviceInfoItem_, qtx(txtDeviceInformation));
+    setCaption(aboutItem_, qtx(txtAbout));
+    setCaption(exitItem_, qtx(txtExit));
 
-    tbtnKapcsFelv->setText(qtx(txtContactEstablishing));
-    tbtnKapcsFelv->setToolTip(qtx(txtHintContact));
-    tbtnLetoltes->setText(qtx(txtCopyFileToDevice));
-    tbtnLetoltes->setToolTip(qtx(txtCopyFileToDevice));
-    tbtnKiolvasas->setText(qtx(txtCopyDeviceToFile));
-    tbtnKiolvasas->setToolTip(qtx(txtCopyDeviceToFile));
-    tbtnKapcsBont->setText(qtx(txtContactInterrupt));
-    tbtnKapcsBont->setToolTip(qtx(txtHintDisconnect));
+    contactButton_->setText(qtx(txtContactEstablishing));
+    contactButton_->setToolTip(qtx(txtHintContact));
+    copyToDeviceButton_->setText(qtx(txtCopyFileToDevice));
+    copyToDeviceButton_->setToolTip(qtx(txtCopyFileToDevice));
+    copyToFileButton_->setText(qtx(txtCopyDeviceToFile));
+    copyToFileButton_->setToolTip(qtx(txtCopyDeviceToFile));
+    disconnectButton_->setText(qtx(txtContactInterrupt));
+    disconnectButton_->setToolTip(qtx(txtHintDisconnect));
 
     if (!hookTrue(hooks_.isConnected)) {
         setConnectionState(qtx(txtNotConnected));
@@ -361,52 +361,52 @@ void TfrmMain::RefreshMainCaptions() {
     setConnectionState(qtx(txtContactOk));
 }
 
-void TfrmMain::applyLook(WindowLook look, bool copySupported) {
+void MainWindow::applyLook(WindowLook look, bool copySupported) {
     look_ = look;
     copySupported_ = look == WindowLook::ConnectedIdentified && copySupported;
     updateCommandAvailability();
     if (look == WindowLook::NotConnected) {
-        nbMain->setCurrentIndex(kStartPage);
+        pages_->setCurrentIndex(kStartPage);
         setConnectionState(qtx(txtNotConnected));
         setRemark(qtx(txtRemarkNoContact));
     } else {
-        nbMain->setCurrentIndex(kConnectedPage);
+        pages_->setCurrentIndex(kConnectedPage);
         setConnectionState(qtx(txtContactOk));
     }
 }
 
 // Enables the commands the current look allows. Commands whose windows are not
 // plugged in yet stay disabled; contact and disconnect follow the look alone.
-void TfrmMain::updateCommandAvailability() {
+void MainWindow::updateCommandAvailability() {
     const bool notConnected = look_ == WindowLook::NotConnected;
     const bool toolCopy = look_ == WindowLook::ConnectedIdentified && copySupported_;
     const bool menuCopy = look_ == WindowLook::Connected || toolCopy;
-    tbtnKapcsFelv->setEnabled(notConnected);
-    mKommKapcsFelv->setEnabled(notConnected);
-    tbtnLetoltes->setEnabled(toolCopy && hooks_.copyFileToDevice);
-    tbtnKiolvasas->setEnabled(toolCopy && hooks_.copyDeviceToFile);
-    mKommFajlEszkozbe->setEnabled(menuCopy && hooks_.copyFileToDevice);
-    mKommFajlEszkozbol->setEnabled(menuCopy && hooks_.copyDeviceToFile);
-    tbtnKapcsBont->setEnabled(!notConnected);
-    mKommKapcsBont->setEnabled(!notConnected);
-    mBeallitasKapcsolat->setEnabled(notConnected);
-    mEsemenyTamOut1->setEnabled(static_cast<bool>(hooks_.eventEditor));
+    contactButton_->setEnabled(notConnected);
+    contactItem_->setEnabled(notConnected);
+    copyToDeviceButton_->setEnabled(toolCopy && hooks_.copyFileToDevice);
+    copyToFileButton_->setEnabled(toolCopy && hooks_.copyDeviceToFile);
+    copyToDeviceItem_->setEnabled(menuCopy && hooks_.copyFileToDevice);
+    copyToFileItem_->setEnabled(menuCopy && hooks_.copyDeviceToFile);
+    disconnectButton_->setEnabled(!notConnected);
+    disconnectItem_->setEnabled(!notConnected);
+    portSettingsItem_->setEnabled(notConnected);
+    eventEditorItem_->setEnabled(static_cast<bool>(hooks_.eventEditor));
     for (QAction* item : projectorItems_) item->setEnabled(static_cast<bool>(hooks_.projectorEditor));
 }
 
-void TfrmMain::setIdentity(const IdentityTexts& texts) {
-    lEszkozTipus->setText(texts.deviceType);
-    lGyartasDatum->setText(texts.productionDate);
-    lSorozatszam->setText(texts.serialNumber);
-    lSzoftverVerzio->setText(texts.softwareVersion);
-    lKiadasDatum->setText(texts.releaseDate);
+void MainWindow::setIdentity(const IdentityTexts& texts) {
+    deviceTypeLabel_->setText(texts.deviceType);
+    productionDateLabel_->setText(texts.productionDate);
+    serialNumberLabel_->setText(texts.serialNumber);
+    softwareVersionLabel_->setText(texts.softwareVersion);
+    releaseDateLabel_->setText(texts.releaseDate);
     fitWidthToTexts();
 }
 
 // The window keeps its design size; where the texts of a language or a long line name
 // in the status bar (a device path, a network or simulator line) need more, it widens
 // rather than cutting them. The user cannot resize it either way.
-void TfrmMain::fitWidthToTexts() {
+void MainWindow::fitWidthToTexts() {
     // The status bar lays its panels out later: add up what they need now.
     int statusWidth = kStatusBarSpacing * static_cast<int>(statusPanels_.size() + 1);
     for (const QLabel* panel : statusPanels_) statusWidth += std::max(panel->sizeHint().width(), panel->minimumWidth());
@@ -415,42 +415,42 @@ void TfrmMain::fitWidthToTexts() {
     setFixedSize(width, kWindowHeight);
 }
 
-IdentityTexts TfrmMain::identity() const {
-    return {lEszkozTipus->text(), lGyartasDatum->text(), lSorozatszam->text(), lSzoftverVerzio->text(),
-            lKiadasDatum->text()};
+IdentityTexts MainWindow::identity() const {
+    return {deviceTypeLabel_->text(), productionDateLabel_->text(), serialNumberLabel_->text(), softwareVersionLabel_->text(),
+            releaseDateLabel_->text()};
 }
 
 // The line in use, which a --port option may have chosen instead of the configured name.
-std::string TfrmMain::lineInUse() const { return hooks_.portName ? hooks_.portName() : settings_.comPortName; }
+std::string MainWindow::lineInUse() const { return hooks_.portName ? hooks_.portName() : settings_.comPortName; }
 
-void TfrmMain::showPortName() {
+void MainWindow::showPortName() {
     statusPanels_[0]->setText(blankBefore(QString::fromStdString(lineInUse())));
     fitWidthToTexts();
 }
 
-void TfrmMain::setRemark(const QString& text) { mFoMegjegyzes->setPlainText(text); }
+void MainWindow::setRemark(const QString& text) { remarkBox_->setPlainText(text); }
 
-void TfrmMain::setConnectionState(const QString& text) {
+void MainWindow::setConnectionState(const QString& text) {
     statusPanels_[2]->setText(blankBefore(text));
     fitWidthToTexts();
 }
 
-void TfrmMain::showMessage(const QString& line1, const QString& line2) { frmUzenet->showMessage(line1, line2); }
+void MainWindow::showMessage(const QString& line1, const QString& line2) { messageDialog_->showMessage(line1, line2); }
 
-void TfrmMain::showFailure(const QString& line1, const QString& line2, const QString& detail) {
-    frmUzenet->showMessage(line1, line2, TfrmUzenet::Tone::Failure, detail);
+void MainWindow::showFailure(const QString& line1, const QString& line2, const QString& detail) {
+    messageDialog_->showMessage(line1, line2, MessageDialog::Tone::Failure, detail);
 }
 
-void TfrmMain::showEvent(QShowEvent* event) {
+void MainWindow::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (startUpScheduled_) return;
     startUpScheduled_ = true;
     if (QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
     // After the window is on screen, as its first activation.
-    QTimer::singleShot(0, this, &TfrmMain::startUp);
+    QTimer::singleShot(0, this, &MainWindow::startUp);
 }
 
-void TfrmMain::startUp() {
+void MainWindow::startUp() {
     if (startedUp_) return;
     startedUp_ = true;
     startUpScheduled_ = true;
@@ -463,8 +463,8 @@ void TfrmMain::startUp() {
     if (fileHoldsSettings) readSettingsFile();
 
     if (hooks_.selectPort) hooks_.selectPort(settings_.comPortName, portNumberFor(settings_.comPortName));
-    nbMain->setCurrentIndex(kStartPage);
-    nbLogo->setCurrentIndex(kBuildDistributorRow);
+    pages_->setCurrentIndex(kStartPage);
+    logoPages_->setCurrentIndex(kBuildDistributorRow);
     RefreshMainCaptions();
     applyLook(WindowLook::NotConnected);
     showPortName();
@@ -477,13 +477,13 @@ void TfrmMain::startUp() {
 // First run: ask for the language and the port, then write them into the file (created
 // or completed; its other keys stay). Returns whether the file now holds them; if it
 // could not be written the values chosen stay in use.
-bool TfrmMain::firstRunWrites() {
+bool MainWindow::firstRunWrites() {
     const SetupSettings start = Settings(programFolder_).firstRunStart();
     setLanguage(Language::English);
-    if (const auto chosen = frmNyelv->choose()) setLanguage(*chosen);
+    if (const auto chosen = languageDialog_->choose()) setLanguage(*chosen);
     settings_.comPortName = start.comPortName;
     settings_.baudRate = start.baudRate;
-    if (const auto answer = frmKommunikacio->ask({lineInUse(), settings_.baudRate})) {
+    if (const auto answer = portDialog_->ask({lineInUse(), settings_.baudRate})) {
         if (answer->portChanged) settings_.comPortName = answer->chosen.comPortName;
         settings_.baudRate = answer->chosen.baudRate;
     }
@@ -492,7 +492,7 @@ bool TfrmMain::firstRunWrites() {
     return written.ok();
 }
 
-void TfrmMain::readSettingsFile() {
+void MainWindow::readSettingsFile() {
     auto read = Settings(programFolder_).read();
     if (!read) reportSettingsError(read.error());
     settings_ = read ? *read : setupFromIni(IniFile{});
@@ -501,13 +501,13 @@ void TfrmMain::readSettingsFile() {
     projectorEditorsShown_ = projectorEditors && *projectorEditors == "1";
 }
 
-void TfrmMain::setLanguage(Language language) {
+void MainWindow::setLanguage(Language language) {
     settings_.language = language;
     settings_.languageName = std::string(languageSettingName(language));
     setCurrentLanguage(language);
 }
 
-void TfrmMain::applyPortSettings(const PortSettings& port, bool portChanged) {
+void MainWindow::applyPortSettings(const PortSettings& port, bool portChanged) {
     settings_.comPortName = port.comPortName;
     settings_.baudRate = port.baudRate;
     statusPanels_[1]->setText(blankBefore(QString::number(port.baudRate)));
@@ -517,8 +517,8 @@ void TfrmMain::applyPortSettings(const PortSettings& port, bool portChanged) {
 
 // Only a change of the port changes the line: "OK" alone keeps the line in use (a --port
 // line too, which is never written) and stores the configured port name as it was.
-void TfrmMain::showPortSettings() {
-    const auto answer = frmKommunikacio->ask({lineInUse(), settings_.baudRate});
+void MainWindow::showPortSettings() {
+    const auto answer = portDialog_->ask({lineInUse(), settings_.baudRate});
     if (!answer) return;
     const PortSettings port{answer->portChanged ? answer->chosen.comPortName : settings_.comPortName,
                             answer->chosen.baudRate};
@@ -527,7 +527,7 @@ void TfrmMain::showPortSettings() {
     applyPortSettings(port, answer->portChanged);
 }
 
-void TfrmMain::reportSettingsError(const Error& error) {
+void MainWindow::reportSettingsError(const Error& error) {
     QMessageBox box(QMessageBox::Warning, qtx(txtController) + QLatin1Char(' ') + QString::fromStdString(versionText()),
                     QString::fromStdString(error.message), QMessageBox::Ok, this);
     box.setObjectName("settingsError");
@@ -535,35 +535,35 @@ void TfrmMain::reportSettingsError(const Error& error) {
     box.exec();
 }
 
-void TfrmMain::closePortIfOpen() {
+void MainWindow::closePortIfOpen() {
     if (hookTrue(hooks_.isPortOpen) && hooks_.closePort) hooks_.closePort();
 }
 
-void TfrmMain::tbtnKapcsFelvClick() {
+void MainWindow::contactClicked() {
     if (hookTrue(hooks_.isPortOpen)) return;
     if (hooks_.contact) hooks_.contact();
 }
 
-void TfrmMain::tbtnKapcsBontClick() {
+void MainWindow::disconnectClicked() {
     if (!hookTrue(hooks_.isPortOpen)) return;
     if (hooks_.disconnect) hooks_.disconnect();
 }
 
-QString TfrmMain::eventEditorTitle() const {
-    return QLatin1Char(' ') + withoutFirstAmpersand(mEsemeny->title()) + QStringLiteral(" - ") +
-           withoutFirstAmpersand(mEsemenyTamOut1->text());
+QString MainWindow::eventEditorTitle() const {
+    return QLatin1Char(' ') + withoutFirstAmpersand(eventMenu_->title()) + QStringLiteral(" - ") +
+           withoutFirstAmpersand(eventEditorItem_->text());
 }
 
-void TfrmMain::mEsemenyTamOut1Click() {
+void MainWindow::eventEditorClicked() {
     if (hooks_.eventEditor) hooks_.eventEditor(eventEditorTitle().toStdString());
 }
 
-void TfrmMain::mKilepesClick() {
+void MainWindow::exitClicked() {
     closePortIfOpen();
     close();
 }
 
-void TfrmMain::closeEvent(QCloseEvent* event) {
+void MainWindow::closeEvent(QCloseEvent* event) {
     closePortIfOpen();
     event->accept();
 }

@@ -23,11 +23,11 @@ class QToolBar;
 
 namespace ctl {
 
-class TfrmInfo;
-class TfrmKommunikacio;
-class TfrmNevjegy;
-class TfrmNyelv;
-class TfrmUzenet;
+class DeviceInfoDialog;
+class PortDialog;
+class AboutDialog;
+class LanguageDialog;
+class MessageDialog;
 struct PortSettings;
 
 // The three looks of the main window (the link's two looks plus the identified one,
@@ -76,11 +76,11 @@ struct MainLinkHooks {
     std::function<void(ProjectorEditor)> projectorEditor;
 };
 
-class TfrmMain : public QMainWindow {
+class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    explicit TfrmMain(QWidget* parent = nullptr);
-    ~TfrmMain() override;
+    explicit MainWindow(QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     // --- for the link layer -----------------------------------------------------
     void setLinkHooks(MainLinkHooks hooks);
@@ -145,10 +145,10 @@ private:
     bool hookTrue(const std::function<bool()>& query) const { return query && query(); }
     void updateCommandAvailability();
 
-    void tbtnKapcsFelvClick();
-    void tbtnKapcsBontClick();
-    void mEsemenyTamOut1Click();
-    void mKilepesClick();
+    void contactClicked();
+    void disconnectClicked();
+    void eventEditorClicked();
+    void exitClicked();
 
     MainLinkHooks hooks_;
     SetupSettings settings_;
@@ -160,54 +160,54 @@ private:
     bool projectorEditorsShown_ = false;  // [Setup] ProjectorEditors=1
 
     // Menu
-    QMenu* mBeallitas;
-    QAction* mBeallitasKapcsolat;
-    QMenu* mBeallitasNyelv;
-    QAction* MNyelvDeutsch;
-    QAction* MNyelvDutch;
-    QAction* MNyelvEnglish;
-    QAction* MNyelvFrench;
-    QAction* MNyelvMagyar;
-    QMenu* mKommunikacio;
-    QAction* mKommKapcsFelv;
-    QAction* mKommFajlEszkozbe;
-    QAction* mKommFajlEszkozbol;
-    QAction* mKommKapcsBont;
-    QMenu* mEszkozok;
-    QMenu* mProjector;
+    QMenu* setupMenu_;
+    QAction* portSettingsItem_;
+    QMenu* languageMenu_;
+    QAction* germanItem_;
+    QAction* dutchItem_;
+    QAction* englishItem_;
+    QAction* frenchItem_;
+    QAction* hungarianItem_;
+    QMenu* communicationMenu_;
+    QAction* contactItem_;
+    QAction* copyToDeviceItem_;
+    QAction* copyToFileItem_;
+    QAction* disconnectItem_;
+    QMenu* toolsMenu_;
+    QMenu* projectorMenu_;
     std::array<QAction*, 4> projectorItems_; // mTamrodedigi32U, mTamrodeGenius, mTamrodedigi64U, mTamrodedigi128U
-    QMenu* mEsemeny;
-    QAction* mEsemenyTamOut1;
-    QMenu* mSugo;
-    QAction* mSugoInfo;
-    QAction* mSugoNevjegy;
-    QAction* mKilepes;
+    QMenu* eventMenu_;
+    QAction* eventEditorItem_;
+    QMenu* helpMenu_;
+    QAction* deviceInfoItem_;
+    QAction* aboutItem_;
+    QAction* exitItem_;
 
     // Tool bar
-    QToolBar* toolBar;
-    QAction* tbtnKapcsFelv;
-    QAction* tbtnLetoltes;
-    QAction* tbtnKiolvasas;
-    QAction* tbtnKapcsBont;
+    QToolBar* toolBar_;
+    QAction* contactButton_;
+    QAction* copyToDeviceButton_;
+    QAction* copyToFileButton_;
+    QAction* disconnectButton_;
 
     // Pages, remark box, status bar
-    QStackedWidget* nbMain;
-    QStackedWidget* nbLogo;
+    QStackedWidget* pages_;
+    QStackedWidget* logoPages_;
     std::array<QLabel*, 5> captionLabels_; // lEszkozTipusK .. lKiadasDatumK
-    QLabel* lEszkozTipus;
-    QLabel* lGyartasDatum;
-    QLabel* lSorozatszam;
-    QLabel* lSzoftverVerzio;
-    QLabel* lKiadasDatum;
-    QPlainTextEdit* mFoMegjegyzes;
+    QLabel* deviceTypeLabel_;
+    QLabel* productionDateLabel_;
+    QLabel* serialNumberLabel_;
+    QLabel* softwareVersionLabel_;
+    QLabel* releaseDateLabel_;
+    QPlainTextEdit* remarkBox_;
     std::array<QLabel*, 3> statusPanels_;
 
     // The dialogs, created once with the window.
-    TfrmKommunikacio* frmKommunikacio;
-    TfrmNyelv* frmNyelv;
-    TfrmUzenet* frmUzenet;
-    TfrmInfo* frmInfo;
-    TfrmNevjegy* frmNevjegy;
+    PortDialog* portDialog_;
+    LanguageDialog* languageDialog_;
+    MessageDialog* messageDialog_;
+    DeviceInfoDialog* deviceInfoDialog_;
+    AboutDialog* aboutDialog_;
 };
 
 } // namespace ctl

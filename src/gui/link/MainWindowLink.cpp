@@ -1,22 +1,22 @@
 #include "gui/link/MainWindowLink.h"
 
 #include "gui/app/MainWindow.h"
-#include "gui/link/KapcsFelv.h"
-#include "gui/link/KapcsSzunt.h"
+#include "gui/link/ContactDialog.h"
+#include "gui/link/DisconnectDialog.h"
 #include "gui/link/PortChoice.h"
 
 #include <utility>
 
 namespace ctl {
 
-MainWindowLink::MainWindowLink(TfrmMain& window, std::string portOverride)
+MainWindowLink::MainWindowLink(MainWindow& window, std::string portOverride)
     : window_(&window), portOverride_(std::move(portOverride)), link_(scheduler_), view_(window),
       connection_(link_, view_) {
     // Created once, with the window, like every dialog of the program.
-    frmKapcsFelv = new TfrmKapcsFelv(&window);
-    frmKapcsSzunt = new TfrmKapcsSzunt(&window);
+    contactDialog_ = new ContactDialog(&window);
+    disconnectDialog_ = new DisconnectDialog(&window);
     portName_ = portOverride_.empty() ? linePortName(window.settings().comPortName,
-                                                     TfrmMain::portNumberFor(window.settings().comPortName))
+                                                     MainWindow::portNumberFor(window.settings().comPortName))
                                       : portOverride_;
 
     connection_.setIdentifiedHandler([this](const Result<void>& result) {
@@ -73,12 +73,12 @@ void MainWindowLink::contact() {
     if (!window_ || link_.LinkIsOpen()) return;
     preparePort();
     link_.gBaudRate = window_->settings().baudRate;
-    frmKapcsFelv->establish(connection_);
+    contactDialog_->establish(connection_);
 }
 
 void MainWindowLink::askDisconnect() {
     if (!connection_.canDisconnect()) return;
-    frmKapcsSzunt->ask([this] {
+    disconnectDialog_->ask([this] {
         connection_.disconnect([this] { emit disconnected(); });
     });
 }

@@ -2,7 +2,7 @@
 // the settings (or by --port for this run), the serial link and the Connection, the
 // contact dialog and the disconnect question, and the window's link hooks.
 //
-//   TfrmMain frmMain;
+//   MainWindow frmMain;
 //   MainWindowLink link(frmMain, "sim:5");   // empty: the settings' "ComPortNr"
 //   frmMain.show();
 //
@@ -22,9 +22,9 @@
 
 namespace ctl {
 
-class TfrmKapcsFelv;
-class TfrmKapcsSzunt;
-class TfrmMain;
+class ContactDialog;
+class DisconnectDialog;
+class MainWindow;
 
 class MainWindowLink final : public QObject {
     Q_OBJECT
@@ -32,7 +32,7 @@ public:
     // `portOverride` (from --port) replaces the configured port at start-up; another port
     // chosen later in the port dialog replaces it in turn ("OK" alone keeps it). The
     // override is never written.
-    explicit MainWindowLink(TfrmMain& window, std::string portOverride = {});
+    explicit MainWindowLink(MainWindow& window, std::string portOverride = {});
     ~MainWindowLink() override;
 
     // The name of the line in use: "COM1", "/dev/ttyUSB0", "sim:5", ...
@@ -55,7 +55,7 @@ private:
     void closePort();
     void preparePort();
 
-    QPointer<TfrmMain> window_;
+    QPointer<MainWindow> window_;
     std::string portOverride_;
     bool portChosenOnce_ = false;
     std::string portName_;
@@ -66,8 +66,8 @@ private:
     SerialLink link_;
     MainWindowLinkView view_;
     Connection connection_;
-    TfrmKapcsFelv* frmKapcsFelv;
-    TfrmKapcsSzunt* frmKapcsSzunt;
+    ContactDialog* contactDialog_;
+    DisconnectDialog* disconnectDialog_;
 };
 
 } // namespace ctl

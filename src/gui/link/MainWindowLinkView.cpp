@@ -28,7 +28,7 @@ QString& fieldOf(IdentityTexts& texts, IdentityField field) {
 
 } // namespace
 
-MainWindowLinkView::MainWindowLinkView(TfrmMain& window) : window_(window) {}
+MainWindowLinkView::MainWindowLinkView(MainWindow& window) : window_(window) {}
 
 void MainWindowLinkView::applyLook(MainLook look) {
     if (look == MainLook::NotConnected) remark_ = txtRemarkNoContact; // the window shows it itself
@@ -60,7 +60,7 @@ void MainWindowLinkView::beep() { QApplication::beep(); }
 
 void MainWindowLinkView::reportLinkFailure(const std::string& line1, const std::string& line2,
                                            const std::string& detail) {
-    TfrmMain* window = &window_;
+    MainWindow* window = &window_;
     QTimer::singleShot(0, window, [window, first = toQt(line1), second = toQt(line2), cause = toQt(detail)] {
         window->showFailure(first, second, cause);
     });

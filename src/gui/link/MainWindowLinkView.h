@@ -1,5 +1,5 @@
 // The main window as the connection operations see it: maps the link's looks, status
-// texts, identity fields, remarks and failures onto TfrmMain.
+// texts, identity fields, remarks and failures onto MainWindow.
 #pragma once
 
 #include "core/link/Identity.h"
@@ -7,11 +7,11 @@
 
 namespace ctl {
 
-class TfrmMain;
+class MainWindow;
 
 class MainWindowLinkView final : public MainLinkView {
 public:
-    explicit MainWindowLinkView(TfrmMain& window);
+    explicit MainWindowLinkView(MainWindow& window);
 
     void applyLook(MainLook look) override;
     void setStatusText(const std::string& text) override;
@@ -29,7 +29,7 @@ public:
     void refreshConnectedTexts(const Identity& identity);
 
 private:
-    TfrmMain& window_;
+    MainWindow& window_;
     MainText remark_ = txtRemarkNoContact; // the remark box's text, as last chosen
 };
 

@@ -5,7 +5,7 @@
 #include "core/link/DeviceTypes.h"
 #include "core/projector/PatchFolder.h"
 #include "core/projector/ProfileEditing.h"
-#include "gui/app/Nevjegy.h"
+#include "gui/app/AboutDialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -119,7 +119,7 @@ void ProjectorEditorWindow::buildMenus() {
     mFajlImpotFajlba = item(mFajl, "mFajlImpotFajlba", [this] { importProfile(); });
     mFajlImportQxf = item(mFajl, "mFajlImportQxf", [this] { importFixture(); });
     if (traits_.hasListing) XTbe1 = item(mFajl, "XTbe1", [this] { exportListing(); });
-    mNevjegy = item(nullptr, "mNevjegy", [this] { TfrmNevjegy(this).exec(); });
+    mNevjegy = item(nullptr, "mNevjegy", [this] { AboutDialog(this).exec(); });
     mKilepes = item(nullptr, "mKilepes", [this] { close(); });
 
     pmCsatMasol = new QMenu(this);

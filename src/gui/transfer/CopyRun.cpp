@@ -2,12 +2,12 @@
 
 #include <cstdio>
 
-#include "core/app/MessageTexts.h"
+#include "core/common/MessageTexts.h"
 #include "core/link/SerialLink.h"
-#include "core/read/ReadOperation.h"
-#include "core/upgrade/TransferEngine.h"
-#include "core/upgrade/UnitLibraryDownload.h"
-#include "core/upgrade/WriteVerify.h"
+#include "core/copy/ReadOperation.h"
+#include "core/copy/TransferEngine.h"
+#include "core/copy/UnitLibraryDownload.h"
+#include "core/copy/WriteVerify.h"
 
 namespace ctl {
 namespace {

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "core/upgrade/TransferPlan.h"
-#include "core/upgrade/UpgradeWindow.h"
+#include "core/copy/TransferPlan.h"
+#include "core/copy/UpgradeWindow.h"
 
 namespace ctl {
 

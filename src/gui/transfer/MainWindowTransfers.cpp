@@ -4,28 +4,28 @@
 
 #include "gui/app/MainWindow.h"
 #include "gui/link/MainWindowLink.h"
-#include "gui/transfer/Fajl.h"
-#include "gui/transfer/FajlOlvas.h"
+#include "gui/transfer/CopyWizard.h"
+#include "gui/transfer/SaveWizard.h"
 
 namespace ctl {
 
-MainWindowTransfers::MainWindowTransfers(TfrmMain& window, MainWindowLink& link) : window_(&window) {
+MainWindowTransfers::MainWindowTransfers(MainWindow& window, MainWindowLink& link) : window_(&window) {
     // Created once, with the window, like every dialog of the program.
-    frmFajlOlvas = new TfrmFajlOlvas(link.connection().link(), &window);
-    frmFajl = new TfrmFajl(link.connection(), &window);
+    saveWizard_ = new SaveWizard(link.connection().link(), &window);
+    copyWizard_ = new CopyWizard(link.connection(), &window);
     // A failed copy or a demand for a new contact leaves only the way out.
-    connect(frmFajl, &TfrmFajl::quitApplication, &window, &QWidget::close);
+    connect(copyWizard_, &CopyWizard::quitApplication, &window, &QWidget::close);
     MainLinkHooks hooks = window.linkHooks();
-    hooks.copyFileToDevice = [this] { frmFajl->openFor(QDir::currentPath()); };
+    hooks.copyFileToDevice = [this] { copyWizard_->openFor(QDir::currentPath()); };
     hooks.copyDeviceToFile = [this, &link] {
-        frmFajlOlvas->openFor(link.connection().identity(), QDir::currentPath());
+        saveWizard_->openFor(link.connection().identity(), QDir::currentPath());
     };
     window.setLinkHooks(std::move(hooks));
 }
 
 MainWindowTransfers::~MainWindowTransfers() {
-    delete frmFajlOlvas.data();
-    delete frmFajl.data();
+    delete saveWizard_.data();
+    delete copyWizard_.data();
     if (!window_) return;
     MainLinkHooks hooks = window_->linkHooks();
     hooks.copyDeviceToFile = nullptr;
@@ -33,7 +33,7 @@ MainWindowTransfers::~MainWindowTransfers() {
     window_->setLinkHooks(std::move(hooks));
 }
 
-TfrmFajlOlvas* MainWindowTransfers::saveWizard() const { return frmFajlOlvas.data(); }
-TfrmFajl* MainWindowTransfers::copyWizard() const { return frmFajl.data(); }
+SaveWizard* MainWindowTransfers::saveWizard() const { return saveWizard_.data(); }
+CopyWizard* MainWindowTransfers::copyWizard() const { return copyWizard_.data(); }
 
 } // namespace ctl

@@ -1,9 +1,9 @@
 // The main window's copy commands connected to their wizards: "Copy from device to
-// file" opens the save wizard TfrmFajlOlvas on the link of the connected controller,
-// "Copy from file to device" the copy wizard TfrmFajl.
+// file" opens the save wizard SaveWizard on the link of the connected controller,
+// "Copy from file to device" the copy wizard CopyWizard.
 // The window enables the command by its look (identified, with copy support).
 //
-//   TfrmMain frmMain;
+//   MainWindow frmMain;
 //   MainWindowLink link(frmMain, port);
 //   MainWindowTransfers transfers(frmMain, link);
 #pragma once
@@ -14,25 +14,25 @@
 namespace ctl {
 
 class MainWindowLink;
-class TfrmFajl;
-class TfrmFajlOlvas;
-class TfrmMain;
+class CopyWizard;
+class SaveWizard;
+class MainWindow;
 
 class MainWindowTransfers final : public QObject {
     Q_OBJECT
 public:
-    MainWindowTransfers(TfrmMain& window, MainWindowLink& link);
+    MainWindowTransfers(MainWindow& window, MainWindowLink& link);
     ~MainWindowTransfers() override;
 
-    TfrmFajlOlvas* saveWizard() const;
-    TfrmFajl* copyWizard() const;
+    SaveWizard* saveWizard() const;
+    CopyWizard* copyWizard() const;
 
 private:
-    QPointer<TfrmMain> window_;
+    QPointer<MainWindow> window_;
     // Children of the window for their placement, but ended with this object: their
     // engines hold the link, which goes before the window does.
-    QPointer<TfrmFajlOlvas> frmFajlOlvas;
-    QPointer<TfrmFajl> frmFajl;
+    QPointer<SaveWizard> saveWizard_;
+    QPointer<CopyWizard> copyWizard_;
 };
 
 } // namespace ctl

@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "core/transfer/TransferProgress.h"
+#include "core/copy/TransferProgress.h"
 #include "gui/app/UiText.h"
 #include "gui/link/LinkDialogLines.h"
 
@@ -26,35 +26,35 @@ QLabel* namedLabel(QWidget* parent, const char* name) {
 
 TransferWindow::TransferWindow(QWidget* parent) : QDialog(parent) {
     const LinkDialogLines lines = setUpLinkDialog(*this, "frmTransferWindow");
-    lElsoSor = lines.first;
-    lMasodikSor = lines.second;
-    lElsoSor->setObjectName("lElsoSor");
-    lMasodikSor->setObjectName("lMasodikSor");
-    lAdat = namedLabel(this, "lAdat");
-    lHarmadikSor = namedLabel(this, "lHarmadikSor");
-    lBecsultIdo = namedLabel(this, "lBecsultIdo");
-    lBecsHatrIdo = namedLabel(this, "lBecsHatrIdo");
-    btnMegsem = new QPushButton(this);
-    btnMegsem->setObjectName("btnMegsem");
-    btnMegsem->setMinimumWidth(90);
-    connect(btnMegsem, &QPushButton::clicked, this, [this] {
+    line1_ = lines.first;
+    line2_ = lines.second;
+    line1_->setObjectName("lElsoSor");
+    line2_->setObjectName("lMasodikSor");
+    dataCaption_ = namedLabel(this, "lAdat");
+    progress_ = namedLabel(this, "lHarmadikSor");
+    estimateCaption_ = namedLabel(this, "lBecsultIdo");
+    remainingTime_ = namedLabel(this, "lBecsHatrIdo");
+    cancelButton_ = new QPushButton(this);
+    cancelButton_->setObjectName("btnMegsem");
+    cancelButton_->setMinimumWidth(90);
+    connect(cancelButton_, &QPushButton::clicked, this, [this] {
         if (onCancel_) onCancel_();
     });
 
     auto* figures = new QGridLayout;
-    figures->addWidget(lAdat, 0, 0, Qt::AlignRight);
-    figures->addWidget(lHarmadikSor, 0, 1);
-    figures->addWidget(lBecsultIdo, 1, 0, Qt::AlignRight);
-    figures->addWidget(lBecsHatrIdo, 1, 1);
+    figures->addWidget(dataCaption_, 0, 0, Qt::AlignRight);
+    figures->addWidget(progress_, 0, 1);
+    figures->addWidget(estimateCaption_, 1, 0, Qt::AlignRight);
+    figures->addWidget(remainingTime_, 1, 1);
     figures->setColumnStretch(1, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(btnMegsem);
+    buttons->addWidget(cancelButton_);
     buttons->addStretch();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 12, 12, 10);
-    layout->addWidget(lElsoSor);
-    layout->addWidget(lMasodikSor);
+    layout->addWidget(line1_);
+    layout->addWidget(line2_);
     layout->addLayout(figures);
     layout->addStretch();
     layout->addLayout(buttons);
@@ -63,26 +63,26 @@ TransferWindow::TransferWindow(QWidget* parent) : QDialog(parent) {
 
 void TransferWindow::openTransfer(std::function<void()> onCancel) {
     onCancel_ = std::move(onCancel);
-    lAdat->setText(qtx(txtDataColon));
-    lBecsultIdo->setText(qtx(txtEstimatedTime));
-    btnMegsem->setText(qtx(txtCancel));
-    lHarmadikSor->clear();
-    lBecsHatrIdo->setText(QString::fromStdString(remainingTimeText({})));
+    dataCaption_->setText(qtx(txtDataColon));
+    estimateCaption_->setText(qtx(txtEstimatedTime));
+    cancelButton_->setText(qtx(txtCancel));
+    progress_->clear();
+    remainingTime_->setText(QString::fromStdString(remainingTimeText({})));
     open();
 }
 
 void TransferWindow::showTransferTexts(const std::string& title, const std::string& line1, const std::string& line2) {
     setWindowTitle(QString::fromStdString(title));
-    lElsoSor->setText(QString::fromStdString(line1));
-    lMasodikSor->setText(QString::fromStdString(line2));
+    line1_->setText(QString::fromStdString(line1));
+    line2_->setText(QString::fromStdString(line2));
 }
 
 void TransferWindow::showTransferProgress(const TransferProgressState& progress) {
-    lHarmadikSor->setText(QString::fromStdString(progressText(progress)));
-    lBecsHatrIdo->setText(QString::fromStdString(remainingTimeText(progress)));
+    progress_->setText(QString::fromStdString(progressText(progress)));
+    remainingTime_->setText(QString::fromStdString(remainingTimeText(progress)));
 }
 
-void TransferWindow::setCancelVisible(bool visible) { btnMegsem->setVisible(visible); }
+void TransferWindow::setCancelVisible(bool visible) { cancelButton_->setVisible(visible); }
 
 void TransferWindow::setBusy(bool busy) {
     if (busy) {
@@ -99,7 +99,7 @@ void TransferWindow::closeTransferWindow() {
 }
 
 void TransferWindow::reject() {
-    if (btnMegsem->isVisible() && onCancel_) onCancel_();
+    if (cancelButton_->isVisible() && onCancel_) onCancel_();
 }
 
 } // namespace ctl

@@ -10,7 +10,7 @@
 #include <QDialog>
 #include <functional>
 
-#include "core/transfer/TransferView.h"
+#include "core/copy/TransferView.h"
 
 class QLabel;
 class QPushButton;
@@ -37,13 +37,13 @@ public:
     void reject() override;
 
 private:
-    QLabel* lElsoSor;
-    QLabel* lMasodikSor;
-    QLabel* lAdat;
-    QLabel* lHarmadikSor;
-    QLabel* lBecsultIdo;
-    QLabel* lBecsHatrIdo;
-    QPushButton* btnMegsem;
+    QLabel* line1_;
+    QLabel* line2_;
+    QLabel* dataCaption_;
+    QLabel* progress_;
+    QLabel* estimateCaption_;
+    QLabel* remainingTime_;
+    QPushButton* cancelButton_;
     std::function<void()> onCancel_;
 };
 

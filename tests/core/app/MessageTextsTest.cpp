@@ -1,4 +1,4 @@
-#include "core/app/MessageTexts.h"
+#include "core/common/MessageTexts.h"
 
 #include <gtest/gtest.h>
 

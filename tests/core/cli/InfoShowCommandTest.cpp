@@ -1,5 +1,5 @@
 #include "CliTestSupport.h"
-#include "core/transfer/DataFileHeader.h"
+#include "core/formats/DataFileHeader.h"
 #include "support/PlatformLimits.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // controller-cli read against the simulator, in real time. Most runs use the fast wire;
 // the Ctrl-C test needs a read that lasts, so its line keeps the modelled timing.
 #include "CliTestSupport.h"
-#include "core/transfer/DataFileHeader.h"
-#include "core/transfer/FileIo.h"
+#include "core/formats/DataFileHeader.h"
+#include "core/formats/FileIo.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -61,6 +61,16 @@ TEST_F(ReadCommand, RefusalsLeaveTheFileAsItWas) {
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
         EXPECT_EQ(contents(file), "earlier");
     }
+}
+
+// The output is tried before the contact: a silent controller is never waited for.
+TEST_F(ReadCommand, UnusableOutputIsRefusedBeforeTheContact) {
+    const std::string file = path("missing/out.bin");
+    const CliRun r = run({"read", "--port", "sim:dorvik12,silent-after=0", "--group", "all-data", "--timeout", "60",
+                          "-o", file});
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_NE(r.err.find(file), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("No such file"), std::string::npos) << r.err;
 }
 
 TEST_F(ReadCommand, SilentControllerExitsThreeWithNoFile) {

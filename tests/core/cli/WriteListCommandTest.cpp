@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/common/LinkConstants.h"
-#include "core/transfer/DataFileHeader.h"
+#include "core/formats/DataFileHeader.h"
 
 namespace ctl::cli {
 namespace {

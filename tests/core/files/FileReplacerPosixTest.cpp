@@ -1,10 +1,14 @@
 #include "core/files/FileReplacer.h"
+#include "core/files/FileReplacerSystem.h"
+#include "core/files/MoveWithoutReplacing.h"
 #include "FileReplacerFixture.h"
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -36,7 +40,8 @@ TEST_F(FileReplacerTest, SymbolicLinkIsWrittenThroughAndStaysALink) {
 // A link planted where a fixed temporary name would be must never be followed.
 TEST_F(FileReplacerTest, PlantedLinkAtATemporaryNameIsNotFollowed) {
     const auto victim = write("victim.bin", "precious");
-    for (const char* name : {"y.bin.saving", "y.bin.tmp", "y.bin.saving-0000000000000000"})
+    const std::string guessable = ".ctl-saving-" + std::to_string(::getpid()) + "-0000000000000000";
+    for (const std::string& name : {std::string("y.bin.saving"), std::string("y.bin.tmp"), guessable})
         fs::create_symlink(victim, dir / name);
     ASSERT_TRUE(writeFileReplacing(path("y.bin"), std::string_view("data")));
     EXPECT_EQ(readText(victim), "precious");
@@ -121,6 +126,114 @@ TEST_F(FileReplacerTest, FailedWriteIsReportedAndLeavesTheEarlierFile) {
     EXPECT_TRUE(contains(saved.error(), "File too large")) << saved.error().message;
     EXPECT_EQ(readText(out), "earlier");
     EXPECT_EQ(entries(), 1u);
+}
+
+// A name the folder cannot take is found by the check before the job, although the
+// short temporary name fits.
+TEST_F(FileReplacerTest, SaveTargetCheckFindsANameTooLongForTheFolder) {
+    const auto checked = checkSaveTarget(path(std::string(300, 'n') + ".bin"), {}, ExistingTarget::Keep);
+    ASSERT_FALSE(checked);
+    EXPECT_TRUE(contains(checked.error(), "File name too long")) << checked.error().message;
+    EXPECT_EQ(entries(), 0u);
+}
+
+// The reader of a FIFO goes away: the write fails with its reason instead of SIGPIPE
+// ending the process.
+TEST_F(FileReplacerTest, FifoWhoseReaderLeftIsAWriteError) {
+    const auto fifo = path("fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    auto file = FileReplacer::open(fifo);
+    ASSERT_TRUE(file);
+    ::close(reader);
+    auto written = file->append(std::string_view(std::string(200000, 'x')));
+    if (written) written = file->commit();
+    ASSERT_FALSE(written);
+    EXPECT_TRUE(contains(written.error(), "Broken pipe")) << written.error().message;
+    sigset_t pending;
+    sigpending(&pending);
+    EXPECT_FALSE(sigismember(&pending, SIGPIPE));
+}
+
+// A killed save leaves its temporary file; the next save into the folder removes it,
+// and only it: not a file of a process that runs, not one still locked by its writer
+// (a writer on another machine), nor any other file.
+TEST_F(FileReplacerTest, LaterSaveRemovesOnlyTemporariesOfProcessesThatAreGone) {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ASSERT_GT(child, 0);
+    ::waitpid(child, nullptr, 0);
+    const std::string gone = std::to_string(child);
+    const std::string abandoned = write(".ctl-saving-" + gone + "-0123456789abcdef", "partial");
+    const std::vector<std::string> kept = {
+        write(".ctl-saving-" + std::to_string(::getppid()) + "-0123456789abcdef", "running"),
+        write(".ctl-saving-" + gone + "-fedcba9876543210", "locked"),
+        write(".ctl-saving-" + gone + "-0123", "not one of ours"),
+        write("out.recovered-1.bin", "recovered"),
+        write("out.bin.saving-0123456789abcdef", "an older kind of name"),
+    };
+    const int locker = ::open(kept[1].c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(locker, LOCK_EX), 0);
+    ASSERT_TRUE(writeFileReplacing(path("out.bin"), std::string_view("saved")));
+    ::close(locker);
+    EXPECT_FALSE(fs::exists(abandoned));
+    for (const auto& file : kept) EXPECT_TRUE(fs::exists(file)) << file;
+}
+
+TEST(TemporaryFileNames, CarryTheProcessAndAreShort) {
+    const std::string name = temporaryFileName(4294967295u);
+    EXPECT_LE(name.size(), 39u);
+    EXPECT_EQ(temporaryFileOwner(name), 4294967295u);
+    for (const char* other : {"out.bin", ".ctl-saving-12-0123456789ABCDEF", ".ctl-saving--0123456789abcdef",
+                              ".ctl-saving-12-0123456789abcde", ".ctl-saving-1x-0123456789abcdef"})
+        EXPECT_FALSE(temporaryFileOwner(other)) << other;
+}
+
+// The fallbacks of a rename that may replace nothing, with the system calls failing as
+// the file systems that lack them do.
+TEST(MoveWithoutReplacing, FallsBackWhereTheFileSystemLacksACall) {
+    struct Case {
+        const char* where;
+        int renameNoReplace, link, rename; // errno of each call, 0 for success, -1 not called
+        bool targetThere;
+        bool moved, exists;
+        std::string calls; // the calls made, in order
+    } cases[] = {
+        {"local", 0, -1, -1, false, true, false, "N"},
+        {"local, taken", EEXIST, -1, -1, true, false, true, "N"},
+        {"local, refused", EACCES, -1, -1, false, false, false, "N"},
+        {"NFS", EINVAL, 0, -1, false, true, false, "NLU"},
+        {"old kernel, taken", ENOSYS, EEXIST, -1, true, false, true, "NL"},
+        {"FAT", EINVAL, EPERM, 0, false, true, false, "NLER"},
+        {"FAT, taken", EINVAL, EPERM, -1, true, false, true, "NLE"},
+        {"FUSE, no links", EOPNOTSUPP, EOPNOTSUPP, 0, false, true, false, "NLER"},
+    };
+    for (const Case& c : cases) {
+        std::string calls;
+        const auto call = [&](char name, int error) {
+            calls += name;
+            errno = error;
+            return error == 0 ? 0 : -1;
+        };
+        const RenameCalls fake{
+            [&](const char*, const char*) { return call('N', c.renameNoReplace); },
+            [&](const char*, const char*) { return call('L', c.link); },
+            [&](const char*) { return call('U', 0); },
+            [&](const char*, const char*) { return call('R', c.rename); },
+            [&](const char*) {
+                calls += 'E';
+                return c.targetThere;
+            },
+        };
+        const MoveOutcome outcome = moveWithoutReplacing("from", "to", fake);
+        EXPECT_EQ(outcome.moved, c.moved) << c.where;
+        EXPECT_EQ(outcome.targetExists, c.exists) << c.where;
+        EXPECT_EQ(calls, c.calls) << c.where;
+        if (!c.moved && !c.exists) {
+            EXPECT_EQ(outcome.reason, "Permission denied") << c.where;
+        }
+    }
 }
 
 } // namespace

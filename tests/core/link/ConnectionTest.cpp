@@ -1,8 +1,8 @@
 // Contact, identification and disconnect against the scripted fake controller.
 #include <gtest/gtest.h>
 
-#include "core/app/Language.h"
-#include "core/app/MessageTexts.h"
+#include "core/common/Language.h"
+#include "core/common/MessageTexts.h"
 #include "core/app/Texts.h"
 #include "core/common/LinkConstants.h"
 #include "core/link/Connection.h"

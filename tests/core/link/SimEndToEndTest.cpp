@@ -2,7 +2,7 @@
 // model it plays, in virtual time.
 #include <gtest/gtest.h>
 
-#include "core/app/Language.h"
+#include "core/common/Language.h"
 #include "core/app/Texts.h"
 #include "core/link/Connection.h"
 #include "core/link/DeviceTypes.h"

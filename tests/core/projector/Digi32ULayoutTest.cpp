@@ -1,6 +1,6 @@
 #include "ProfileTestSupport.h"
 
-#include "core/transfer/DataFileHeader.h"
+#include "core/formats/DataFileHeader.h"
 
 namespace ctl {
 namespace {

@@ -1,6 +1,6 @@
 #include "ProfileTestSupport.h"
 
-#include "core/transfer/CommentCode.h"
+#include "core/formats/CommentCode.h"
 
 namespace ctl {
 namespace {

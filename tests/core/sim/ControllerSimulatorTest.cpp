@@ -324,6 +324,8 @@ TEST(MemoryCommands, ByteReadRunsPastOffset255IntoTheNextBlock) {
     memory.bytes()[block407 + 262] = 0xA1;
     memory.bytes()[block407 + 263] = 0xA2;
     memory.bytes()[memory.storageIndex(0x40800)] = 0xA3;
+    setAddress(host, 0x040700, 3); // the load of block 0x407
+    host.readBlock(0x12, 1);
     setAddress(host, 0x0407FF, 3);
     const auto bytes = host.readBlock(0x12, 10);
     EXPECT_EQ(bytes, (std::vector<std::uint8_t>{0xA0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xA1, 0xA2, 0xA3}));

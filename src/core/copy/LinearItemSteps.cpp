@@ -1,0 +1,34 @@
+#include "core/copy/LinearItemSteps.h"
+
+#include "core/formats/DataKind.h"
+#include "core/copy/DigiItemSteps.h"
+
+namespace ctl {
+
+namespace {
+constexpr std::uint32_t kProgramTables = 0x012000;
+constexpr std::uint32_t kRecordTable = 0x03A000;
+constexpr int kRecordCount = 12;
+} // namespace
+
+void programTables(StepBuilder& s, std::uint32_t p) {
+    s.read(kProgramTables).patchFromFile(p - 1, 1).patchFromFile(p + 31, 1).patchFromFile(p + 63, 1);
+    s.writeBuffer(kProgramTables);
+}
+
+Result<TransferPlan> linearRecordPlan(std::uint8_t kind, int p) {
+    if (kind == kindCode(DataKind::AllRecords)) {
+        StepBuilder s(98852);
+        s.write(0x020000, 98324, 320);
+        s.read(kRecordTable).patchFromFile(0, 24).writeBuffer(kRecordTable);
+        return s.take();
+    }
+    if (p < 1 || p > kRecordCount) return placeOutOfRange("record place", p, kRecordCount);
+    const auto up = static_cast<std::uint32_t>(p);
+    StepBuilder s(8720);
+    s.write(0x020000 + 8192 * (up - 1), 8192, 320);
+    s.read(kRecordTable).patchFromFile(2 * up - 2, 2).writeBuffer(kRecordTable);
+    return s.take();
+}
+
+} // namespace ctl

@@ -1,0 +1,617 @@
+#include "gui/transfer/CopyWizard.h"
+
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+#include "core/common/MessageTexts.h"
+#include "core/files/FileReader.h"
+#include "core/link/Connection.h"
+#include "core/link/DeviceTypes.h"
+#include "core/formats/DataFileHeader.h"
+#include "core/formats/DataKind.h"
+#include "core/copy/CopyPlan.h"
+#include "core/copy/FileAcceptance.h"
+#include "core/copy/ItemLists.h"
+#include "core/copy/ReadJob.h"
+#include "core/copy/InformationReads.h"
+#include "core/copy/UnitLibraryDownload.h"
+#include "core/copy/WizardPlaces.h"
+#include "gui/app/UiText.h"
+#include "gui/transfer/CopyRun.h"
+#include "gui/transfer/TransferWindow.h"
+#include "gui/transfer/WizardFrame.h"
+
+namespace ctl {
+namespace {
+
+constexpr int kWidth = 412;
+constexpr int kHeight = 352;
+constexpr int kMaxFileNameLength = 64;
+constexpr std::size_t kLargestFile = 8u << 20; // every image and data file is under 2 MB
+
+enum Page { kFilePage, kPlacePage, kSummaryPage, kOutcomePage };
+
+QString q(const std::string& text) { return QString::fromStdString(text); }
+
+} // namespace
+
+struct CopyWizard::Chosen {
+    QString path;
+    std::vector<std::uint8_t> file;
+    std::optional<AcceptedFile> accepted;
+    PlaceList list = PlaceList::None;
+    std::vector<UnitSlotEntry> units; // the occupied slots, in slot order
+    TransferPlan plan;                // the job the transfer window runs next
+    int nameSlot = 0;                 // unit-library controllers: the preset name slot they show
+};
+
+CopyWizard::CopyWizard(Connection& connection, QWidget* parent)
+    : QDialog(parent), connection_(connection), run_(std::make_unique<CopyRun>(connection.link())),
+      chosen_(std::make_unique<Chosen>()) {
+    setUpWizardDialog(*this, "frmFajl");
+    transferWindow_ = new TransferWindow(this);
+    buildPages();
+    setFixedSize(kWidth, kHeight);
+}
+
+CopyWizard::~CopyWizard() = default;
+
+void CopyWizard::buildPages() {
+    WizardFrame frame = createWizardFrame(*this);
+    heading_ = frame.heading;
+    hint_ = frame.hint;
+    pages_ = frame.pages;
+
+    // 0: the PC's folders and files.
+    auto* filePage = new QWidget;
+    files_ = newFileSystemModel(this, QDir::AllDirs | QDir::Files | QDir::NoDotAndDotDot | QDir::Drives);
+    tree_ = newFolderTree(filePage, files_);
+    connect(tree_, &QTreeView::clicked, this,
+            [this](const QModelIndex& index) { chooseFile(files_->filePath(index)); });
+    fileCaption_ = namedLabel(filePage, "lFajl");
+    fileName_ = new QLineEdit(filePage);
+    fileName_->setObjectName("eFajlNev");
+    fileName_->setReadOnly(true);
+    typeCaption_ = namedLabel(filePage, "lTipus");
+    typeValue_ = namedLabel(filePage, "lTipusInf");
+    auto* fileGrid = new QGridLayout;
+    fileGrid->addWidget(fileCaption_, 0, 0);
+    fileGrid->addWidget(fileName_, 0, 1);
+    fileGrid->addWidget(typeCaption_, 1, 0);
+    fileGrid->addWidget(typeValue_, 1, 1);
+    auto* fileLayout = new QVBoxLayout(filePage);
+    fileLayout->setContentsMargins(0, 0, 0, 0);
+    fileLayout->addWidget(tree_, 1);
+    fileLayout->addLayout(fileGrid);
+
+    // 1: the places in the controller.
+    auto* placePage = new QWidget;
+    placeList_ = new QListWidget(placePage);
+    placeList_->setObjectName("lbFelsorolas");
+    placeList_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    connect(placeList_, &QListWidget::itemClicked, this, [this] { placeClicked(); });
+    freePlace_ = new QRadioButton(placePage);
+    freePlace_->setObjectName("rbUjHelyre");
+    freePlace_->setAutoExclusive(false); // a lone button that a list click unticks
+    connect(freePlace_, &QRadioButton::clicked, this, [this] { freePlaceClicked(); });
+    auto* placeLayout = new QVBoxLayout(placePage);
+    placeLayout->setContentsMargins(0, 0, 0, 0);
+    placeLayout->addWidget(placeList_, 1);
+    placeLayout->addWidget(freePlace_);
+
+    // 2: the summary.
+    auto* summaryPage = new QWidget;
+    auto* summary = new QGridLayout(summaryPage);
+    summary->setContentsMargins(0, 0, 0, 0);
+    const auto row = [&](QLabel*& caption, const char* captionName, QLabel*& value, const char* valueName) {
+        caption = namedLabel(summaryPage, captionName);
+        value = namedLabel(summaryPage, valueName);
+        value->setWordWrap(true);
+        const int at = summary->rowCount();
+        summary->addWidget(caption, at, 0, Qt::AlignTop);
+        summary->addWidget(value, at, 1);
+    };
+    row(summaryTypeCaption_, "lOsszTipus", summaryType_, "lOsszTipusAdat");
+    row(summaryPathCaption_, "lOsszUtvonal", summaryPath_, "lOsszUtvonalAdat");
+    row(summaryDateCaption_, "lOsszDatum", summaryDate_, "lOsszDatumAdat");
+    row(summaryVersionCaption_, "lOsszVerzio", summaryVersion_, "lOsszVerzioAdat");
+    row(summaryDestinationCaption_, "lOsszCel", summaryDestination_, "lOsszCelAdat");
+    summaryCommentCaption_ = namedLabel(summaryPage, "lOsszMegj");
+    summaryComment_ = new QPlainTextEdit(summaryPage);
+    summaryComment_->setObjectName("mOsszMegj");
+    summaryComment_->setReadOnly(true);
+    const int commentRow = summary->rowCount();
+    summary->addWidget(summaryCommentCaption_, commentRow, 0, Qt::AlignTop);
+    summary->addWidget(summaryComment_, commentRow, 1);
+    verify_ = new QCheckBox(summaryPage);
+    verify_->setObjectName("cbVerify");
+    summary->addWidget(verify_, commentRow + 1, 1);
+    summary->setColumnStretch(1, 1);
+    summary->setRowStretch(commentRow, 1);
+
+    // 3: the outcome.
+    auto* outcomePage = new QWidget;
+    outcome_ = new QPlainTextEdit(outcomePage);
+    outcome_->setObjectName("mErtesito");
+    outcome_->setReadOnly(true);
+    auto* outcomeLayout = new QVBoxLayout(outcomePage);
+    outcomeLayout->setContentsMargins(0, 0, 0, 0);
+    outcomeLayout->addWidget(outcome_);
+
+    layOutWizardFrame(*this, frame, {filePage, placePage, summaryPage, outcomePage})->setContentsMargins(8, 8, 8, 8);
+    backButton_ = frame.back;
+    nextButton_ = frame.next;
+    cancelButton_ = frame.cancel;
+    connect(backButton_, &QPushButton::clicked, this, [this] { backClicked(); });
+    connect(nextButton_, &QPushButton::clicked, this, [this] { nextClicked(); });
+    connect(cancelButton_, &QPushButton::clicked, this, [this] { cancelClicked(); });
+}
+
+void CopyWizard::openFor(const QString& startFolder) {
+    const Identity& identity = connection_.identity();
+    setWindowTitle(qtx(txtDataCopyToDevice) + " - " +
+                   q(DeviceDisplayName(identity.gDeviceType, identity.gManufacturerCode)));
+    if (!treeRooted_) {
+        const QModelIndex start = files_->index(startFolder);
+        tree_->setCurrentIndex(start);
+        tree_->expand(start);
+        tree_->scrollTo(start);
+        treeRooted_ = true;
+    }
+    page_ = kFilePage;
+    quitOnClose_ = false;
+    heading_->setText(qtx(txtFileChoosingInPc));
+    cancelButton_->setText(qtx(txtCancel));
+    nextButton_->setText(nextText());
+    backButton_->setText(previousText());
+    fileCaption_->setText(withColon(txtFile));
+    typeCaption_->setText(withColon(txtType));
+    verify_->setText(q(Tx(msgVerifyTick)));
+    verify_->setChecked(false);
+    resetFilePage();
+    showPage();
+    open();
+}
+
+void CopyWizard::resetFilePage() {
+    chosen_->accepted.reset();
+    chosen_->path.clear();
+    chosen_->file.clear();
+    nextButton_->setEnabled(false);
+    backButton_->hide();
+    fileName_->clear();
+    typeValue_->setText(" -");
+    hint_->setPlainText(qtx(txtNoFileSelectedOrNotCopiable));
+}
+
+void CopyWizard::chooseFile(const QString& path) {
+    const auto refuse = [this](const QString& reason) {
+        resetFilePage();
+        if (!reason.isEmpty()) hint_->appendPlainText(reason);
+    };
+    const QFileInfo info(path);
+    if (!info.isFile() || !hasCopyableName(info.fileName().toStdString())) return refuse({});
+    auto read = readFilePrefix(path.toStdString(), kLargestFile);
+    if (!read) return refuse(q(read.error().message));
+    if (read->longer) return refuse(info.fileName() + ": larger than any file this tool copies.");
+    auto accepted = acceptFile(connection_.identity().gDeviceType, info.fileName().toStdString(), read->bytes);
+    if (!accepted) return refuse(q(accepted.error().message));
+    chosen_->path = path;
+    chosen_->file = std::move(read->bytes);
+    chosen_->accepted = *accepted;
+    showChosenFile();
+}
+
+// The file display of page 0 for the accepted file.
+void CopyWizard::showChosenFile() {
+    nextButton_->setEnabled(true);
+    backButton_->hide();
+    fileName_->setText(QFileInfo(chosen_->path).fileName().left(kMaxFileNameLength));
+    typeValue_->setText(typeText());
+    hint_->setPlainText(qtx(txtSelectedFileCanBeCopied));
+}
+
+QString CopyWizard::typeText() const {
+    if (!chosen_->accepted) return {};
+    return q(fileTypeText(chosen_->accepted->kind, chosen_->accepted->deviceType).value_or(""));
+}
+
+bool CopyWizard::skipsPlaces() const { return chosen_->accepted && !chosen_->accepted->needsPlace; }
+
+void CopyWizard::showPage() { pages_->setCurrentIndex(page_); }
+
+void CopyWizard::nextClicked() {
+    switch (page_) {
+    case kFilePage:
+        if (!chosen_->accepted) return;
+        if (skipsPlaces()) {
+            enterSummaryPage();
+        } else {
+            enterPlacePage();
+        }
+        break;
+    case kPlacePage: enterSummaryPage(); break;
+    case kSummaryPage: startCopy(); break;
+    case kOutcomePage: // "Again": the file chosen before, without a new test
+        page_ = kFilePage;
+        heading_->setText(qtx(txtFileChoosingInPc));
+        nextButton_->setText(nextText());
+        backButton_->setText(previousText());
+        outcome_->clear();
+        showChosenFile();
+        showPage();
+        break;
+    }
+}
+
+void CopyWizard::backClicked() {
+    if (page_ == kSummaryPage && !skipsPlaces()) {
+        page_ = kPlacePage;
+        heading_->setText(qtx(txtPlaceChoosingInDevice));
+        nextButton_->setText(nextText());
+        nextButton_->setEnabled(true);
+        showPage();
+        return;
+    }
+    if (page_ == kPlacePage || page_ == kSummaryPage) {
+        page_ = kFilePage;
+        heading_->setText(qtx(txtFileChoosingInPc));
+        nextButton_->setText(nextText());
+        showChosenFile();
+        showPage();
+    }
+}
+
+void CopyWizard::cancelClicked() {
+    if (quitOnClose_) {
+        close();
+        emit quitApplication();
+        return;
+    }
+    close();
+}
+
+void CopyWizard::enterPlacePage() {
+    page_ = kPlacePage;
+    heading_->setText(qtx(txtPlaceChoosingInDevice));
+    placeList_->clear();
+    entryNumbers_.clear();
+    chosen_->units.clear();
+    freePlace_->setText(qtx(txtCopyToFreePlace));
+    freePlace_->setChecked(false);
+    freePlace_->setEnabled(false);
+    freePlace_->hide();
+    hint_->clear();
+    rememberedRow_ = -1;
+    rememberedFree_ = false;
+    placeNumber_ = 0;
+    elementNumber_ = 0;
+    backButton_->show();
+    backButton_->setEnabled(true);
+    nextButton_->setEnabled(false);
+    showPage();
+
+    chosen_->list = PlaceList::None;
+    if (chosen_->accepted->window == nullptr) { // a profile for the unit library
+        chosen_->plan = freePlaceCheckPlan();
+        runInTransferWindow(Tx(txtAskingForInfoInProgress), false,
+                            [this](int outcome) { freePlaceChecked(outcome == int(CopyRun::Outcome::Ready)); });
+        return;
+    }
+    const UpgradeWindow& window = *chosen_->accepted->window;
+    chosen_->list = placeListFor(window, chosen_->accepted->kind);
+    switch (chosen_->list) {
+    case PlaceList::Numbered: {
+        const auto lines = numberedPlaceLines(window.family, chosen_->accepted->kind);
+        for (std::size_t n = 0; n < lines.size(); ++n) {
+            placeList_->addItem(q(lines[n]));
+            entryNumbers_.push_back(static_cast<int>(n) + 1);
+        }
+        hint_->setPlainText(qtx(txtSelectPlaceOrFree));
+        break;
+    }
+    case PlaceList::Units:
+        chosen_->plan = unitNamesPlan(window.family);
+        runInTransferWindow(Tx(txtAskingForInfoInProgress), false,
+                            [this](int outcome) { placeListRead(outcome == int(CopyRun::Outcome::Ready)); });
+        break;
+    case PlaceList::Items:
+        chosen_->plan = itemNamesPlan(chosen_->accepted->kind);
+        runInTransferWindow(Tx(txtAskingForInfoInProgress), false,
+                            [this](int outcome) { placeListRead(outcome == int(CopyRun::Outcome::Ready)); });
+        break;
+    case PlaceList::None: break;
+    }
+}
+
+void CopyWizard::placeListRead(bool ok) {
+    if (!ok) { // the controller fell silent: the work with it ends here
+        closeConnection(true);
+        showEnd(false, false);
+        return;
+    }
+    const UpgradeWindow& window = *chosen_->accepted->window;
+    if (chosen_->list == PlaceList::Units) {
+        chosen_->units = decodeUnitList(run_->buffer(), window.family);
+        std::erase_if(chosen_->units, [](const UnitSlotEntry& unit) { return unit.free; });
+        for (const UnitSlotEntry& unit : chosen_->units) {
+            placeList_->addItem(q(unitPlaceLine(unit, window.family)));
+            entryNumbers_.push_back(unit.slot);
+        }
+        freePlace_->show();
+        const bool freeSlot = freeUnitSlot(chosen_->units, window.family).has_value();
+        freePlace_->setEnabled(freeSlot);
+        hint_->setPlainText(qtx(freeSlot ? txtSelectPlaceOrCopyToFree : txtSelectPlaceNoFreePlace));
+        return;
+    }
+    const std::string freeText = Tx(txtFree);
+    for (const ItemListEntry& item : decodeItemList(run_->buffer(), *groupOfOneItemKind(chosen_->accepted->kind))) {
+        placeList_->addItem(q(itemPlaceLine(item, chosen_->accepted->kind, freeText)));
+        entryNumbers_.push_back(item.number);
+    }
+    hint_->setPlainText(qtx(txtSelectPlaceOrFree));
+}
+
+// The unit-library controller's answer: room for the profile, and whether it already
+// holds one of the same name (overwritten if the user goes on). The list stays empty.
+void CopyWizard::freePlaceChecked(bool ok) {
+    if (!ok) {
+        closeConnection(true);
+        showEnd(false, false);
+        return;
+    }
+    const FreePlaceAnswer answer = decodeFreePlaceAnswer(run_->buffer());
+    chosen_->nameSlot = answer.nameSlot;
+    if (answer.freeBits != 3) {
+        hint_->setPlainText(qtx((answer.freeBits & 1) ? txtNoFreeEffectNameDeleteFirst : txtNoFreePlaceDeleteFirst));
+        return;
+    }
+    hint_->setPlainText(qtx(answer.nameExists ? txtSimilarProjectorExists : txtNoSimilarProjectorFreePlace));
+    nextButton_->setEnabled(true);
+}
+
+void CopyWizard::placeClicked() {
+    const int row = placeList_->currentRow();
+    if (row < 0 || static_cast<std::size_t>(row) >= entryNumbers_.size()) return;
+    switch (chosen_->list) {
+    case PlaceList::Units:
+        if (row == 0) { // the first unit of the list can never be chosen
+            if (rememberedRow_ > 0) {
+                placeList_->setCurrentRow(rememberedRow_);
+            } else {
+                placeList_->clearSelection();
+                placeList_->setCurrentRow(-1);
+            }
+            freePlace_->setChecked(rememberedFree_);
+            return;
+        }
+        freePlace_->setChecked(false);
+        rememberedRow_ = row;
+        rememberedFree_ = false;
+        nextButton_->setEnabled(true);
+        break;
+    case PlaceList::Items:
+        elementNumber_ = entryNumbers_[static_cast<std::size_t>(row)];
+        nextButton_->setEnabled(true);
+        break;
+    case PlaceList::Numbered:
+        placeNumber_ = row + 1;
+        nextButton_->setEnabled(true);
+        break;
+    case PlaceList::None: break;
+    }
+}
+
+void CopyWizard::freePlaceClicked() {
+    freePlace_->setChecked(true);
+    placeList_->clearSelection();
+    placeList_->setCurrentRow(-1);
+    rememberedRow_ = -1;
+    rememberedFree_ = true;
+    nextButton_->setEnabled(true);
+}
+
+void CopyWizard::enterSummaryPage() {
+    page_ = kSummaryPage;
+    heading_->setText(qtx(txtSummary));
+    summaryTypeCaption_->setText(withColon(txtType));
+    summaryPathCaption_->setText(withColon(txtPath));
+    summaryDateCaption_->setText(withColon(txtDate));
+    summaryVersionCaption_->setText(withColon(txtVersion2));
+    summaryDestinationCaption_->setText(withColon(txtDestination));
+    summaryCommentCaption_->setText(withColon(txtComment));
+    nextButton_->setText(qtx(txtCopy));
+    nextButton_->setEnabled(true);
+    backButton_->show();
+    backButton_->setEnabled(true);
+
+    const std::string path = chosen_->path.toStdString();
+    summaryType_->setText(typeText());
+    summaryPath_->setText(chosen_->path);
+    auto date = DateText(path, currentLanguage());
+    summaryDate_->setText(date ? q(*date) : QString());
+    auto version = VersionText(path);
+    summaryVersion_->setText(version ? q(*version) : QString());
+    const bool toFreePlace = chosen_->list == PlaceList::Units && freePlace_->isChecked() && page_ == kSummaryPage;
+    summaryDestination_->setText(qtx(toFreePlace ? txtToFreePlace : txtChosenPlaceOverwritten));
+    if (chosen_->accepted->kind == kindCode(DataKind::OneUnit) && chosen_->list == PlaceList::Units) {
+        if (toFreePlace) {
+            placeNumber_ = freeUnitSlot(chosen_->units, chosen_->accepted->window->family).value_or(0);
+        } else if (rememberedRow_ > 0) {
+            placeNumber_ = entryNumbers_[static_cast<std::size_t>(rememberedRow_)];
+        }
+    }
+    summaryComment_->clear();
+    if (!isFirmwareKind(chosen_->accepted->kind)) {
+        if (auto comment = ReadComment(path)) {
+            QStringList lines;
+            for (const std::string& line : *comment) lines << q(line);
+            summaryComment_->setPlainText(lines.join('\n'));
+        }
+    }
+    if (!canVerify()) verify_->setChecked(false);
+    verify_->setEnabled(canVerify());
+    hint_->setPlainText(qtx(txtCheckDataPressCopy));
+    showPage();
+}
+
+// A data copy into a controller whose memory the read engine can read back.
+bool CopyWizard::canVerify() const {
+    return chosen_->accepted && chosen_->accepted->window != nullptr && !isFirmwareKind(chosen_->accepted->kind) &&
+           readFamilyOfDeviceType(connection_.identity().gDeviceType) != nullptr;
+}
+
+void CopyWizard::startCopy() {
+    heading_->setText(qtx(txtNotification));
+    outcome_->clear();
+    hint_->clear();
+    Result<CopyPlan> planned = makeError("");
+    if (chosen_->accepted->window != nullptr) {
+        planned = planCopy(*chosen_->accepted, chosen_->file, connection_.identity(), CopyTarget{placeNumber_, elementNumber_},
+                           connection_.link().gBaudRate);
+    } else if (chosen_->accepted->kind == kindCode(DataKind::ClassicProjector)) {
+        planned = CopyPlan{profileDownloadPlan(chosen_->file, chosen_->nameSlot), false};
+    } else if (auto image = readUnitFirmwareImage(chosen_->file)) {
+        planned = CopyPlan{unitFirmwarePlan(*image), false};
+    } else {
+        planned = image.error();
+    }
+    if (!planned) { // refused before any byte was sent: the controller is as it was
+        page_ = kOutcomePage;
+        outcome_->setPlainText(q(planned.error().message));
+        backButton_->hide();
+        nextButton_->setText(qtx(txtAgain));
+        showPage();
+        emit copyFinished(false);
+        return;
+    }
+    chosen_->plan = std::move(planned->plan);
+    runInTransferWindow(Tx(txtDataCopyToDeviceInProgress), planned->reentry,
+                        [this](int outcome) { copyEnded(outcome); });
+}
+
+void CopyWizard::copyEnded(int outcome) {
+    switch (static_cast<CopyRun::Outcome>(outcome)) {
+    case CopyRun::Outcome::Ready:
+        // A controller upgraded from its loader now runs its new firmware.
+        if (isFirmwareKind(chosen_->accepted->kind)) connection_.markFirmwareUsable();
+        if (verify_->isChecked() && canVerify()) {
+            verifyCopy();
+        } else {
+            showEnd(true, false);
+        }
+        break;
+    case CopyRun::Outcome::Recontact: // the restart into the loader closed the port
+        closeConnection(false);
+        showEnd(false, true);
+        break;
+    case CopyRun::Outcome::Lost:
+    case CopyRun::Outcome::Failed:
+        closeConnection(true);
+        showEnd(false, false);
+        break;
+    }
+}
+
+// Reads back what the copy wrote; a difference fails the copy, though the controller
+// still answers, so the user may copy again.
+void CopyWizard::verifyCopy() {
+    transferWindow_->openTransfer([this] { run_->cancelVerify(); });
+    const std::string title = windowTitle().toStdString() + " - " + Tx(msgVerifyTick);
+    run_->startVerify(connection_.identity().gDeviceType, title, *transferWindow_, [this](const CopyRun::Verified& verified) {
+        transferWindow_->closeTransferWindow();
+        if (verified.cancelled) {
+            showFailedVerify(q(Tx(msgVerifyCancelled)));
+        } else if (!verified.completed) {
+            closeConnection(true);
+            showEnd(false, false);
+        } else if (verified.difference) {
+            showFailedVerify(q(*verified.difference));
+        } else {
+            showEnd(true, false);
+            if (verified.nothingToCompare) outcome_->appendPlainText(q(Tx(msgVerifyNothingToCompare)));
+        }
+    });
+}
+
+void CopyWizard::showFailedVerify(const QString& why) {
+    page_ = kOutcomePage;
+    heading_->setText(qtx(txtNotification));
+    outcome_->setPlainText(why);
+    hint_->setPlainText(qtx(txtClickAgainOrCancel));
+    backButton_->hide();
+    nextButton_->setText(qtx(txtAgain));
+    nextButton_->setEnabled(true);
+    showPage();
+    emit copyFinished(false);
+}
+
+void CopyWizard::showEnd(bool ready, bool recontact) {
+    page_ = kOutcomePage;
+    heading_->setText(qtx(txtNotification));
+    if (ready) {
+        outcome_->setPlainText(qtx(txtDataCopyReady));
+        hint_->setPlainText(qtx(txtClickAgainOrCancel));
+        backButton_->hide();
+        nextButton_->setText(qtx(txtAgain));
+        nextButton_->setEnabled(true);
+    } else {
+        outcome_->setPlainText(qtx(recontact ? txtUpdateNeedsNewContact : txtContactLostRestart));
+        hint_->setPlainText(qtx(txtClickCloseAndRestart));
+        backButton_->setEnabled(false);
+        nextButton_->setEnabled(false);
+        cancelButton_->setText(qtx(txtClose));
+        quitOnClose_ = true;
+    }
+    showPage();
+    emit copyFinished(ready);
+}
+
+void CopyWizard::closeConnection(bool sendDisconnect) {
+    if (sendDisconnect && connection_.canDisconnect()) {
+        connection_.disconnect();
+        return;
+    }
+    SerialLink& link = connection_.link();
+    if (link.LinkIsOpen()) {
+        link.LinkDropRts();
+        link.LinkClose();
+    }
+}
+
+void CopyWizard::runInTransferWindow(const std::string& line1, bool reentry, std::function<void(int outcome)> done) {
+    transferWindow_->openTransfer({});
+    transferWindow_->setCancelVisible(false);
+    transferWindow_->showTransferTexts(windowTitle().toStdString(), line1, Tx(txtPleaseWait));
+    transferWindow_->setBusy(true);
+    const auto progress = [this](std::int64_t total, std::int64_t sent, std::optional<std::int64_t> remaining) {
+        TransferProgressState state;
+        state.expectedTotal = static_cast<std::uint64_t>(std::max<std::int64_t>(total, 0));
+        state.sent = static_cast<std::uint64_t>(std::max<std::int64_t>(sent, 0));
+        state.remainingSeconds = remaining;
+        transferWindow_->showTransferProgress(state);
+    };
+    run_->start(chosen_->accepted->window, std::move(chosen_->plan), reentry, chosen_->file, progress,
+                [this, done = std::move(done)](const CopyRun::Ended& ended) {
+                    transferWindow_->closeTransferWindow();
+                    done(static_cast<int>(ended.outcome));
+                },
+                verify_->isChecked() && canVerify() && page_ == kSummaryPage);
+}
+
+int CopyWizard::progressRepaints() const { return run_->repaints(); }
+
+} // namespace ctl

@@ -1,0 +1,114 @@
+// The save wizard SaveWizard: copies data out of the connected controller into a
+// file. Pages: 0 group, 1 item list (skipped for "All data"), 2 folder and file name,
+// 3 comment, 4 summary, 5 outcome with "Again". The item list of the 32U and 64U
+// families and the save itself run through the core's DeviceToFile in the shared
+// transfer window; the file appears only once the whole payload is in.
+#pragma once
+
+#include <QDialog>
+#include <optional>
+#include <vector>
+
+#include "core/link/Identity.h"
+#include "core/copy/DeviceToFile.h"
+
+class QCheckBox;
+class QComboBox;
+class QFileSystemModel;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QStackedWidget;
+class QTreeView;
+
+namespace ctl {
+
+class SerialLink;
+class TransferWindow;
+
+class SaveWizard final : public QDialog {
+    Q_OBJECT
+public:
+    SaveWizard(SerialLink& link, QWidget* parent = nullptr);
+    ~SaveWizard() override;
+
+    // Opens the wizard (application-modal, not blocking) for the identified controller;
+    // the folder tree starts at `startFolder`.
+    void openFor(const Identity& identity, const QString& startFolder);
+
+    int page() const { return page_; }
+    TransferWindow* transferWindow() const { return transferWindow_; }
+    // The chosen folder and file name, as the save will use them.
+    QString targetPath() const;
+
+signals:
+    // The outcome page was reached: saved or not.
+    void saveFinished(bool saved);
+
+private:
+    void buildPages();
+    void setCaptions();
+    void setHint();
+    void setTitle(bool withGroup);
+    void groupChosen();
+    void nextClicked();
+    void backClicked();
+    void showPage();
+    void enterItemPage();
+    void itemListRead(const Result<GroupItemList>& list);
+    void itemClicked();
+    void copyAllClicked();
+    void updateNextOnItemPage();
+    void enterFilePage();
+    void enterSummaryPage();
+    void save();
+    void saved(const SaveOutcome& outcome);
+
+    std::optional<SaveGroup> group() const;
+    bool allItems() const;
+    std::optional<int> chosenNumber() const;
+
+    ReadOperation read_;
+    DeviceToFile saver_;
+    SaveDevice device_;
+    std::vector<SaveGroup> groups_;
+    std::optional<GroupItemList> list_;
+    std::vector<int> entryNumbers_;
+    bool namesLoaded_ = false;
+    bool listFailed_ = false;
+    bool replaceConfirmed_ = false; // the overwrite question was answered "Yes"
+    int page_ = 0;
+
+    QLabel* heading_;
+    QPlainTextEdit* hint_;
+    QStackedWidget* pages_;
+    QComboBox* groupList_;
+    QLabel* numberCaption_;
+    QLabel* nameHeading_;
+    QLabel* stepsCaption_;
+    QListWidget* itemList_;
+    QCheckBox* copyAll_;
+    QFileSystemModel* folders_;
+    QTreeView* tree_;
+    QLabel* fileCaption_;
+    QLineEdit* fileName_;
+    QPlainTextEdit* comment_;
+    QLabel* summaryGroupCaption_;
+    QLabel* summaryGroup_;
+    QLabel* summaryItemCaption_;
+    QLabel* summaryItem_;
+    QLabel* summaryPathCaption_;
+    QLabel* summaryPath_;
+    QLabel* summaryCommentCaption_;
+    QPlainTextEdit* summaryComment_;
+    QLabel* outcome_;
+    QLabel* outcomeDetail_; // why nothing was saved
+    QPushButton* backButton_;
+    QPushButton* nextButton_;
+    QPushButton* cancelButton_;
+    TransferWindow* transferWindow_;
+};
+
+} // namespace ctl

@@ -1,0 +1,89 @@
+// A connected simulated controller for the read tests, in virtual time: contact and
+// identification through Connection, then read jobs through ReadOperation. The memory
+// starts as the simulator's seeded pattern, and expectedPayload() computes what a file
+// must hold from that memory and the data-file payload tables, independently of the
+// read job tables.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/copy/ReadOperation.h"
+#include "core/formats/MemoryMap.h"
+#include "sim/InformationBlock.h"
+#include "support/SimulatorRig.h"
+
+namespace ctl::test {
+
+// Records what the read window would show.
+struct RecordingTransferView : TransferView {
+    std::string title, line1, line2;
+    TransferProgressState last;
+    std::vector<std::string> remaining; // every remaining-time text shown
+    std::optional<bool> cancelVisible;
+    bool busy = false;
+    bool closed = false;
+    void showTransferTexts(const std::string& t, const std::string& a, const std::string& b) override {
+        title = t, line1 = a, line2 = b;
+    }
+    void showTransferProgress(const TransferProgressState& p) override {
+        last = p;
+        const std::string text = remainingTimeText(p);
+        if (remaining.empty() || remaining.back() != text) remaining.push_back(text);
+    }
+    void setCancelVisible(bool v) override { cancelVisible = v; }
+    void setBusy(bool b) override { busy = b; }
+    void closeTransferWindow() override { closed = true; }
+};
+
+struct ReadRig : SimulatorRig {
+    explicit ReadRig(const std::string& model) : SimulatorRig(model, ",memory=pattern"), read(link) {}
+    const ReadFamily& family() const { return *readFamilyOfDeviceType(connection.identity().gDeviceType); }
+
+    // Starts a job; `run()` drives it to its end.
+    bool start(const std::string& job, ReadItem item = {}) {
+        auto resolved = resolveReadJob(family(), job, item);
+        EXPECT_TRUE(resolved.ok()) << (resolved.ok() ? "" : resolved.error().message);
+        if (!resolved.ok()) return false;
+        outcome.reset();
+        read.start(family(), *resolved, "title", view, [this](const ReadOutcome& o) { outcome = o; });
+        return true;
+    }
+    std::optional<ReadOutcome> run(const std::string& job, ReadItem item = {}) {
+        if (!start(job, item)) return std::nullopt;
+        finish();
+        return outcome;
+    }
+    void finish(Micros limit = 4 * 3600 * kSecond) {
+        scheduler.runUntil([this] { return outcome.has_value(); }, limit);
+    }
+
+    sim::MemoryImage& memory() { return port.simulator().memory(); }
+    // The file bytes a kind must have, from the memory and the payload tables.
+    std::vector<std::uint8_t> expectedPayload(DataKind kind, int n = 0) {
+        const auto parts = payloadParts(family().family, kind, n);
+        EXPECT_TRUE(parts.has_value());
+        std::vector<std::uint8_t> bytes;
+        for (const PayloadPart& part : parts.value_or(std::vector<PayloadPart>{})) {
+            if (part.source == PayloadSource::InformationBlock) {
+                const auto eeprom = port.simulator().eeprom(); // the block is its first 254 bytes
+                bytes.insert(bytes.end(), eeprom.begin(), eeprom.begin() + sim::kInformationBlockBytes);
+            } else if (part.source == PayloadSource::StepCountByte) {
+                bytes.push_back(static_cast<std::uint8_t>(memoryAt(part.address, 1)[0] - 128));
+            } else {
+                const auto range = memoryAt(part.address, part.length);
+                bytes.insert(bytes.end(), range.begin(), range.end());
+            }
+        }
+        return bytes;
+    }
+
+    ReadOperation read;
+    RecordingTransferView view;
+    std::optional<ReadOutcome> outcome;
+};
+
+} // namespace ctl::test
