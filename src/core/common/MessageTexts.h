@@ -60,6 +60,7 @@ enum MessageText : std::uint16_t {
     msgConnectionFailed,    // %1 server, %2 system reason
     msgNoFileDescriptors,   // %1 server
     msgHoldsBackBytes,      // %1 server, %2 bytes
+    msgBytesNotSent,        // %1 bytes written that never left (a transfer that cannot be ready)
     msgDoesNotRead,         // %1 server
     msgConnectionCancelled, // %1 address
     msgConnectingTo,        // %1 port name (the contact dialog while a network line sets up)
