@@ -313,14 +313,12 @@ int rateOfBaudCode(std::uint8_t code) {
     return code < kRates.size() ? kRates[code] : 0;
 }
 
-std::optional<std::uint8_t> CommandEngine::onByte(ControllerContext& context,
-                                                  const CommandTable& table, std::uint8_t byte,
-                                                  Parity parity) {
+std::optional<std::uint8_t> CommandEngine::onByte(ControllerContext& context, std::uint8_t byte, Parity parity) {
     if (parity == Parity::Mark) {
         if (session_ && !rejected_) session_->onEnd(context);
         reset();
         context.commandBegins(byte);
-        const CommandDefinition* definition = table.find(byte);
+        const CommandDefinition* definition = context.commandTable().find(byte);
         if (definition == nullptr) { // unknown command: it and its bytes are ignored
             context.note("unknown command");
             return std::nullopt;

@@ -46,6 +46,8 @@ namespace ctl::sim {
 
 inline constexpr std::size_t kUnitLibraryCapacity = 16;
 
+class CommandTable;
+
 // What a command may see and change of its controller.
 class ControllerContext {
 public:
@@ -54,6 +56,8 @@ public:
     virtual const IdentityBlock& identityBlock() const = 0;
     virtual const BootBlock& bootBlock() const = 0;
     virtual MemoryImage& memory() = 0;
+    // The commands the controller understands now (its firmware's, or its loader's).
+    virtual const CommandTable& commandTable() const = 0;
     // The path byte reads take through the memory (a paged memory's page buffer).
     virtual ReadBuffer& readBuffer() = 0;
     // The controller's address counter, set by an address command and used by the
@@ -169,9 +173,10 @@ public:
     CommandEngine(const CommandEngine&) = delete; // the session lives in this object
     CommandEngine& operator=(const CommandEngine&) = delete;
 
-    // The answer byte to `byte`, if any.
-    std::optional<std::uint8_t> onByte(ControllerContext& context, const CommandTable& table,
-                                       std::uint8_t byte, Parity parity);
+    // The answer byte to `byte`, if any. A command byte is looked up in the table the
+    // controller runs once the command before has ended (which may have installed a
+    // firmware).
+    std::optional<std::uint8_t> onByte(ControllerContext& context, std::uint8_t byte, Parity parity);
     // Forgets the command in progress.
     void reset();
 

@@ -148,7 +148,8 @@ struct ControllerSimulator::Core final : ControllerContext,
         boot = buildBootBlock(setup.controller);
     }
 
-    const CommandTable& table() const { return firmware ? firmwareTable : loaderTable; }
+    // The firmware's commands once it runs, else the loader's.
+    const CommandTable& commandTable() const override { return firmware ? firmwareTable : loaderTable; }
 
     bool silent() const {
         return setup.faults.silentAfterBytes && handshakeBytes >= *setup.faults.silentAfterBytes;
@@ -339,7 +340,7 @@ struct ControllerSimulator::Core final : ControllerContext,
             dropLine();
             return;
         }
-        std::optional<std::uint8_t> answer = engine.onByte(*this, table(), *byte, parity);
+        std::optional<std::uint8_t> answer = engine.onByte(*this, *byte, parity);
         if (answer) {
             const bool wrongHere =
                 setup.faults.wrongAnswerAtByte && handshakeBytes == *setup.faults.wrongAnswerAtByte;

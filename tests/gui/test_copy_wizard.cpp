@@ -85,6 +85,27 @@ struct Rig : WizardRig<CopyWizard> {
         clickNext();
         QCOMPARE(wizard.page(), 2);
     }
+    // The fixture of a unit library: units named "Unit <n>" in the slots `inUse` (status
+    // byte 0x91 with bit 0 clear), every other slot free. 32U headers 256 bytes apart
+    // from 0x05F100, 64U headers 512 apart from 0x150000.
+    void placeUnits(std::initializer_list<int> inUse, bool digi64u = false) {
+        const std::uint32_t base = digi64u ? 0x150000 : 0x05F100, step = digi64u ? 512 : 256;
+        const int count = digi64u ? 256 : 99;
+        auto& memory = port.simulator().memory();
+        for (int slot = 1; slot <= count; ++slot) {
+            const bool used = std::find(inUse.begin(), inUse.end(), slot) != inUse.end();
+            const std::string name = ("Unit " + std::to_string(slot) + std::string(16, ' ')).substr(0, 16);
+            auto header = memory.at(base + step * static_cast<std::uint32_t>(slot - 1));
+            for (char c : name) header.write(static_cast<std::uint8_t>(c));
+            memory.at(base + step * static_cast<std::uint32_t>(slot - 1) + 0x91).write(used ? 0x00 : 0x01);
+        }
+    }
+    std::vector<std::uint8_t> memoryAt(std::uint32_t address, std::size_t length) {
+        auto cursor = port.simulator().memory().at(address);
+        std::vector<std::uint8_t> bytes(length);
+        for (auto& b : bytes) b = cursor.read();
+        return bytes;
+    }
     void chooseEntry(int row) {
         list()->setCurrentRow(row);
         emit list()->itemClicked(list()->item(row));
@@ -146,6 +167,7 @@ private slots:
 
     void oneUnitGoesToTheFreeSlotOfA32U();
     void unitListNeverLetsTheFirstEntryBeChosen();
+    void a64UUnitGoesToTheChosenOrTheFreeSlot();
     void everyFamilyTakesAFile_data();
     void everyFamilyTakesAFile();
     void progressRepaintsStayNearThirtyASecond();
@@ -163,7 +185,8 @@ private slots:
 };
 
 void CopyWizardTest::oneUnitGoesToTheFreeSlotOfA32U() {
-    Rig rig("digi32u,wire=fast,memory=pattern");
+    Rig rig("digi32u,wire=fast");
+    rig.placeUnits({1, 2, 3, 5});
     QCOMPARE(rig.wizard.windowTitle(), tx(txtDataCopyToDevice) + " - Tamrode digi 32U");
     QVERIFY(!rig.next()->isEnabled());
     QCOMPARE(rig.hint(), tx(txtNoFileSelectedOrNotCopiable));
@@ -193,12 +216,8 @@ void CopyWizardTest::oneUnitGoesToTheFreeSlotOfA32U() {
     QCOMPARE(rig.child<QLabel>("lOsszCelAdat")->text(), tx(txtToFreePlace));
     QCOMPARE(rig.child<QLabel>("lOsszUtvonalAdat")->text(), path);
     QCOMPARE(rig.child<QPlainTextEdit>("mOsszMegj")->toPlainText(), QString("Spring tour"));
-    // The lowest slot no listed unit uses.
-    std::set<int> used;
-    for (int i = 0; i < rig.list()->count(); ++i) used.insert(rig.list()->item(i)->text().trimmed().section(' ', 0, 0).toInt());
-    int expected = 1;
-    while (used.count(expected)) ++expected;
-    QCOMPARE(rig.wizard.placeNumber(), expected);
+    QCOMPARE(rig.list()->count(), 4);
+    QCOMPARE(rig.wizard.placeNumber(), 4); // the lowest slot that no unit uses
     saveScreenshot(rig.wizard, "copy-wizard-summary-en.png");
 
     QSignalSpy finished(&rig.wizard, &CopyWizard::copyFinished);
@@ -214,6 +233,8 @@ void CopyWizardTest::oneUnitGoesToTheFreeSlotOfA32U() {
     QVERIFY(!rig.child<QPushButton>("btnVissza")->isVisible());
     QVERIFY(!rig.wizard.quitOnClose());
     QVERIFY(rig.link.LinkIsOpen());
+    const auto payload = payloadOf(ControllerFamily::Digi32U, 12, 1);
+    QVERIFY(rig.memoryAt(0x05F100 + 256 * 3, 264) == std::vector<std::uint8_t>(payload.begin(), payload.begin() + 264));
     saveScreenshot(rig.wizard, "copy-wizard-outcome-en.png");
 
     rig.next()->click(); // Again: the same file, shown without a new test
@@ -224,23 +245,48 @@ void CopyWizardTest::oneUnitGoesToTheFreeSlotOfA32U() {
 }
 
 void CopyWizardTest::unitListNeverLetsTheFirstEntryBeChosen() {
-    Rig rig("digi32u,wire=fast,memory=pattern");
+    Rig rig("digi32u,wire=fast");
+    rig.placeUnits({2, 3, 7});
     rig.click(rig.writeFile("unit.bin", 12, rig.deviceType(), payloadOf(ControllerFamily::Digi32U, 12, 1)));
     rig.clickNext();
-    QVERIFY(rig.list()->count() >= 2);
+    QCOMPARE(rig.list()->count(), 3);
     rig.chooseEntry(0);
     QVERIFY(!rig.next()->isEnabled());
     rig.chooseEntry(1);
     QVERIFY(rig.next()->isEnabled());
     rig.chooseEntry(0); // restores the entry chosen before
     QCOMPARE(rig.list()->currentRow(), 1);
-    const int slot = rig.list()->item(1)->text().trimmed().section(' ', 0, 0).toInt();
     rig.clickNext();
     QCOMPARE(rig.child<QLabel>("lOsszCelAdat")->text(), tx(txtChosenPlaceOverwritten));
-    QCOMPARE(rig.wizard.placeNumber(), slot);
+    QCOMPARE(rig.wizard.placeNumber(), 3); // the second entry: unit 3
     rig.child<QPushButton>("btnVissza")->click(); // back to the list, which is not read again
     QCOMPARE(rig.wizard.page(), 1);
     QCOMPARE(rig.list()->currentRow(), 1);
+    rig.chooseEntry(2);
+    rig.clickNext();
+    QCOMPARE(rig.wizard.placeNumber(), 7);
+}
+
+// 64U slots run to 256; the list shows the slot numbers of the controller's units.
+void CopyWizardTest::a64UUnitGoesToTheChosenOrTheFreeSlot() {
+    Rig rig("digi64u,wire=fast");
+    rig.placeUnits({1, 120, 256}, true);
+    rig.click(rig.writeFile("unit.bin", 12, rig.deviceType(), payloadOf(ControllerFamily::Digi64U, 12, 1)));
+    rig.clickNext();
+    QCOMPARE(rig.list()->count(), 3);
+    QCOMPARE(rig.list()->item(1)->text().left(6), QString("120 - "));
+    rig.chooseEntry(1);
+    rig.clickNext();
+    QCOMPARE(rig.wizard.placeNumber(), 120);
+    rig.child<QPushButton>("btnVissza")->click();
+    rig.child<QRadioButton>("rbUjHelyre")->click();
+    rig.clickNext();
+    QCOMPARE(rig.wizard.placeNumber(), 2);
+    QSignalSpy finished(&rig.wizard, &CopyWizard::copyFinished);
+    rig.clickNext();
+    QCOMPARE(finished.count(), 1);
+    const auto payload = payloadOf(ControllerFamily::Digi64U, 12, 1);
+    QVERIFY(rig.memoryAt(0x150000 + 512, 528) == std::vector<std::uint8_t>(payload.begin(), payload.begin() + 528));
 }
 
 void CopyWizardTest::everyFamilyTakesAFile_data() {

@@ -131,6 +131,23 @@ TEST(FileAcceptance, TypePairsKindsAndMendedRefusals) {
     EXPECT_FALSE(acceptFile(2, "p.bin", dataFile(1, 2, std::vector<std::uint8_t>(600, 0))).ok()); // kind 1 of type 2
 }
 
+// Mended: the pairing table lets a 64U-family all-data file (1892352 bytes from address
+// 0) into a QZ1 or an Outdoor 1, where it would overwrite the firmware kept from
+// 0x100000; every such file is refused, while their own all-data files and the whole-
+// file firmware images still go in.
+TEST(FileAcceptance, QzOneAndOutdoorOneRefuseEvery64UAllDataFileMend) {
+    for (const int connected : {25, 27}) {
+        for (int fileType = 18; fileType <= 24; ++fileType) {
+            const auto file = dataFile(10, static_cast<std::uint8_t>(fileType), std::vector<std::uint8_t>(1892352, 0));
+            EXPECT_FALSE(acceptFile(connected, "all.bin", file).ok()) << connected << " " << fileType;
+        }
+        const auto own = dataFile(10, static_cast<std::uint8_t>(connected), std::vector<std::uint8_t>(1081344, 0));
+        EXPECT_TRUE(acceptFile(connected, "all.bin", own).ok()) << connected;
+        EXPECT_TRUE(acceptFile(connected, "fw.bin", firmwareImage(39, 26, 0, {}, {}, {1, 2, 3})).ok()) << connected;
+    }
+    EXPECT_TRUE(acceptFile(28, "fw.bin", firmwareImage(0, 15, 0, {}, {}, {1, 2, 3})).ok());
+}
+
 TEST(FileAcceptance, SkipTableSendsOneItemKindsThroughThePlacePage) {
     EXPECT_TRUE(skipsPlacePage(5, 10));
     EXPECT_FALSE(skipsPlacePage(5, 14));
@@ -191,6 +208,31 @@ TEST(TransferEngineLine, TakesOnlyTheAnswersItAskedForAndEndsIdleAfterATimeout) 
     EXPECT_EQ(scheduler.now() - start, 10 * kSecond);
     EXPECT_FALSE(link.anyOp());
     EXPECT_FALSE(port.rts());
+}
+
+TEST(TransferEngineLine, BytesWaitingAtTheEndAreDiscardedBeforeTheOutcome) {
+    VirtualScheduler scheduler;
+    FakePort port(scheduler);
+    SerialLink link(scheduler, &port);
+    ASSERT_TRUE(link.LinkOpen().ok());
+    link.LinkRegisterCtsTrigger();
+    link.LinkDropRts();
+    int clocks = 0;
+    port.controller = [&](std::uint8_t b, Parity) -> std::vector<std::uint8_t> {
+        if (b != 0x12) return {};
+        if (++clocks == 2) { // the last answer, and a byte nobody asked for just after it
+            scheduler.postDelayed(port.answerDelay + 50, [&] { port.arriveUnnotified(0x99, 5000); });
+        }
+        return {0xAB};
+    };
+    TransferEngine engine(link, digi32uWindow());
+    TransferPlan plan;
+    plan.steps.push_back(byteRead(0x040700, 1, 0));
+    std::optional<std::size_t> waitingAtTheOutcome;
+    engine.run(plan, {}, {}, nullptr, [&](const TransferResult&) { waitingAtTheOutcome = port.bytesWaiting(); });
+    ASSERT_TRUE(scheduler.runUntil([&] { return waitingAtTheOutcome.has_value(); }, 60 * kSecond));
+    EXPECT_EQ(clocks, 2);
+    EXPECT_EQ(*waitingAtTheOutcome, 0u); // nothing of this job is left for the next
 }
 
 TEST(TransferEngineLine, AStepPastTheEndOfTheFileFailsTheCopy) {

@@ -88,3 +88,84 @@ TEST(PlaceRules, PlacesAreRangeCheckedBeforeAnyAddressIsComputed) {
 
 } // namespace
 } // namespace ctl::test
+
+#include "support/MemoryOps.h"
+
+namespace ctl::test {
+namespace {
+
+// The reads of the place page's information reads, typed from the protocol: a read of
+// count n is answered n + 1 times.
+TEST(InformationReadLog, UnitListsReadTheNameAndTheStatusAtOffset91) {
+    UpgradeRig digi32u("digi32u");
+    ASSERT_TRUE(digi32u.identify());
+    digi32u.sim().clearCommandLog();
+    ASSERT_EQ(runPlan(digi32u, digi32uWindow(), unitNamesPlan(ControllerFamily::Digi32U)).outcome, TransferOutcome::Ready);
+    std::vector<MemoryOp> expected;
+    for (std::uint32_t u = 0; u < 99; ++u) {
+        expected.push_back(readOp(0x05F100 + 256 * u, 17));
+        expected.push_back(readOp(0x05F191 + 256 * u, 2));
+    }
+    EXPECT_EQ(memoryOps(digi32u.sim().commandLog()), expected);
+
+    // 64U: slots 1 and 3 in use. A used slot: two name bytes, the status, 14 name bytes;
+    // a free one: the two name bytes and the status.
+    UpgradeRig digi64u("digi64u");
+    ASSERT_TRUE(digi64u.identify());
+    for (std::uint32_t slot = 0; slot < 256; ++slot) writeAt(digi64u, 0x150091 + 512 * slot, slot == 0 || slot == 2 ? std::string(1, '\0') : "\x01");
+    digi64u.sim().clearCommandLog();
+    ASSERT_EQ(runPlan(digi64u, digi64uWindow(), unitNamesPlan(ControllerFamily::Digi64U)).outcome, TransferOutcome::Ready);
+    expected.clear();
+    for (std::uint32_t u = 0; u < 256; ++u) {
+        const std::uint32_t page = 0x150000 + 512 * u;
+        expected.push_back(readOp(page, 2));
+        expected.push_back(readOp(page + 0x91, 1));
+        if (u == 0 || u == 2) expected.push_back(readOp(page + 2, 14));
+    }
+    EXPECT_EQ(memoryOps(digi64u.sim().commandLog()), expected);
+}
+
+TEST(InformationReadLog, ItemListReadsTheStatusPageAndTheGroupsNames) {
+    const std::pair<std::uint8_t, std::uint32_t> groups[] = {
+        {14, 0x044600}, {16, 0x044800}, {18, 0x044A00}, {20, 0x044C00}, {22, 0x044E00}};
+    for (const auto& [kind, names] : groups) {
+        UpgradeRig rig("digi32u");
+        ASSERT_TRUE(rig.identify());
+        rig.sim().clearCommandLog();
+        ASSERT_EQ(runPlan(rig, digi32uWindow(), itemNamesPlan(kind)).outcome, TransferOutcome::Ready);
+        EXPECT_EQ(memoryOps(rig.sim().commandLog()), (std::vector<MemoryOp>{readOp(0x040700, 161), readOp(names, 521)}))
+            << "kind " << int(kind);
+    }
+}
+
+// Units in slots 1, 2, 3 and 5 of a 32U (status byte 0x91 clear), every other slot free,
+// and the bytes around each status the other way round: "Copy to free place" puts the
+// unit into slot 4, its three parts at slot 4's addresses.
+TEST(FreePlace, AOneUnitCopyGoesToTheSlotTheStatusBytesLeaveFree) {
+    UpgradeRig rig("digi32u");
+    ASSERT_TRUE(rig.identify());
+    for (std::uint32_t slot = 1; slot <= 99; ++slot) {
+        const bool used = slot <= 3 || slot == 5;
+        const std::uint32_t header = 0x05F100 + 256 * (slot - 1);
+        writeAt(rig, header, used ? "Unit " + std::to_string(slot) + std::string(10, ' ') : std::string(16, 'f'));
+        writeAt(rig, header + 0x90, used ? std::string("\x01\x00\x01", 3) : std::string("\x00\x01\x00", 3));
+    }
+    ASSERT_EQ(runPlan(rig, digi32uWindow(), unitNamesPlan(ControllerFamily::Digi32U)).outcome, TransferOutcome::Ready);
+    const auto units = decodeUnitList(rig.engine->buffer(), ControllerFamily::Digi32U);
+    const auto slot = freeUnitSlot(units, ControllerFamily::Digi32U);
+    ASSERT_EQ(slot, 4);
+    EXPECT_FALSE(unitSlotSelectable(units, 1)); // the first entry
+    EXPECT_FALSE(unitSlotSelectable(units, 4)); // free
+    EXPECT_TRUE(unitSlotSelectable(units, 5));
+    const auto payload = randomBytes(2112, 3);
+    ASSERT_EQ(rig.copy(dataFile(12, 5, payload), CopyTarget{*slot, 0}).outcome, TransferOutcome::Ready);
+    EXPECT_EQ(rig.memoryAt(0x05F100 + 256 * 3, 264), std::vector<std::uint8_t>(payload.begin(), payload.begin() + 264));
+    EXPECT_EQ(rig.memoryAt(0x065400 + 1024 * 3, 1056),
+              std::vector<std::uint8_t>(payload.begin() + 264, payload.begin() + 1320));
+    EXPECT_EQ(rig.memoryAt(0x048000 + 768 * 3, 792), std::vector<std::uint8_t>(payload.begin() + 1320, payload.end()));
+    EXPECT_EQ(rig.memoryAt(0x05F100 + 256 * 4, 16), std::vector<std::uint8_t>({'U', 'n', 'i', 't', ' ', '5', ' ', ' ',
+                                                                              ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '}));
+}
+
+} // namespace
+} // namespace ctl::test

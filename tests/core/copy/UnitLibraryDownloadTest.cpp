@@ -1,6 +1,7 @@
 // The firmware job of the unit-library download window against the simulator.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <numeric>
 
 #include "core/copy/UnitLibraryDownload.h"
@@ -158,6 +159,84 @@ TEST(UnitLibraryProfile, AFullLibraryAnswersNoFreePlace) {
     EXPECT_EQ(decodeFreePlaceAnswer(rig.engine->buffer()).jobName, "NincsSzabadHely");
     const std::uint8_t onlyNameFree[1] = {0x31};
     EXPECT_EQ(decodeFreePlaceAnswer(onlyNameFree).jobName, "NincsSzabadEffekt");
+}
+
+} // namespace
+} // namespace ctl::test
+
+namespace ctl::test {
+namespace {
+
+TEST(UnitLibraryCheck, ANameExistsOnlyForAnAnswerAbove98) {
+    const std::pair<int, bool> answers[] = {{0, false}, {1, false}, {97, false}, {98, false},
+                                            {99, true},  {100, true}, {200, true}, {255, true}};
+    for (const auto& [answer, exists] : answers) {
+        UpgradeRig rig("genius,name-answer=" + std::to_string(answer));
+        ASSERT_TRUE(rig.identify());
+        const auto file = profileFile("Spot", 1);
+        ASSERT_EQ(rig.runUnitLibrary(freePlaceCheckPlan(), file).outcome, TransferOutcome::Ready);
+        const FreePlaceAnswer a = decodeFreePlaceAnswer(rig.engine->buffer());
+        EXPECT_EQ(a.nameExists, exists) << answer;
+        EXPECT_EQ(a.jobName, exists ? "MarLetezikIlyenNevu" : kJobFreePlaceCheck) << answer;
+    }
+}
+
+TEST(UnitLibraryCheck, TheUpperFourBitsNameThePresetNameSlot) {
+    for (int slot = 0; slot <= 4; ++slot) {
+        UpgradeRig rig("rx528,name-slot=" + std::to_string(slot));
+        ASSERT_TRUE(rig.identify());
+        ASSERT_EQ(rig.runUnitLibrary(freePlaceCheckPlan(), profileFile("A", 1)).outcome, TransferOutcome::Ready);
+        EXPECT_EQ(decodeFreePlaceAnswer(rig.engine->buffer()).nameSlot, slot);
+    }
+}
+
+// What the controller receives of a profile: the name (576..585), manufacturer
+// (586..597) and channel names (9 bytes a channel from 598) with the comment mask
+// removed, the parameters (320..574) as they stand, and per preset record the value
+// byte, the name slot the controller asked for, and all five slots when it did not
+// mark the record done (the simulator marks a record with an odd value done).
+TEST(UnitLibraryProfile, TheControllerReceivesTheFilesFieldsAndTheNameSlotItAskedFor) {
+    UpgradeRig rig("vantrel512,name-slot=3");
+    ASSERT_TRUE(rig.identify());
+    const int channels = 3;
+    std::vector<std::uint8_t> payload = randomBytes(778 - 320, 5);
+    payload[529 - 320] = channels - 1;
+    for (int c = 0; c < channels; ++c) {
+        for (const std::uint8_t value : {std::uint8_t{10}, std::uint8_t{255}}) {
+            auto record = randomBytes(46, static_cast<unsigned>(c * 2 + value));
+            record[0] = value;
+            payload.insert(payload.end(), record.begin(), record.end());
+        }
+    }
+    const auto file = dataFile(1, 0, payload);
+    rig.sim().clearCommandLog();
+    ASSERT_EQ(rig.copy(file).outcome, TransferOutcome::Ready);
+
+    const auto unmasked = [&](std::size_t from, std::size_t n) {
+        std::vector<std::uint8_t> bytes;
+        for (std::size_t i = 0; i < n; ++i) bytes.push_back(file[from + i] ^ sim::constants::kCommentMask);
+        return bytes;
+    };
+    std::vector<std::uint8_t> presets;
+    for (int c = 0; c < channels; ++c) {
+        for (int r = 0; r < 2; ++r) {
+            const std::size_t at = 778 + 46 * static_cast<std::size_t>(2 * c + r);
+            presets.push_back(file[at]);
+            const auto slot = unmasked(at + 1 + 9 * 3, 9);
+            presets.insert(presets.end(), slot.begin(), slot.end());
+            if (file[at] % 2 == 0) {
+                const auto all = unmasked(at + 1, 45);
+                presets.insert(presets.end(), all.begin(), all.end());
+            }
+        }
+    }
+    std::map<std::uint8_t, std::vector<std::uint8_t>> last; // the last record of each command
+    for (const auto& r : rig.sim().commandLog()) last[r.command] = r.data;
+    EXPECT_EQ(last[0x06], unmasked(576, 10));
+    EXPECT_EQ(last[0x07], unmasked(586, 12));
+    EXPECT_EQ(last[0x08], std::vector<std::uint8_t>(file.begin() + 320, file.begin() + 575));
+    EXPECT_EQ(last[0x09], unmasked(598, 9 * channels));
+    EXPECT_EQ(last[0x0C], presets);
 }
 
 } // namespace

@@ -10,9 +10,12 @@
 #include <vector>
 
 #include "core/common/LinkConstants.h"
+#include "sim/ControllerConstants.h"
 #include "core/formats/DataFileHeader.h"
+#include "core/formats/DataKind.h"
 #include "core/copy/CopyPlan.h"
 #include "core/copy/TransferEngine.h"
+#include "core/copy/UnitLibraryDownload.h"
 #include "support/SimulatorRig.h"
 
 namespace ctl::test {
@@ -34,12 +37,13 @@ inline std::vector<std::uint8_t> dataFile(std::uint8_t kind, std::uint8_t device
 }
 
 // A firmware image: header with loader code and section lengths, then the sections
-// (section 3 given unscrambled, stored scrambled).
+// (section 3 given unscrambled, stored scrambled). Signature and scrambling are the
+// controllers' own (the simulator's copy), so that a wrong value in the program fails.
 inline std::vector<std::uint8_t> firmwareImage(std::uint8_t kind, std::uint8_t deviceType, std::uint8_t loaderCode,
                                                const std::vector<std::uint8_t>& s1, const std::vector<std::uint8_t>& s2,
                                                const std::vector<std::uint8_t>& s3Plain) {
     std::vector<std::uint8_t> f(64, 0);
-    std::copy(link_constants::kFileSignature.begin(), link_constants::kFileSignature.end(), f.begin());
+    std::copy(sim::constants::kFileSignature.begin(), sim::constants::kFileSignature.end(), f.begin());
     f[16] = kind;
     f[17] = deviceType;
     f[23] = loaderCode;
@@ -52,37 +56,63 @@ inline std::vector<std::uint8_t> firmwareImage(std::uint8_t kind, std::uint8_t d
     put24(37, s1.size());
     f.insert(f.end(), s1.begin(), s1.end());
     f.insert(f.end(), s2.begin(), s2.end());
-    for (std::uint8_t b : s3Plain) f.push_back(link_constants::scrambleImageByte(b));
+    for (std::uint8_t b : s3Plain) f.push_back(sim::constants::scrambleImageByte(b));
     return f;
 }
 
 struct UpgradeRig : SimulatorRig {
     explicit UpgradeRig(const std::string& model) : SimulatorRig(model) {}
 
-    // Accepts and plans `file`, runs it in the file's window, returns the result.
+    // Accepts and plans `file` as the copy wizard does, runs it in the file's window
+    // (for the unit-library controllers their download window, a profile after the
+    // free-place check), returns the result.
     TransferResult copy(const std::vector<std::uint8_t>& file, CopyTarget target = {},
                         TransferTimeouts timeouts = {}, Micros limit = 0) {
         auto accepted = acceptFile(connection.identity().gDeviceType, "file.bin", file);
         EXPECT_TRUE(accepted.ok()) << (accepted.ok() ? "" : accepted.error().message);
         if (!accepted) return {};
+        if (accepted->window == nullptr) return unitLibraryCopy(*accepted, file, timeouts, limit);
         auto planned = planCopy(*accepted, file, connection.identity(), target, link.gBaudRate);
         EXPECT_TRUE(planned.ok()) << (planned.ok() ? "" : planned.error().message);
         if (!planned) return {};
         engine.reset(); // its destructor clears the handlers of the same flags
         engine = std::make_unique<TransferEngine>(link, *accepted->window);
-        std::optional<TransferResult> result;
-        const auto done = [&](const TransferResult& r) { result = r; };
-        if (planned->reentry) {
-            engine->runReentry(done);
-        } else {
-            engine->run(std::move(planned->plan), file, timeouts, nullptr, done);
-        }
-        const Micros wait = limit ? limit : 100000 * kSecond;
-        EXPECT_TRUE(scheduler.runUntil([&] { return result.has_value(); }, wait));
-        return result.value_or(TransferResult{});
+        if (planned->reentry) return wait([&](auto done) { engine->runReentry(done); }, limit);
+        return wait([&](auto done) { engine->run(std::move(planned->plan), file, timeouts, nullptr, done); }, limit);
+    }
+
+    // Runs one plan of the unit-library download window.
+    TransferResult runUnitLibrary(TransferPlan plan, const std::vector<std::uint8_t>& file, TransferTimeouts timeouts = {},
+                                  Micros limit = 0) {
+        engine.reset();
+        engine = std::make_unique<TransferEngine>(link, unitLibraryFlags());
+        return wait([&](auto done) { engine->run(std::move(plan), file, timeouts, nullptr, done); }, limit);
     }
 
     std::unique_ptr<TransferEngine> engine;
+
+private:
+    TransferResult unitLibraryCopy(const AcceptedFile& accepted, const std::vector<std::uint8_t>& file,
+                                   TransferTimeouts timeouts, Micros limit) {
+        if (accepted.kind != kindCode(DataKind::ClassicProjector)) {
+            auto image = readUnitFirmwareImage(file);
+            EXPECT_TRUE(image.ok());
+            if (!image) return {};
+            return runUnitLibrary(unitFirmwarePlan(*image), file, timeouts, limit);
+        }
+        const TransferResult checked = runUnitLibrary(freePlaceCheckPlan(), file, timeouts, limit);
+        if (checked.outcome != TransferOutcome::Ready) return checked;
+        const int nameSlot = decodeFreePlaceAnswer(engine->buffer()).nameSlot;
+        return runUnitLibrary(profileDownloadPlan(file, nameSlot), file, timeouts, limit);
+    }
+
+    template <typename Start>
+    TransferResult wait(Start start, Micros limit) {
+        std::optional<TransferResult> result;
+        start([&](const TransferResult& r) { result = r; });
+        EXPECT_TRUE(scheduler.runUntil([&] { return result.has_value(); }, limit ? limit : 100000 * kSecond));
+        return result.value_or(TransferResult{});
+    }
 };
 
 } // namespace ctl::test

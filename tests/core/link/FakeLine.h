@@ -101,6 +101,15 @@ public:
         received_.push_back(b);
         if (listener_) listener_->onDataAvailable();
     }
+    // A byte already in the port's buffer whose notification comes `notifyAfter` later,
+    // as a port thread's notification waits its turn on the loop.
+    void arriveUnnotified(std::uint8_t b, Micros notifyAfter) {
+        if (!open_) return;
+        received_.push_back(b);
+        scheduler_.postDelayed(notifyAfter, [this] {
+            if (open_ && listener_) listener_->onDataAvailable();
+        });
+    }
     // Several bytes reported with one notification, as some ports do.
     void injectBurst(const std::vector<std::uint8_t>& bytes) {
         if (!open_) return;
