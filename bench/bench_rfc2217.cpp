@@ -203,6 +203,7 @@ CycleFigures runCycles(int serverPort, pid_t serverPid, std::uint64_t cycles) {
         CycleDriver warmUp(*port, 300);
         warmUp.start();
         loop.runUntil([&] { return warmUp.done(); }, std::chrono::seconds(30));
+        loop.runUntil([&] { return !port->cts(); }, std::chrono::seconds(2)); // the last cycle's end
     }
     CycleDriver driver(*port, cycles);
     const TaskCounters client0 = TaskCounters::of(getpid()), server0 = TaskCounters::of(serverPid);
@@ -292,7 +293,12 @@ void countSystemCalls(const std::string& strace, const std::string& binDir, cons
         }
         waitpid(client, nullptr, 0);
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        kill(server.pid, SIGINT); // strace passes it on and writes its summary
+        // The server under strace ends on Ctrl+C; strace then writes its summary.
+        std::ifstream children("/proc/" + std::to_string(server.pid) + "/task/" + std::to_string(server.pid) +
+                               "/children");
+        pid_t traced = 0;
+        if (children >> traced && traced > 0) kill(traced, SIGINT);
+        else kill(server.pid, SIGTERM);
         waitpid(server.pid, nullptr, 0);
         server.pid = -1;
         totals[run][0] = straceTotal(clientFile);
@@ -331,28 +337,30 @@ int main(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     signal(SIGPIPE, SIG_IGN);
 
-    const double pingPong = pingPongMicros(cycles);
     const double modelled = modelledMicros();
-    std::printf("bare TCP ping-pong on loopback, three 1-byte round trips: %.1f us per cycle\n", pingPong);
-    std::printf("RFC 2217 on loopback at %d baud, %llu cycles each (modelled line %.1f us per cycle):\n",
+    std::printf("RFC 2217 on loopback at %d baud, %llu cycles each (modelled line %.1f us per cycle), each row\n"
+                "next to a bare TCP ping-pong on loopback (three 1-byte round trips) measured just before it:\n",
                 kPortBenchBaud, static_cast<unsigned long long>(cycles), modelled);
     for (const auto& [label, dir] : servers) {
         CycleFigures modelledWire, fast;
+        double pingPong[2] = {};
         {
             Server server(dir, false);
+            pingPong[0] = pingPongMicros(cycles);
             modelledWire = runCycles(server.port, server.pid, cycles);
         }
         {
             Server server(dir, true);
+            pingPong[1] = pingPongMicros(cycles);
             fast = runCycles(server.port, server.pid, cycles);
         }
         const double n = static_cast<double>(fast.cycles ? fast.cycles : 1);
         const double overhead = modelledWire.wallMicros - modelled;
         std::printf("  %s:\n", label.c_str());
-        std::printf("    modelled wire: %.1f us per cycle, %.1f us over the line = x %.2f the ping-pong\n",
-                    modelledWire.wallMicros, overhead, overhead / pingPong);
-        std::printf("    wire=fast: %.1f us per cycle = x %.2f the ping-pong\n", fast.wallMicros,
-                    fast.wallMicros / pingPong);
+        std::printf("    modelled wire: %.1f us per cycle, %.1f us over the line = x %.2f the ping-pong (%.1f us)\n",
+                    modelledWire.wallMicros, overhead, overhead / pingPong[0], pingPong[0]);
+        std::printf("    wire=fast: %.1f us per cycle = x %.2f the ping-pong (%.1f us)\n", fast.wallMicros,
+                    fast.wallMicros / pingPong[1], pingPong[1]);
         std::printf("    per cycle, wire=fast: program %.1f us CPU, %.2f context switches; server %.1f us CPU, "
                     "%.2f context switches\n",
                     fast.client.cpu * 1e6 / n, static_cast<double>(fast.client.switches) / n,
