@@ -51,7 +51,7 @@ void copyFullSize(const char* model, std::uint8_t deviceType, std::size_t payloa
         return;
     }
     port.simulator().clearTrace();
-    TransferEngine engine(link, *accepted->window);
+    TransferEngine engine(link, *accepted->route.window);
     std::optional<TransferResult> result;
     const int baud = link.LinkBaud();
     const Micros virtualStart = scheduler.now();

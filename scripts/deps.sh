@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev qt6-svg-dev libgl-dev
   googletest libgtest-dev libgmock-dev
   nlohmann-json3-dev libcli11-dev libpugixml-dev
-  python3-serial
+  python3-serial sigrok-cli
   "$@"
 )
 

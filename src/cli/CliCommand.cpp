@@ -1,5 +1,7 @@
 #include "cli/CliCommand.h"
+#include "cli/ExitCodes.h"
 
+#include "cli/CommandTrace.h"
 #include "core/files/FileReplacer.h"
 
 #include <algorithm>
@@ -30,6 +32,10 @@ int runCli(int argc, char** argv) {
     CLI::App app{"Controller command-line tool: contact, identify and transfer data with "
                  "lighting controllers, and inspect or convert their files.",
                  "controller-cli"};
+    // Options begin with "-" on every system: a Windows build would otherwise take an
+    // argument beginning with "/" (an absolute path such as /abs/f.bin) for an option.
+    // Set before the subcommands are added, which take it over.
+    app.allow_windows_style_options(false);
     app.set_version_flag("--version", std::string("controller-cli v.") + CONTROLLER_VERSION + ".");
     app.require_subcommand(0, 1);
 
@@ -39,21 +45,31 @@ int runCli(int argc, char** argv) {
               [](const auto& a, const auto& b) { return a.name < b.name; });
     for (const auto& command : commands) command.setup(app);
 
+    setTraceCommandLine(argc, argv);
+    int exitCode = 0;
+    std::string failure;
     try {
         app.parse(argc, argv);
         if (app.get_subcommands().empty()) {
             std::cout << app.help();
         }
     } catch (const CLI::ParseError& e) {
-        return app.exit(e);
+        // --help and --version end well; every usage error exits as a refusal.
+        return app.exit(e) == 0 ? kExitSuccess : kExitRefused;
     } catch (const CommandFailed& e) {
-        std::cerr << "controller-cli: " << e.what() << "\n";
-        return e.exitCode();
+        failure = e.what();
+        exitCode = e.exitCode();
     } catch (const std::exception& e) {
-        std::cerr << "controller-cli: " << e.what() << "\n";
-        return 1;
+        failure = e.what();
+        exitCode = 1;
     }
-    return 0;
+    if (!failure.empty()) std::cerr << "controller-cli: " << failure << "\n";
+    // A line trace ends with the exit code; one that could not be saved is said, but
+    // does not change how the command itself ended.
+    for (const std::string& line : finishCommandTraces(exitCode, failure)) {
+        std::cerr << "controller-cli: " << line << "\n";
+    }
+    return exitCode;
 }
 
 } // namespace ctl::cli

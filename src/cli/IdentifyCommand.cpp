@@ -4,9 +4,10 @@
 // reads its identity and boot information, switches a basic-layout controller to the
 // configured rate, then disconnects, and prints the identity. Fails with one line on
 // stderr when nothing answers within the time-out, the port cannot be used, or the line
-// is lost.
+// is lost; exit codes as in ExitCodes.h.
 #include "cli/CliCommand.h"
 #include "cli/ControllerSession.h"
+#include "cli/ExitCodes.h"
 
 #include <nlohmann/json.hpp>
 
@@ -17,10 +18,6 @@
 
 namespace ctl::cli {
 namespace {
-
-// Exit codes: 1 (a failed command's own) for a port error, a lost line or a controller
-// that gave up; 2 for no answer within the time-out.
-constexpr int kExitTimeout = 2;
 
 struct IdentifyOptions {
     SessionOptions session;
@@ -81,7 +78,7 @@ void printText(const Identity& id, int baud) {
 
 void runIdentify(const IdentifyOptions& options) {
     ControllerSession session(options.session);
-    session.connect(kExitTimeout);
+    session.connect();
     const int baud = session.link().LinkBaud();
     const Identity identity = session.identity();
     session.disconnect();
@@ -95,9 +92,8 @@ void runIdentify(const IdentifyOptions& options) {
 
 void setupIdentify(CLI::App& app) {
     auto options = std::make_shared<IdentifyOptions>();
-    CLI::App* command = app.add_subcommand(
-        "identify", "Contact a controller, read its identity and disconnect. Exit code 0 on "
-                    "success, 1 on a port error or lost line, 2 when nothing answers in time.");
+    CLI::App* command = app.add_subcommand("identify", "Contact a controller, read its identity and disconnect.");
+    command->footer(kExitCodeHelp);
     addSessionOptions(*command, options->session, "Seconds to wait for contact and identification");
     command->add_flag("--json", options->json, "Print one JSON object");
     command->callback([options] { runIdentify(*options); });

@@ -12,9 +12,10 @@
 #include "core/link/DeviceTypes.h"
 #include "core/projector/ProfileSummary.h"
 #include "core/formats/DataFileHeader.h"
-#include "core/formats/DataFilePayload.h"
+#include "core/families/DataFilePayload.h"
 #include "core/formats/DataKind.h"
 #include "core/formats/FileIo.h"
+#include "core/copy/FileAcceptance.h"
 
 #include <nlohmann/json.hpp>
 

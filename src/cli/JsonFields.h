@@ -105,8 +105,9 @@ private:
 };
 
 // The JSON text of a file of at most `maxBytes`; CommandFailed names the file and the
-// fault. A text nested deeper than any file format needs is refused while it is parsed,
-// before it can exhaust the stack.
+// fault. A text nested deeper or holding more values than any file format needs is
+// refused before its document is built, so that time and memory stay in proportion to
+// what the formats hold.
 json readJsonFile(const std::string& path, std::size_t maxBytes, const std::string& what);
 
 } // namespace ctl::cli

@@ -5,8 +5,9 @@
 // library of the 32U and 64U families; shapes, programs, sequences, presets, records
 // (number, name, steps or null, exists) from their information read, or the numbered
 // places of the KV, Dorvik 12 and Halcyra 8. Names are the controller's own. A group
-// the controller does not have exits 2; lost contact 3.
+// the controller does not have exits 2; lost contact 3 (ExitCodes.h).
 #include "cli/CliCommand.h"
+#include "cli/ExitCodes.h"
 
 #include <nlohmann/json.hpp>
 
@@ -17,14 +18,12 @@
 #include "cli/ControllerSession.h"
 #include "core/copy/ItemLists.h"
 #include "core/formats/DataKind.h"
-#include "core/copy/InformationReads.h"
+#include "core/copy/PlaceLists.h"
+#include "core/copy/SaveGroups.h"
 #include "core/copy/TransferEngine.h"
 
 namespace ctl::cli {
 namespace {
-
-constexpr int kExitRefused = 2;
-constexpr int kExitLost = 3;
 
 struct ListOptions {
     SessionOptions session;
@@ -40,16 +39,6 @@ const std::map<std::string, std::pair<SaveGroup, std::uint8_t>> kGroups = {
     {"presets", {SaveGroup::Presets, kindCode(DataKind::OnePreset)}},
     {"records", {SaveGroup::Records, kindCode(DataKind::OneRecord)}},
 };
-
-// The groups of the numbered places, by device type: the place page's fixed lists.
-bool numberedGroup(int type, SaveGroup group) {
-    switch (type) {
-    case 3: case 9: return group == SaveGroup::Programs;
-    case 4: return group == SaveGroup::Programs || group == SaveGroup::Records;
-    case 17: return group == SaveGroup::Programs || group == SaveGroup::Presets || group == SaveGroup::Records;
-    default: return false;
-    }
-}
 
 nlohmann::json itemsJson(const std::vector<ItemListEntry>& items) {
     nlohmann::json entries = nlohmann::json::array();
@@ -67,29 +56,34 @@ void runList(const ListOptions& o) {
         throw CommandFailed("--group must be one of units, shapes, programs, sequences, presets, records.", kExitRefused);
     }
     ControllerSession session(o.session);
-    session.connect(kExitLost);
+    session.connect();
     const int type = session.identity().gDeviceType;
-    const UpgradeWindow* window = windowForFileType(type);
-    const bool digi = window && (window->family == ControllerFamily::Digi32U || window->family == ControllerFamily::Digi64U);
+    const CopyRoute route = copyRouteForFile(type);
     const auto [saveGroup, kind] = group->second;
+    const PlaceList places = route ? placeListFor(*route.window, kind) : PlaceList::None;
 
     nlohmann::json entries;
     std::vector<std::string> lines;
-    if (digi) {
-        TransferEngine engine(session.link(), *window);
+    if (places == PlaceList::Units || places == PlaceList::Items) {
+        const Family& family = *route.family;
+        TransferEngine engine(session.link(), *route.window);
         std::optional<TransferResult> result;
-        const TransferPlan plan =
-            saveGroup == SaveGroup::Units ? unitNamesPlan(window->family) : itemNamesPlan(kind);
+        const TransferPlan plan = places == PlaceList::Units ? family.units->namesPlan() : family.itemNamesPlan(kind);
+        session.setStopAction([&] { engine.cancel(); });
         engine.run(plan, {}, {static_cast<Millis>(o.session.timeoutSeconds * 1000.0), true}, nullptr,
                    [&](const TransferResult& r) { result = r; });
-        while (!result) session.loop().runUntil([&] { return result.has_value(); }, std::chrono::seconds(60));
+        session.runUntil([&] { return result.has_value(); });
+        session.setStopAction({});
+        if (session.stopRequested() && (!result || result->outcome != TransferOutcome::Ready)) {
+            session.throwInterrupted("the list was not read");
+        }
         if (result->outcome != TransferOutcome::Ready) {
             session.link().LinkClose();
             throw CommandFailed("Contact lost! " + result->detail, kExitLost);
         }
         if (saveGroup == SaveGroup::Units) {
             entries = nlohmann::json::array();
-            for (const UnitSlotEntry& u : decodeUnitList(engine.buffer(), window->family)) {
+            for (const UnitSlotEntry& u : decodeUnitList(engine.buffer(), family)) {
                 entries.push_back({{"slot", u.slot}, {"name", u.name}, {"free", u.free}});
                 lines.push_back(u.free ? std::to_string(u.slot) + " - FREE" : unitEntryText(u));
             }
@@ -98,8 +92,8 @@ void runList(const ListOptions& o) {
             entries = itemsJson(items);
             for (const auto& e : items) lines.push_back(e.exists ? itemEntryText(e) : std::to_string(e.number) + " - FREE");
         }
-    } else if (numberedGroup(type, saveGroup)) {
-        const auto items = numberedItemList(saveGroup);
+    } else if (itemListSource(type, saveGroup) == ItemListSource::Numbered) {
+        const auto items = numberedItemList(*familyOfController(type), saveGroup);
         entries = itemsJson(items);
         for (const auto& e : items) lines.push_back(numberedEntryText(e));
     } else {
@@ -118,9 +112,8 @@ void runList(const ListOptions& o) {
 
 void setupList(CLI::App& app) {
     auto o = std::make_shared<ListOptions>();
-    CLI::App* command = app.add_subcommand(
-        "list", "Show the place list the file-to-device wizard offers for a group. Exit code 0 on success, 1 on "
-                "other errors, 2 for a group the controller does not have, 3 on lost contact.");
+    CLI::App* command = app.add_subcommand("list", "Show the place list the file-to-device wizard offers for a group.");
+    command->footer(kExitCodeHelp);
     addSessionOptions(*command, o->session, "Seconds without a handshake event that end the command");
     command->add_option("--group", o->group, "units, shapes, programs, sequences, presets or records")->required();
     command->add_flag("--json", o->json, "Print one JSON object");

@@ -6,35 +6,29 @@
 // all items) decide the kind. The file is written only once every byte is in, so a
 // cancelled or failed read leaves no file and an existing FILE unchanged.
 //
-// Exit codes: 0 saved; 2 group or item not offered, or FILE exists without --force;
-// 3 lost contact, or the controller silent for --timeout seconds; 130 on Ctrl-C;
-// 1 any other error (port, file).
+// Exit codes (ExitCodes.h): 0 saved; 2 group or item not offered, or FILE exists without
+// --force; 3 lost contact, or the controller silent for --timeout seconds; 130 on
+// Ctrl-C, SIGTERM or SIGHUP (the contact is ended, nothing is saved); 1 any other
+// error (port, file).
 #include "cli/CliCommand.h"
 #include "cli/ControllerSession.h"
+#include "cli/ExitCodes.h"
 #include "cli/ProgressBar.h"
 
 #include <nlohmann/json.hpp>
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
-#include <csignal>
-#include <filesystem>
 #include <iostream>
 #include <optional>
 
-#include "core/files/Utf8Path.h"
 #include "core/copy/DeviceToFile.h"
 
 namespace ctl::cli {
 namespace {
 
-constexpr int kExitSaved = 0;
-constexpr int kExitFailure = 1;
-constexpr int kExitRefused = 2;
-constexpr int kExitLost = 3;
-constexpr int kExitInterrupted = 130;
-constexpr Millis kInterruptPollMs = 50;
+constexpr int kExitSaved = kExitSuccess;
+constexpr int kExitFailure = kExitOther;
 constexpr double kContactSeconds = 10.0;
 
 struct ReadOptions {
@@ -45,19 +39,6 @@ struct ReadOptions {
     std::string output;
     bool force = false;
     bool json = false;
-};
-
-std::atomic<bool> interrupted{false};
-extern "C" void onInterrupt(int) { interrupted = true; }
-
-// Ctrl-C cancels the read instead of killing the tool, while it runs.
-class InterruptGuard {
-public:
-    InterruptGuard() : previous_(std::signal(SIGINT, onInterrupt)) { interrupted = false; }
-    ~InterruptGuard() { std::signal(SIGINT, previous_); }
-
-private:
-    void (*previous_)(int);
 };
 
 struct Report {
@@ -91,13 +72,19 @@ void finish(const ReadOptions& options, const Report& report, int exitCode, cons
     if (exitCode != kExitSaved) throw CommandFailed(message, exitCode);
 }
 
-// Runs the loop until `done`, turning Ctrl-C into a cancel of the running read.
+// Runs the loop until `done`; a stop cancels the running read.
 void runCancellable(ControllerSession& session, DeviceToFile& saver, const std::function<bool()>& done) {
-    Timer poll(session.loop(), [&] {
-        if (interrupted && saver.running()) saver.cancel();
-    });
-    poll.start(kInterruptPollMs);
-    session.loop().runUntil(done, std::chrono::hours(1000));
+    session.setStopAction([&saver] { saver.cancel(); });
+    session.runUntil(done);
+    session.setStopAction({});
+}
+
+// After a stop: the contact is ended, the report says so, and the command exits 130
+// (finish() throws).
+void finishInterrupted(ControllerSession& session, const ReadOptions& options, Report& report) {
+    const std::string ended = session.endAfterStop();
+    report.outcome = "cancelled";
+    finish(options, report, kExitInterrupted, "Interrupted; nothing was saved. " + ended);
 }
 
 void runRead(const ReadOptions& options) {
@@ -109,28 +96,28 @@ void runRead(const ReadOptions& options) {
                    "\"; the groups are all-data, units, shapes, programs, sequences, presets and records.");
     }
     report.item = options.item;
-    std::error_code ec;
-    if (std::filesystem::exists(pathFromUtf8(options.output), ec) && !options.force) {
+    // The output is tried before the contact, so that a name the system refuses does
+    // not throw an hour's read away at its last step.
+    if (auto usable = checkSaveTarget(options.output, {}, ExistingTarget::Replace); !usable) {
+        finish(options, report, kExitFailure, usable.error().message);
+    }
+    if (saveWouldReplaceAFile(options.output) && !options.force) {
         finish(options, report, kExitRefused, options.output + " exists; give --force to replace it.");
     }
     // Without --force no file is replaced, also not one that appears during the read.
     const ExistingTarget existing = options.force ? ExistingTarget::Replace : ExistingTarget::Keep;
-    // The output is tried before the contact, so that a name the system refuses does
-    // not throw an hour's read away at its last step.
-    if (auto usable = checkSaveTarget(options.output, {}, existing); !usable) {
-        finish(options, report, kExitFailure, usable.error().message);
-    }
 
-    InterruptGuard guard;
     // --timeout is the silence allowed during the read; finding the controller may take
     // longer (polling at two rates), so the contact gets at least its usual 10 s.
     SessionOptions contact = options.session;
     contact.timeoutSeconds = std::max(contact.timeoutSeconds, kContactSeconds);
     ControllerSession session(contact);
     try {
-        session.connect(kExitLost);
+        session.connect();
     } catch (const CommandFailed& failed) {
-        report.outcome = "lost";
+        report.outcome = failed.exitCode() == kExitInterrupted ? "cancelled"
+                         : failed.exitCode() == kExitLost     ? "lost"
+                                                              : "failed";
         finish(options, report, failed.exitCode(), failed.what());
     }
     const Identity& identity = session.identity();
@@ -156,11 +143,11 @@ void runRead(const ReadOptions& options) {
         std::optional<Result<GroupItemList>> list;
         auto fetched = saver.fetchItemList(device, *group, bar, [&](const auto& r) { list = r; });
         if (fetched) runCancellable(session, saver, [&] { return list.has_value(); });
+        if (session.stopRequested()) finishInterrupted(session, options, report);
         const std::string failure = !fetched ? fetched.error().message : !list->ok() ? list->error().message : "";
         if (!failure.empty()) {
-            if (interrupted) session.disconnect();
-            report.outcome = interrupted ? "cancelled" : "lost";
-            finish(options, report, interrupted ? kExitInterrupted : kExitLost, failure);
+            report.outcome = "lost";
+            finish(options, report, kExitLost, failure);
         }
         request.item = list->value().readItem(*options.item);
         if (!request.item) {
@@ -177,7 +164,9 @@ void runRead(const ReadOptions& options) {
         finish(options, report, kExitRefused, started.error().message);
     }
     runCancellable(session, saver, [&] { return outcome.has_value(); });
-    // A silent controller would not complete the disconnect: the port just closes.
+    if (outcome->kind == SaveOutcome::Kind::Cancelled) finishInterrupted(session, options, report);
+    // A silent controller would not complete the disconnect: the port just closes. A
+    // stop that came after the last byte leaves the saved file as it is.
     if (outcome->kind != SaveOutcome::Kind::Lost) session.disconnect();
 
     report.bytes = outcome->bytes;
@@ -187,10 +176,7 @@ void runRead(const ReadOptions& options) {
         finish(options, report, kExitSaved);
         if (outcome->commentCut) std::cerr << "controller-cli: the comment did not fit and was shortened\n";
         return;
-    case SaveOutcome::Kind::Cancelled:
-        report.outcome = "cancelled";
-        finish(options, report, kExitInterrupted, "Interrupted; nothing was saved.");
-        return;
+    case SaveOutcome::Kind::Cancelled: return; // above
     case SaveOutcome::Kind::Lost:
         report.outcome = "lost";
         finish(options, report, kExitLost, outcome->detail + " Nothing was saved.");
@@ -204,9 +190,8 @@ void runRead(const ReadOptions& options) {
 
 void setupRead(CLI::App& app) {
     auto options = std::make_shared<ReadOptions>();
-    CLI::App* command = app.add_subcommand(
-        "read", "Copy data from a controller into a file. Exit code 0 saved, 2 group or item not offered "
-                "or FILE exists, 3 lost contact or silence, 130 interrupted, 1 other errors.");
+    CLI::App* command = app.add_subcommand("read", "Copy data from a controller into a file.");
+    command->footer(kExitCodeHelp);
     addSessionOptions(*command, options->session,
                       "Seconds of silence (no handshake) after which the controller counts as lost");
     command->add_option("--group", options->group,
@@ -219,7 +204,10 @@ void setupRead(CLI::App& app) {
     command->add_option("-o,--output", options->output, "The file to write")->required();
     command->add_flag("--force", options->force, "Replace FILE if it exists");
     command->add_flag("--json", options->json, "Print one JSON object");
-    command->callback([options] { runRead(*options); });
+    command->callback([options] {
+        options->session.trace.otherFiles = {options->output};
+        runRead(*options);
+    });
 }
 
 const bool registered = registerCommand({"read", &setupRead});

@@ -6,6 +6,7 @@
 //   show export SHOW.bin -o SHOW.json     the show as JSON text
 //   show import SHOW.json -o SHOW.bin     the show a JSON text describes, all or nothing
 #include "cli/CliCommand.h"
+#include "cli/JsonLayout.h"
 #include "cli/ShowJson.h"
 
 #include "core/events/CalendarEditing.h"
@@ -191,7 +192,7 @@ void setupShow(CLI::App& app) {
         EventEditorSession session;
         const OpenOutcome outcome = session.open(o->input);
         if (!outcome.ok()) throw CommandFailed(outcome.message);
-        writeText(o->output, showToJson(session.image()).dump(2) + "\n");
+        writeText(o->output, jsonLayoutText(showToJson(session.image())));
         std::cout << "Wrote " << o->output << ".\n";
     });
 

@@ -12,15 +12,23 @@
 //    "dayPrograms": [{"number": 1, "name": "...", "slots": [1, 0, ...]}],
 //    "weekPrograms": [{"number": 1, "name": "...", "days": [1, 1, 1, 1, 1, 2, 2]}],
 //    "monthPrograms": [{"number": 1, "name": "...", "days": [...31]}],
-//    "specialPrograms": [{"number": 1, "name": "...", "day": 25, "month": 12, "dayProgram": 3}]}
+//    "specialPrograms": [{"number": 1, "name": "...", "day": 25, "month": 12, "dayProgram": 3}],
+//    "raw": [{"offset": 17421, "bytes": "4b00ff"}]}
 //
-// A show is described as it differs from a new show of the same date: a record is
-// listed when any of its bytes differs from that of a new show, and importing starts
-// from a new show and applies the listed records. Names lose their trailing spaces;
-// scene values lose their trailing zeros. Numbers are 1-based and 0 means none (an
-// empty slot, no day program). "target" keeps the stored scene or sequence number even
-// for lamp events, which keep it in the record. Bytes the editor does not use (spare
-// record and page bytes) are those of a new show.
+// A show is described as it differs from a new show of the same date and device type.
+// A record is listed when any of its bytes differs from a new show's. Its fields are
+// what the controller reads (a minute above 59 reads as 0, an event code above 3 as lamp
+// off); the step time's seconds are as stored (0:00, which plays as 0:01, stays 0:00).
+// Names lose the spaces and NUL bytes that pad them; scene values lose their trailing
+// zeros. Numbers are 1-based and 0 means none (an empty slot, no day program). "target"
+// keeps the stored scene or sequence number even for lamp events.
+//
+// "raw" holds every byte that the fields do not give back: the header beyond the date,
+// the spare bytes of each page, the pages outside the areas, unused record bytes, names
+// of channels above the channel count, and values the controller reads otherwise. So
+// export and import give back every byte of a show. Importing starts from the new show,
+// copies the raw runs in, then writes each field that says something other than what
+// the bytes under it read as: a field changed by hand replaces the raw bytes under it.
 #pragma once
 
 #include "cli/JsonFields.h"
@@ -29,6 +37,7 @@
 
 namespace ctl::cli {
 
+// The image must be a show (kind 10, device type 25, 27 or 28).
 json showToJson(const ShowImage& image);
 
 // The image a JSON text describes, all or nothing; the error names the field at fault.

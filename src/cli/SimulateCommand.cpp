@@ -8,6 +8,7 @@
 #include <iostream>
 #include <random>
 
+#include "cli/CommandTrace.h"
 #include "cli/StopSignal.h"
 #include "core/link/RealtimeLoop.h"
 #include "ports/Rfc2217Server.h"
@@ -26,6 +27,7 @@ struct SimulateOptions {
     std::optional<std::uint64_t> wrongAt;
     std::optional<double> wrongProbability;
     std::vector<std::string> settings;
+    TraceOptions trace;
 };
 
 sim::SimulatorSetup buildSetup(const SimulateOptions& o) {
@@ -52,10 +54,18 @@ void runSimulate(const SimulateOptions& options) {
     if (!endpoint) throw CommandFailed("--listen: " + endpoint.error().message);
 
     RealtimeLoop loop;
+    LineTrace* trace = nullptr;
+    const TraceClockGuard traceClock(trace);
     // Before the server starts its threads (see StopSignalWatcher).
     StopSignalWatcher stop([&loop] { loop.quit(); });
+    TraceStart start;
+    start.side = "controller";
+    start.port = "rfc2217://" + endpoint->text();
+    start.keepLastOnSuccess = true; // simulate ends by Ctrl+C: its last events are always kept
+    trace = startCommandTrace(options.trace, loop, start);
     Rfc2217Server server(loop, setup);
     server.setLogger([](const std::string& line) { std::cout << line << std::endl; });
+    server.setTrace(trace);
     if (auto listening = server.listen(*endpoint); !listening) throw CommandFailed(listening.error().message);
     endpoint->port = server.port();
 
@@ -68,6 +78,7 @@ void runSimulate(const SimulateOptions& options) {
 
     loop.run();
     server.stop();
+    server.setTrace(nullptr);
     std::cout << "Stopped." << std::endl;
 }
 
@@ -91,6 +102,7 @@ void setupSimulate(CLI::App& app) {
         ->check(CLI::Range(0.0, 1.0));
     command->add_option("--set", o->settings,
                         "Controller setting NAME=VALUE: " + sim::simulatorSettingsHelp());
+    addTraceOptions(*command, o->trace);
     command->callback([o] { runSimulate(*o); });
 }
 

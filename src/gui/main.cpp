@@ -25,12 +25,8 @@ void saveScreenshotAndQuit(QWidget& window, const QString& file) {
 // --projector-editor: only the editor, ending the program when it closes.
 int runProjectorEditor(QApplication& app, const ctl::GuiOptions& options) {
     const auto model = ctl::profileModelFromId(options.projectorEditor.toStdString());
-    auto editor = ctl::makeProjectorEditor(*model);
-    if (!options.projectorFile.isEmpty() && !editor->importProfileFrom(options.projectorFile))
-        std::fprintf(stderr, "%s is not a projector profile the %s editor reads\n", qPrintable(options.projectorFile),
-                     qPrintable(options.projectorEditor));
+    auto editor = ctl::startProjectorEditor(*model, options.projectorFile);
     QObject::connect(editor.get(), &QDialog::finished, &app, &QCoreApplication::quit);
-    editor->show();
     if (!options.screenshotFile.isEmpty()) saveScreenshotAndQuit(*editor, options.screenshotFile);
     return app.exec();
 }

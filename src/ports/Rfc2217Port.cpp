@@ -2,6 +2,7 @@
 
 #include <bitset>
 #include <optional>
+#include <utility>
 
 #include "core/common/MessageTexts.h"
 #include "ports/Rfc2217Protocol.h"
@@ -14,7 +15,7 @@ namespace {
 
 // What the network thread tells the loop, in arrival order.
 struct PortEvent {
-    enum class Kind : std::uint8_t { Connected, Ready, SetupFailed, Lost, Data, Cts, ParityAck };
+    enum class Kind : std::uint8_t { Connected, Ready, SetupFailed, Lost, Data, Cts, ParityAck, BaudAck };
     Kind kind;
     bool level = false; // Cts
 };
@@ -116,6 +117,8 @@ bool Rfc2217Port::Shared::take(std::span<const std::uint8_t> bytes) {
                 if (command == r::kServerReply + r::kSetParity) {
                     ++parityAcks;
                     postNeeded |= push({Kind::ParityAck});
+                } else if (command == r::kServerReply + r::kSetBaudrate) {
+                    postNeeded |= push({Kind::BaudAck});
                 } else if (command == r::kServerReply + r::kNotifyModemstate && e.payload.size() >= 2) {
                     postNeeded |= push({Kind::Cts, (e.payload[1] & r::kModemCts) != 0});
                 }
@@ -148,6 +151,8 @@ Result<void> Rfc2217Port::open() {
     parityEnds_.clear();
     awaitingParityAck_ = true; // the set-up's parity, acknowledged with the set-up
     parityChangesSent_ = 1;
+    ownParityChangeSent_ = false;
+    baudAcks_ = 0;
     rts_ = true;
     cts_ = false;
     notifiedCts_ = false;
@@ -251,6 +256,7 @@ void Rfc2217Port::flush() {
         parityEnds_.erase(parityEnds_.begin());
         for (std::size_t& end : parityEnds_) end -= length;
         awaitingParityAck_ = true;
+        ownParityChangeSent_ = true;
         const std::uint64_t change = ++parityChangesSent_;
         std::weak_ptr<LineState> weak = shared_;
         scheduler_.postDelayed(Micros{answerTimeoutMs_} * 1000, [weak, change] {
@@ -295,8 +301,15 @@ void Rfc2217Port::onParityAcknowledged() {
     lock.unlock();
     if (allAcknowledged) {
         awaitingParityAck_ = false;
-        flush();
+        const bool own = std::exchange(ownParityChangeSent_, false);
+        if (own && settingsListener_) settingsListener_->onParityConfirmed();
+        if (isOpen()) flush();
     }
+}
+
+// The first acknowledgement answers the set-up's baud; each later one a change.
+void Rfc2217Port::onBaudAcknowledged() {
+    if (++baudAcks_ > 1 && settingsListener_) settingsListener_->onBaudConfirmed();
 }
 
 void Rfc2217Port::startAnswerTimeout() {
@@ -385,6 +398,7 @@ void Rfc2217Port::deliverEvents() {
             break;
         case Kind::Cts: serverCts(e.level); break;
         case Kind::ParityAck: onParityAcknowledged(); break;
+        case Kind::BaudAck: onBaudAcknowledged(); break;
         }
     }
     if (lateCts && isOpen()) serverCts(*lateCts);

@@ -53,6 +53,8 @@ public:
     // Telnet-framed bytes (data, settings, RTS changes) held behind a parity change or
     // waiting in the socket's queue.
     std::size_t unsentBytes() const override;
+    bool confirmsSettings() const override { return true; }
+    void setSettingsListener(PortSettingsListener* listener) override { settingsListener_ = listener; }
 
     // How long the connection and then the server's set-up answers may take, and a
     // parity change its acknowledgement, in milliseconds.
@@ -71,6 +73,7 @@ private:
     void flush();
     void serverCts(bool level);
     void onParityAcknowledged();
+    void onBaudAcknowledged();
     void deliverEvents();
     void readOnLoop();
     void readSocket();
@@ -93,6 +96,9 @@ private:
     int watchedFd_ = -1; // the socket, while the loop reads it
     std::array<std::uint8_t, 16384> readBuffer_{};
     std::uint64_t parityChangesSent_ = 0;
+    PortSettingsListener* settingsListener_ = nullptr;
+    bool ownParityChangeSent_ = false; // a change made while open awaits its acknowledgement
+    std::uint64_t baudAcks_ = 0;       // the set-up's own acknowledgement comes first
 };
 
 } // namespace ctl

@@ -38,6 +38,7 @@ struct Rfc2217Server::Session final : sim::HostEndListener, std::enable_shared_f
     Scheduler& scheduler;
     sim::ControllerSimulator simulator;
     std::function<void(const std::string&)> logger;
+    LineTrace* trace = nullptr; // loop only
     tcp::SocketPump pump;
     tcp::SocketHandle listenSocket = tcp::kNoSocket;
 
@@ -47,6 +48,11 @@ struct Rfc2217Server::Session final : sim::HostEndListener, std::enable_shared_f
     int watchedFd = -1;             // its socket, while the loop reads it
     r::TelnetParser parser;
     LineSettings line;
+    // The line as the client set it, for the trace.
+    int lineBaud = 2400;
+    Parity lineParity = Parity::Space;
+    bool lineRts = false;
+    bool lineOpen = false;
     std::vector<std::uint8_t> out; // answers not sent yet
     bool urgent = false;           // `out` holds more than acknowledgements that may wait
     Timer holdTimer;
@@ -69,21 +75,53 @@ struct Rfc2217Server::Session final : sim::HostEndListener, std::enable_shared_f
     }
 
     // ---- the simulator's host end
-    void onByteFromController(std::uint8_t byte, Parity) override {
+    void onByteFromController(std::uint8_t byte, Parity parity) override {
         if (!connection) return;
+        if (trace) trace->sent(byte, parity, lineBaud);
         r::appendData(out, byte);
         flush();
     }
     void onCtsChanged(bool level) override {
         if (!connection) return;
+        if (trace) trace->cts(level);
         appendModemState(level);
         flush();
     }
     void onLineDropped(const std::string& reason) override {
+        if (trace) trace->portError(reason);
         log("line dropped: " + reason);
         flush();
         pump.disconnect(); // the network thread ends the session
     }
+    // ---- the line, as the client's requests set it
+    void setBaud(int rate) {
+        if (trace && rate != lineBaud) trace->baudSet(rate);
+        lineBaud = rate;
+        simulator.hostSetBaud(rate);
+    }
+    void setParity(Parity parity) {
+        if (trace && parity != lineParity) trace->paritySet(parity);
+        lineParity = parity;
+        simulator.hostSetParity(parity);
+    }
+    void setRts(bool on) {
+        if (trace && on != lineRts) trace->rts(on);
+        lineRts = on;
+        simulator.hostSetRts(on);
+    }
+    // DTR: the port at the line's end opened, or closed (what was on the wire is lost).
+    void setDtr(bool on) {
+        if (on) {
+            simulator.hostOpen();
+            if (trace && !lineOpen) trace->opened({lineRts, simulator.cts(), lineBaud, lineParity});
+        } else {
+            simulator.hostDisconnect();
+            lineRts = false;
+            if (trace && lineOpen) trace->closed();
+        }
+        lineOpen = on;
+    }
+
     void appendModemState(bool cts) {
         r::appendSubnegotiation(out, r::kServerReply + r::kNotifyModemstate,
                                 static_cast<std::uint8_t>((cts ? r::kModemCts : 0) | r::kModemDeltaCts));
@@ -96,8 +134,8 @@ struct Rfc2217Server::Session final : sim::HostEndListener, std::enable_shared_f
         line = {};
         out.clear();
         log("client " + peer + " connected");
-        simulator.hostSetBaud(static_cast<int>(line.baud));
-        simulator.hostOpen();
+        setBaud(static_cast<int>(line.baud));
+        setDtr(true);
         const auto fd = tcp::loopDescriptor(pump.socket());
         std::weak_ptr<Session> weak = weak_from_this();
         if (fd && *fd >= 0 && scheduler.watchReadable(*fd, [weak, number] {
@@ -115,8 +153,7 @@ struct Rfc2217Server::Session final : sim::HostEndListener, std::enable_shared_f
         if (watchedFd >= 0) scheduler.unwatch(std::exchange(watchedFd, -1));
         holdTimer.stop();
         out.clear();
-        // DTR off, and whatever the client still had on the wire is lost.
-        simulator.hostDisconnect();
+        setDtr(false); // whatever the client still had on the wire is lost
         log("client " + peer + " disconnected");
     }
 
@@ -136,7 +173,10 @@ struct Rfc2217Server::Session final : sim::HostEndListener, std::enable_shared_f
             using Kind = r::TelnetEvent::Kind;
             if (e.kind == Kind::Data) {
                 // A controller takes what its receiver holds and loses the rest.
-                if (simulator.hostBytesInFlight() < kMaxReceiveBacklog) simulator.hostWrite(e.byte);
+                if (simulator.hostBytesInFlight() < kMaxReceiveBacklog) {
+                    if (trace) trace->received(e.byte, lineParity, lineBaud);
+                    simulator.hostWrite(e.byte);
+                }
             } else if (e.kind == Kind::Negotiation) {
                 const bool ours = e.option == r::kOptionComPort || e.option == r::kOptionBinary ||
                                   e.option == r::kOptionSuppressGoAhead;
@@ -163,7 +203,7 @@ struct Rfc2217Server::Session final : sim::HostEndListener, std::enable_shared_f
             for (std::size_t i = 1; i < payload.size() && i <= 4; ++i) rate = (rate << 8) | payload[i];
             if (rate != 0) {
                 line.baud = rate;
-                simulator.hostSetBaud(static_cast<int>(rate));
+                setBaud(static_cast<int>(rate));
             }
             r::appendBaudrate(out, answer, line.baud);
             break;
@@ -177,8 +217,8 @@ struct Rfc2217Server::Session final : sim::HostEndListener, std::enable_shared_f
             // whose ninth bit the others leave as it was.
             if (value >= r::kParityNone && value <= r::kParitySpace) {
                 line.parity = value;
-                if (value == r::kParityMark) simulator.hostSetParity(Parity::Mark);
-                if (value == r::kParitySpace) simulator.hostSetParity(Parity::Space);
+                if (value == r::kParityMark) setParity(Parity::Mark);
+                if (value == r::kParitySpace) setParity(Parity::Space);
             }
             r::appendSubnegotiation(out, answer, line.parity);
             break;
@@ -189,12 +229,10 @@ struct Rfc2217Server::Session final : sim::HostEndListener, std::enable_shared_f
                 // acknowledgement waits for it (a little while at most), so that both
                 // leave in one message.
                 mayWait = on != simulator.cts();
-                simulator.hostSetRts(on);
+                setRts(on);
                 if (mayWait && !holdTimer.active()) holdTimer.start(kAcknowledgementHoldMs);
-            } else if (value == r::kControlDtrOn) {
-                simulator.hostOpen();
-            } else if (value == r::kControlDtrOff) {
-                simulator.hostClose();
+            } else if (value == r::kControlDtrOn || value == r::kControlDtrOff) {
+                setDtr(value == r::kControlDtrOn);
             }
             r::appendSubnegotiation(out, answer, value == 0 ? r::kControlNoFlowControl : value);
             break;
@@ -267,6 +305,8 @@ sim::ControllerSimulator& Rfc2217Server::simulator() { return session_->simulato
 void Rfc2217Server::setLogger(std::function<void(const std::string&)> logger) {
     session_->logger = std::move(logger);
 }
+
+void Rfc2217Server::setTrace(LineTrace* trace) { session_->trace = trace; }
 
 Result<void> Rfc2217Server::listen(const tcp::Endpoint& endpoint) {
     if (network_.joinable()) return makeError("The RFC 2217 server is already listening");

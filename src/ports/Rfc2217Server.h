@@ -35,6 +35,7 @@
 
 #include "core/common/Result.h"
 #include "core/link/Scheduler.h"
+#include "core/trace/LineTrace.h"
 #include "ports/TcpSocket.h"
 #include "sim/ControllerSimulator.h"
 
@@ -60,6 +61,11 @@ public:
     sim::ControllerSimulator& simulator();
     // Called on the loop for connections and disconnections ("client 127.0.0.1 connected").
     void setLogger(std::function<void(const std::string&)> logger);
+    // Records the server's end of the line (side "controller"): each client's DTR as
+    // the port's open and close, RTS, parity and baud as the client sets them, the
+    // bytes from the client as received, the controller's CTS edges and answers as
+    // sent. Loop's thread; nullptr stops it.
+    void setTrace(LineTrace* trace);
 
 private:
     struct Session;

@@ -56,7 +56,7 @@ std::string serialOpenErrorMessage(const std::string& path, int error) {
     case ENOENT:
     case ENODEV:
     case ENXIO:
-        return Tx(msgSerialPortMissing, {path});
+        return Tx(msgSerialPortMissing, {path, portListAdvice()});
     case EACCES:
     case EPERM:
         return Tx(msgSerialPortNoPermission, {path});

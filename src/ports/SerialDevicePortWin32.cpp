@@ -50,7 +50,7 @@ std::string serialOpenErrorMessage(const std::string& path, int error) {
     switch (static_cast<DWORD>(error)) {
     case ERROR_FILE_NOT_FOUND:
     case ERROR_PATH_NOT_FOUND:
-        return Tx(msgSerialPortMissingWindows, {path});
+        return Tx(msgSerialPortMissingWindows, {path, portListAdvice()});
     case ERROR_ACCESS_DENIED:
     case ERROR_SHARING_VIOLATION:
         return Tx(msgSerialPortBusy, {path});

@@ -90,6 +90,33 @@ inline QStringList missingCaptions(QWidget& window) {
     return missing;
 }
 
+// What a window may take of a 1366 x 768 screen: the frame's borders, a title bar and a
+// task bar take the rest.
+inline const QSize kSmallScreenRoom(1366 - 10, 768 - 30 - 40);
+
+// "width x height" when the window, as shown or at its least size, is larger than that
+// room; empty when it fits.
+inline QString tooLargeForSmallScreen(const QWidget& window) {
+    const QSize least = window.minimumSizeHint().expandedTo(window.minimumSize());
+    const QSize shown = window.size();
+    const QSize room = kSmallScreenRoom;
+    if (least.width() <= room.width() && least.height() <= room.height() && shown.width() <= room.width() &&
+        shown.height() <= room.height())
+        return {};
+    return QString("%1: %2 x %3 (least %4 x %5)")
+        .arg(window.objectName())
+        .arg(shown.width())
+        .arg(shown.height())
+        .arg(least.width())
+        .arg(least.height());
+}
+
+// The same as a list to add to cutTexts(): one entry, or none when the window fits.
+inline QStringList tooLargeForSmallScreenList(const QWidget& window) {
+    const QString tooLarge = tooLargeForSmallScreen(window);
+    return tooLarge.isEmpty() ? QStringList() : QStringList(tooLarge);
+}
+
 // Saves a picture of the window to CONTROLLER_SCREENSHOTS/<name>, when that is set.
 inline void saveScreenshotIfAsked(QWidget& window, const QString& name) {
     const QString folder = qEnvironmentVariable("CONTROLLER_SCREENSHOTS");

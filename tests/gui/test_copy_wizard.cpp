@@ -13,13 +13,14 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTreeView>
 #include <QtTest>
 #include <memory>
 #include <set>
 
-#include "WizardRig.h"
+#include "CopyWizardRig.h"
 #include "core/common/MessageTexts.h"
 #include "core/app/Texts.h"
 #include "core/common/LinkConstants.h"
@@ -27,10 +28,11 @@
 #include "core/link/VirtualScheduler.h"
 #include "core/formats/DataFileHeader.h"
 #include "core/formats/DataKind.h"
-#include "core/formats/MemoryMap.h"
+#include "core/families/MemoryMap.h"
 #include "gui/app/MainWindow.h"
 #include "gui/link/MainWindowLink.h"
 #include "gui/transfer/CopyWizard.h"
+#include "gui/transfer/FileTree.h"
 #include "gui/transfer/MainWindowTransfers.h"
 #include "gui/transfer/TransferWindow.h"
 
@@ -39,83 +41,7 @@ using namespace testing_gui;
 
 namespace {
 
-std::vector<std::uint8_t> payloadOf(ControllerFamily family, std::uint8_t kind, int item) {
-    auto parts = payloadParts(family, *dataKindFromCode(kind), item);
-    // The 64U family's item kinds live at the 32U family's addresses.
-    if (!parts) parts = payloadParts(ControllerFamily::Digi32U, *dataKindFromCode(kind), item);
-    std::vector<std::uint8_t> payload(parts ? payloadSize(*parts) : 0);
-    for (std::size_t i = 0; i < payload.size(); ++i) payload[i] = static_cast<std::uint8_t>(i * 7 + kind);
-    return payload;
-}
-
-// A connected simulated controller and the wizard on its link.
-struct Rig : WizardRig<CopyWizard> {
-    explicit Rig(const std::string& model) : WizardRig(model) { wizard.openFor(folder.path()); }
-    int deviceType() const { return connection.identity().gDeviceType; }
-    QListWidget* list() { return child<QListWidget>("lbFelsorolas"); }
-
-    QString writeFile(const QString& name, std::uint8_t kind, int fileType, const std::vector<std::uint8_t>& payload) {
-        const std::vector<std::string> comment = {"Spring tour"};
-        const auto header = encodeDataFileHeader(kind, static_cast<std::uint8_t>(fileType), comment,
-                                                 FileDate{2026, 12, 21});
-        QFile file(folder.filePath(name));
-        if (!file.open(QIODevice::WriteOnly)) return {};
-        file.write(reinterpret_cast<const char*>(header.bytes.data()), qint64(header.bytes.size()));
-        file.write(reinterpret_cast<const char*>(payload.data()), qint64(payload.size()));
-        return file.fileName();
-    }
-    // A click on the file's node in the tree.
-    void click(const QString& path) {
-        auto* tree = child<QTreeView>("ShellTreeView1");
-        auto* model = static_cast<QFileSystemModel*>(tree->model());
-        const QModelIndex index = model->index(path);
-        QVERIFY(index.isValid());
-        emit tree->clicked(index);
-    }
-    // A firmware image (its own header, no data-file header): chosen, and Next to the
-    // summary, the place page skipped.
-    void chooseFirmware(const QString& name, const std::vector<std::uint8_t>& image) {
-        QFile file(folder.filePath(name));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(reinterpret_cast<const char*>(image.data()), qint64(image.size()));
-        file.close();
-        click(file.fileName());
-        QVERIFY2(next()->isEnabled(), qPrintable(hint()));
-        QCOMPARE(child<QLabel>("lTipusInf")->text(), QString::fromStdString(Tx(txtSoftwareUpdate)));
-        clickNext();
-        QCOMPARE(wizard.page(), 2);
-    }
-    // The fixture of a unit library: units named "Unit <n>" in the slots `inUse` (status
-    // byte 0x91 with bit 0 clear), every other slot free. 32U headers 256 bytes apart
-    // from 0x05F100, 64U headers 512 apart from 0x150000.
-    void placeUnits(std::initializer_list<int> inUse, bool digi64u = false) {
-        const std::uint32_t base = digi64u ? 0x150000 : 0x05F100, step = digi64u ? 512 : 256;
-        const int count = digi64u ? 256 : 99;
-        auto& memory = port.simulator().memory();
-        for (int slot = 1; slot <= count; ++slot) {
-            const bool used = std::find(inUse.begin(), inUse.end(), slot) != inUse.end();
-            const std::string name = ("Unit " + std::to_string(slot) + std::string(16, ' ')).substr(0, 16);
-            auto header = memory.at(base + step * static_cast<std::uint32_t>(slot - 1));
-            for (char c : name) header.write(static_cast<std::uint8_t>(c));
-            memory.at(base + step * static_cast<std::uint32_t>(slot - 1) + 0x91).write(used ? 0x00 : 0x01);
-        }
-    }
-    std::vector<std::uint8_t> memoryAt(std::uint32_t address, std::size_t length) {
-        auto cursor = port.simulator().memory().at(address);
-        std::vector<std::uint8_t> bytes(length);
-        for (auto& b : bytes) b = cursor.read();
-        return bytes;
-    }
-    void chooseEntry(int row) {
-        list()->setCurrentRow(row);
-        emit list()->itemClicked(list()->item(row));
-    }
-    // Next, then let a read or copy it starts run to its end.
-    void clickNext() {
-        next()->click();
-        scheduler.runUntil([&] { return !wizard.transferWindow()->isVisible(); }, kLimit);
-    }
-};
+using Rig = CopyWizardRig;
 
 struct CopyCase {
     const char* model;
@@ -171,6 +97,8 @@ private slots:
     void everyFamilyTakesAFile_data();
     void everyFamilyTakesAFile();
     void progressRepaintsStayNearThirtyASecond();
+    void copyWindowCaptionFollowsTheFamily_data();
+    void copyWindowCaptionFollowsTheFamily();
     void refusedFilesKeepNextDisabled();
     void allDataSkipsThePlacePageBothWays();
     void silentControllerEndsWithContactLost();
@@ -182,6 +110,8 @@ private slots:
     void unitLibraryProfileDownload();
     void unitLibraryFirmwareSkipsThePlacePage();
     void silentFreePlaceCheckEndsWithContactLost();
+    void fileTreeLivesOnlyWhileShown();
+    void fileTreeShowsTheFolderAndTakesTheKeyboard();
 };
 
 void CopyWizardTest::oneUnitGoesToTheFreeSlotOfA32U() {
@@ -213,11 +143,11 @@ void CopyWizardTest::oneUnitGoesToTheFreeSlotOfA32U() {
     rig.clickNext();
     QCOMPARE(rig.wizard.page(), 2);
     QCOMPARE(rig.next()->text(), tx(txtCopy));
-    QCOMPARE(rig.child<QLabel>("lOsszCelAdat")->text(), tx(txtToFreePlace));
     QCOMPARE(rig.child<QLabel>("lOsszUtvonalAdat")->text(), path);
     QCOMPARE(rig.child<QPlainTextEdit>("mOsszMegj")->toPlainText(), QString("Spring tour"));
     QCOMPARE(rig.list()->count(), 4);
-    QCOMPARE(rig.wizard.placeNumber(), 4); // the lowest slot that no unit uses
+    QCOMPARE(rig.wizard.placeNumber(), 4); // the lowest slot that no unit uses, named in the summary
+    QCOMPARE(rig.child<QLabel>("lOsszCelAdat")->text(), tx(txtToFreePlace) + "\n4 - " + tx(txtFree));
     saveScreenshot(rig.wizard, "copy-wizard-summary-en.png");
 
     QSignalSpy finished(&rig.wizard, &CopyWizard::copyFinished);
@@ -250,6 +180,9 @@ void CopyWizardTest::unitListNeverLetsTheFirstEntryBeChosen() {
     rig.click(rig.writeFile("unit.bin", 12, rig.deviceType(), payloadOf(ControllerFamily::Digi32U, 12, 1)));
     rig.clickNext();
     QCOMPARE(rig.list()->count(), 3);
+    // The tooltip says why the first entry cannot be chosen.
+    QCOMPARE(rig.list()->item(0)->toolTip(), QString::fromStdString(Tx(msgFirstUnitKept)));
+    QVERIFY(rig.list()->item(1)->toolTip().isEmpty());
     rig.chooseEntry(0);
     QVERIFY(!rig.next()->isEnabled());
     rig.chooseEntry(1);
@@ -257,7 +190,7 @@ void CopyWizardTest::unitListNeverLetsTheFirstEntryBeChosen() {
     rig.chooseEntry(0); // restores the entry chosen before
     QCOMPARE(rig.list()->currentRow(), 1);
     rig.clickNext();
-    QCOMPARE(rig.child<QLabel>("lOsszCelAdat")->text(), tx(txtChosenPlaceOverwritten));
+    QCOMPARE(rig.child<QLabel>("lOsszCelAdat")->text(), tx(txtChosenPlaceOverwritten) + "\n3 - Unit 3");
     QCOMPARE(rig.wizard.placeNumber(), 3); // the second entry: unit 3
     rig.child<QPushButton>("btnVissza")->click(); // back to the list, which is not read again
     QCOMPARE(rig.wizard.page(), 1);
@@ -316,8 +249,20 @@ void CopyWizardTest::everyFamilyTakesAFile() {
     QCOMPARE(rig.wizard.page(), 2);
     QCOMPARE(rig.wizard.placeNumber(), c.place);
     QCOMPARE(rig.wizard.elementNumber(), c.element);
+    const QString destination = rig.child<QLabel>("lOsszCelAdat")->text();
+    if (c.row >= 0) { // the summary names the place chosen
+        QCOMPARE(destination, tx(txtChosenPlaceOverwritten) + "\n" + rig.list()->item(c.row)->text().trimmed());
+    } else {
+        QCOMPARE(destination, tx(txtChosenPlaceOverwritten));
+    }
     QSignalSpy finished(&rig.wizard, &CopyWizard::copyFinished);
-    rig.clickNext();
+    rig.next()->click();
+    // Behind the transfer window: the notification page, empty, not the summary.
+    QVERIFY(rig.wizard.transferWindow()->isVisible());
+    QCOMPARE(rig.child<QStackedWidget>("Notebook1")->currentIndex(), 3);
+    QCOMPARE(rig.child<QLabel>("lVezerSzov")->text(), tx(txtNotification));
+    QVERIFY(rig.child<QPlainTextEdit>("mErtesito")->toPlainText().isEmpty());
+    rig.scheduler.runUntil([&] { return !rig.wizard.transferWindow()->isVisible(); }, kLimit);
     QCOMPARE(finished.count(), 1);
     QVERIFY2(finished.at(0).at(0).toBool(), qPrintable(rig.child<QPlainTextEdit>("mErtesito")->toPlainText()));
     QVERIFY(rig.link.gOpSucceeded);
@@ -343,6 +288,27 @@ void CopyWizardTest::progressRepaintsStayNearThirtyASecond() {
     QVERIFY(rig.wizard.progressRepaints() > int(seconds * 20));
 }
 
+void CopyWizardTest::copyWindowCaptionFollowsTheFamily_data() {
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("halcyra8") << "halcyra8" << tx(txtDataCopyToDevice); // its window names no device
+    QTest::newRow("dorvik12") << "dorvik12" << tx(txtDataCopyToDevice) + " - Dorvik 12 Controller";
+    QTest::newRow("tobrin") << "tobrin" << tx(txtDataCopyToDevice) + " - Tobrin";
+}
+
+void CopyWizardTest::copyWindowCaptionFollowsTheFamily() {
+    QFETCH(QString, model);
+    QFETCH(QString, caption);
+    Rig rig(model.toStdString() + ",wire=fast");
+    rig.click(rig.writeFile("all.bin", 10, rig.deviceType(), payloadOf(ControllerFamily::Dorvik12, 10, 0)));
+    rig.clickNext();
+    QCOMPARE(rig.wizard.page(), 2);
+    QSignalSpy finished(&rig.wizard, &CopyWizard::copyFinished);
+    rig.clickNext();
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(rig.wizard.transferWindow()->windowTitle(), caption);
+}
+
 void CopyWizardTest::refusedFilesKeepNextDisabled() {
     Rig rig("digi32u,wire=fast");
     const auto payload = payloadOf(ControllerFamily::Digi32U, 14, 1);
@@ -351,7 +317,8 @@ void CopyWizardTest::refusedFilesKeepNextDisabled() {
         QString path;
         const char* why;
     } refused[] = {
-        {rig.writeFile("shape.Bin", 14, rig.deviceType(), payload), ""},       // only "bin" and "BIN"
+        {rig.writeFile("shape.Bin", 14, rig.deviceType(), payload), "shape.bin"}, // only "bin" and "BIN"
+        {rig.writeFile("shape.txt", 14, rig.deviceType(), payload), "\"bin\""},
         {rig.writeFile("kv.bin", 15, 3, payloadOf(ControllerFamily::Kv, 15, 0)), "type"}, // another family
         {rig.writeFile("short.bin", 14, rig.deviceType(), {1, 2, 3}), "size"},
         {rig.folder.path(), ""}, // a folder
@@ -580,6 +547,85 @@ void CopyWizardTest::silentFreePlaceCheckEndsWithContactLost() {
     QVERIFY(rig.wizard.quitOnClose());
     QVERIFY(!rig.wizard.transferWindow()->isVisible());
     QVERIFY(!rig.link.LinkIsOpen());
+}
+
+// Counts the events that reach `root` or any object below it.
+class EventCounter : public QObject {
+public:
+    explicit EventCounter(QObject& root) : root_(root) { qApp->installEventFilter(this); }
+    ~EventCounter() override { qApp->removeEventFilter(this); }
+    QStringList seen;
+
+protected:
+    bool eventFilter(QObject* receiver, QEvent* event) override {
+        for (QObject* o = receiver; o; o = o->parent()) {
+            if (o == &root_) {
+                seen << QString("%1 to %2").arg(int(event->type())).arg(receiver->metaObject()->className());
+                break;
+            }
+        }
+        return false;
+    }
+
+private:
+    QObject& root_;
+};
+
+void CopyWizardTest::fileTreeLivesOnlyWhileShown() {
+    Rig rig("digi32u,wire=fast");
+    FileTree* tree = rig.tree();
+    const QString chosen = rig.writeFile("shape.bin", 14, rig.deviceType(), payloadOf(ControllerFamily::Digi32U, 14, 1));
+    QTRY_VERIFY(tree->fileModel()->index(chosen).isValid());
+    rig.click(chosen);
+    // The program's own pictures, which need no theme look-up.
+    const auto picture = [](const QIcon& icon) { return icon.pixmap(16, 16).toImage(); };
+    QCOMPARE(picture(tree->fileModel()->fileIcon(tree->fileModel()->index(chosen))), picture(QIcon(":/icons/file.svg")));
+    QCOMPARE(picture(tree->fileModel()->fileIcon(tree->fileModel()->index(rig.folder.path()))),
+             picture(QIcon(":/icons/folder.svg")));
+
+    rig.wizard.close();
+    QVERIFY(!tree->fileModel());
+    QVERIFY(rig.wizard.findChildren<QFileSystemModel*>().isEmpty());
+    QTest::qWait(100); // what was under way when it closed
+    // 20 changes a second in the working folder reach nothing of the closed wizard.
+    EventCounter counter(rig.wizard);
+    for (int i = 0; i < 20; ++i) {
+        rig.writeFile(QString("change-%1.bin").arg(i), 14, rig.deviceType(), {});
+        QTest::qWait(50);
+    }
+    QVERIFY2(counter.seen.isEmpty(), qPrintable(counter.seen.join(", ")));
+
+    // Opened again, the tree shows the node chosen last; nothing is taken until chosen again.
+    rig.wizard.openFor(QDir::rootPath());
+    QVERIFY(tree->fileModel());
+    QCOMPARE(tree->currentPath(), chosen);
+    QVERIFY(!rig.next()->isEnabled());
+    rig.wizard.close();
+}
+
+void CopyWizardTest::fileTreeShowsTheFolderAndTakesTheKeyboard() {
+    Rig rig("digi32u,wire=fast");
+    FileTree* tree = rig.tree();
+    const QString first = rig.writeFile("a-shape.bin", 14, rig.deviceType(), payloadOf(ControllerFamily::Digi32U, 14, 1));
+    rig.writeFile("b-shape.bin", 14, rig.deviceType(), payloadOf(ControllerFamily::Digi32U, 14, 1));
+    QCOMPARE(tree->currentPath(), rig.folder.path());
+    // The working folder is in view once its parents are loaded, wherever it is in the tree.
+    QTRY_VERIFY(tree->viewport()->rect().contains(tree->visualRect(tree->currentIndex())));
+    QTRY_COMPARE(tree->fileModel()->rowCount(tree->currentIndex()), 2);
+
+    tree->setFocus();
+    QTest::keyClick(tree, Qt::Key_Down); // the folder's first file
+    QCOMPARE(tree->currentPath(), first);
+    QVERIFY(rig.next()->isEnabled());
+    QCOMPARE(rig.child<QLineEdit>("eFajlNev")->text(), QString("a-shape.bin"));
+    QTest::keyClick(tree, Qt::Key_Up); // back on the folder: nothing chosen
+    QVERIFY(!rig.next()->isEnabled());
+    QTest::keyClick(tree, Qt::Key_Down);
+    rig.wizard.chooseFile(rig.folder.path());
+    QVERIFY(!rig.next()->isEnabled());
+    QTest::keyClick(tree, Qt::Key_Return); // Return takes the current node again
+    QVERIFY(rig.next()->isEnabled());
+    rig.wizard.close();
 }
 
 QTEST_MAIN(CopyWizardTest)

@@ -131,6 +131,7 @@ private slots:
     void disconnectWhileTheIdentityLoadsFinishesQuietly();
     void lineLostAfterContactIsReported_data();
     void lineLostAfterContactIsReported();
+    void lineLogAlwaysRecordsEachContactInItsFolder();
 
 private:
     std::unique_ptr<WorkingFolder> folder_;
@@ -179,7 +180,8 @@ void DeviceLinkTest::contactShowsIdentityAndDisconnects() {
     LinkedWindow lw(port.toStdString());
     MainWindow& w = lw.window;
     QTRY_VERIFY_WITH_TIMEOUT(lw.started(), 10000);
-    QCOMPARE(panel(w, 0), " " + port);
+    // A long line name is shortened in the panel and whole in its tooltip.
+    QCOMPARE(w.findChild<QLabel*>("StatusPanel0")->toolTip(), port);
     QSignalSpy identified(lw.link.get(), &MainWindowLink::identified);
 
     // The dialog opens in its polling state.
@@ -292,6 +294,11 @@ void DeviceLinkTest::portThatCannotBeOpenedShowsItsErrorInTheDialog_data() {
     QTest::newRow("missing device, German")
         << "/dev/does-not-exist" << "Deutsch" << "Die serielle Schnittstelle /dev/does-not-exist existiert nicht";
     QTest::newRow("unknown name, Hungarian") << "no-such-line" << "Magyar" << QString::fromUtf8("Ismeretlen portnév");
+    // A missing port points to the program's own port dialog.
+    QTest::newRow("missing device, the advice") << "/dev/does-not-exist" << "English"
+                                                << QString::fromUtf8("Choose the port in Setup › Contact...");
+    QTest::newRow("missing device, the advice in German")
+        << "/dev/does-not-exist" << "Deutsch" << QString::fromUtf8("unter Einstellung › Kontakt... aus");
 }
 
 void DeviceLinkTest::portThatCannotBeOpenedShowsItsErrorInTheDialog() {
@@ -313,6 +320,7 @@ void DeviceLinkTest::portThatCannotBeOpenedShowsItsErrorInTheDialog() {
         QCOMPARE(colour(*dialog, "lSzov2"), QColor(Qt::red));
         QVERIFY(dialog->findChild<QLabel*>("lDetail")->isVisible());
         QVERIFY2(text(*dialog, "lDetail").contains(cause), qPrintable(text(*dialog, "lDetail")));
+        QVERIFY2(!text(*dialog, "lDetail").contains("controller-cli"), qPrintable(text(*dialog, "lDetail")));
         QCOMPARE(button(*dialog, "btnMegsem")->text(), tx(txtClose));
         QVERIFY(dialog->cursor().shape() != Qt::WaitCursor);
         QVERIFY(!dialog->findChild<QWidget*>("sLineGomboc")->isVisible());
@@ -529,6 +537,38 @@ void DeviceLinkTest::lineLostAfterContactIsReported() {
     QCOMPARE(remark(w), tx(txtRemarkNoContact));
     QTest::qWait(100);
     QCOMPARE(message.size(), 3); // reported once
+}
+
+// Setup / "Line log" set to "Always": each contact's every event goes to a file of
+// its own in the chosen folder.
+void DeviceLinkTest::lineLogAlwaysRecordsEachContactInItsFolder() {
+    const QString logs = folder_->filePath("logs");
+    QVERIFY(QDir().mkpath(logs));
+    const QString settings = "[Setup]\nComPortNr=COM1\nBaudRate=57600\nLanguage=English\nLineLog=Always\n"
+                             "LineLogFolder=" + logs + "\n";
+    writeFile(folder_->filePath("Controller.ini"), settings.toUtf8());
+    {
+        LinkedWindow lw("sim:digi32u,wire=fast");
+        QTRY_VERIFY_WITH_TIMEOUT(lw.started(), 10000);
+        QSignalSpy identified(lw.link.get(), &MainWindowLink::identified);
+        item(lw.window, "tbtnKapcsFelv")->trigger();
+        QVERIFY(identified.wait(kIdentifyTimeoutMs));
+        QVERIFY(lw.link->lineLog().recording());
+        QSignalSpy disconnected(lw.link.get(), &MainWindowLink::disconnected);
+        item(lw.window, "mKommKapcsBont")->trigger();
+        button(*disconnectQuestion(lw.window), "btnIgen")->click();
+        QTRY_COMPARE_WITH_TIMEOUT(disconnected.count(), 1, kDisconnectTimeoutMs);
+    }
+    const QStringList files = QDir(logs).entryList({"line-log-*.jsonl"}, QDir::Files);
+    QCOMPARE(files.size(), 1);
+    QFile file(QDir(logs).filePath(files.front()));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString trace = QString::fromUtf8(file.readAll());
+    QVERIFY(trace.startsWith("{\"t\":0,\"ev\":\"header\""));
+    QVERIFY(trace.contains("\"port\":\"sim:digi32u,wire=fast\""));
+    for (const char* phase : {"contact", "identity", "boot information", "disconnect"}) {
+        QVERIFY2(trace.contains(QString("\"ev\":\"phase\",\"name\":\"%1\"").arg(phase)), phase);
+    }
 }
 
 QTEST_MAIN(DeviceLinkTest)

@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QtTest>
@@ -18,7 +19,7 @@
 #include "core/common/Language.h"
 #include "core/events/ShowImage.h"
 #include "gui/app/MainWindow.h"
-#include "gui/events/EsemenyTamOut1.h"
+#include "gui/events/EventEditorWindow.h"
 
 using namespace ctl;
 using namespace testing_gui;
@@ -41,15 +42,15 @@ QAction* action(QWidget* w, const char* name) { return w->findChild<QAction*>(na
 
 // Runs an editor command once the current step has returned, so that a dialog it opens
 // is answered by the next step.
-ModalDriver::Step later(std::function<void(TfrmEsemenyTamOut1*)> command) {
+ModalDriver::Step later(std::function<void(EventEditorWindow*)> command) {
     return [command](QDialog* d) {
-        auto* editor = qobject_cast<TfrmEsemenyTamOut1*>(d);
+        auto* editor = qobject_cast<EventEditorWindow*>(d);
         QVERIFY2(editor, qPrintable(d->objectName()));
         QTimer::singleShot(0, editor, [command, editor] { command(editor); });
     };
 }
 ModalDriver::Step trigger(const char* actionName) {
-    return later([actionName](TfrmEsemenyTamOut1* e) { action(e, actionName)->trigger(); });
+    return later([actionName](EventEditorWindow* e) { action(e, actionName)->trigger(); });
 }
 
 void typeName(QLineEdit* edit, const QString& text) {
@@ -66,6 +67,11 @@ void setSpin(QSpinBox* spin, int value) {
 void chooseItem(QComboBox* box, int index) {
     box->setCurrentIndex(index);
     emit box->activated(index);
+}
+
+QByteArray readBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 std::uint8_t at(const QByteArray& file, std::size_t page, std::size_t byte) {
@@ -88,7 +94,10 @@ private slots:
     void everyDialogEditsAndTheSavedFileHoldsTheEdits();
     void textsFitInEveryLanguage_data();
     void textsFitInEveryLanguage();
-    void unsavedEditsAreAskedAboutAndFaultyFilesAreNamed();
+    void discardGivesBackTheShowAsLastSaved();
+    void nameBoxesOfANewShowTakeTyping();
+    void aTypedCellIsKeptWhenASliderMoves();
+    void eachControlWritesItsByte();
 
 private:
     std::unique_ptr<WorkingFolder> folder_;
@@ -97,11 +106,12 @@ private:
 void EventEditorTest::everyDialogEditsAndTheSavedFileHoldsTheEdits() {
     MainWindow w;
     startWindow(w);
-    auto* editor = w.findChild<TfrmEsemenyTamOut1*>();
+    auto* editor = w.findChild<EventEditorWindow*>();
     QVERIFY(editor);
     QStringList answers = {folder_->filePath("show"), folder_->filePath("show.bin")};
-    editor->setFileChooser([&](TfrmEsemenyTamOut1::FileChoice, const QString&) { return answers.takeFirst(); });
+    editor->setFileChooser([&](EventEditorWindow::FileChoice, const QString&) { return answers.takeFirst(); });
 
+    int height = 0;
     {
     ModalDriver driver;
     driver.then([](QDialog* d) {
@@ -110,7 +120,7 @@ void EventEditorTest::everyDialogEditsAndTheSavedFileHoldsTheEdits() {
               action(d, "mFajlUj")->trigger();
               QVERIFY(action(d, "nFajlMentes")->isEnabled());
           })
-        .then(later([](TfrmEsemenyTamOut1* e) { QTest::mouseClick(e->findChild<QLabel*>("Label8"), Qt::LeftButton); }))
+        .then(later([](EventEditorWindow* e) { QTest::mouseClick(e->findChild<QLabel*>("Label8"), Qt::LeftButton); }))
         .then([](QDialog* d) {
             QCOMPARE(d->windowTitle(), " Edit - Unit");
             setSpin(child<QSpinBox>(d, "seCsatSzam"), 4);
@@ -197,8 +207,15 @@ void EventEditorTest::everyDialogEditsAndTheSavedFileHoldsTheEdits() {
             QCOMPARE(child<QLineEdit>(d, "eSpecLep")->text(), "Weekday         ");
             child<QPushButton>(d, "btnOk")->click();
         })
-        .then(trigger("nFajlMentes"))
-        .then(trigger("mKilepes"));
+        .then([&height](QDialog* d) {
+            height = d->height();
+            action(d, "nFajlMentes")->trigger();
+        })
+        .then(later([&height](EventEditorWindow* e) {
+            // The gauge shown while saving leaves the window as high as it was.
+            QCOMPARE(e->height(), height);
+            action(e, "mKilepes")->trigger();
+        }));
     action(&w, "mEsemenyTamOut1")->trigger();
     QTRY_VERIFY(driver.done());
     QVERIFY2(driver.unexpected().isEmpty(), qPrintable(driver.unexpected().join(",")));
@@ -245,42 +262,236 @@ void EventEditorTest::everyDialogEditsAndTheSavedFileHoldsTheEdits() {
     QCOMPARE(editor->session().filePath(), folder_->filePath("show.bin").toStdString());
 }
 
-void EventEditorTest::unsavedEditsAreAskedAboutAndFaultyFilesAreNamed() {
+// Exit asks about unsaved edits; Discard gives back the show as last saved (the file is
+// not read again), so reopening shows it and Exit does not ask again.
+void EventEditorTest::discardGivesBackTheShowAsLastSaved() {
     MainWindow w;
     startWindow(w);
-    auto* editor = w.findChild<TfrmEsemenyTamOut1*>();
+    auto* editor = w.findChild<EventEditorWindow*>();
     writeFile(folder_->filePath("short.bin"), "tiny");
-    QStringList answers = {QString(), folder_->filePath("short.bin")};
-    editor->setFileChooser([&](TfrmEsemenyTamOut1::FileChoice, const QString&) { return answers.takeFirst(); });
+    QStringList answers = {folder_->filePath("saved.bin"), folder_->filePath("short.bin")};
+    editor->setFileChooser([&](EventEditorWindow::FileChoice, const QString&) { return answers.takeFirst(); });
+    const auto lampOn = [](int value) {
+        return [value](QDialog* d) {
+            child<QSpinBox>(d, "seLampBe")->setValue(value);
+            child<QPushButton>(d, "btnOk")->click();
+        };
+    };
     QString message;
 
+    {
     ModalDriver driver;
     driver.then(trigger("mFajlUj"))
         .then(trigger("mSzerkEgyseg"))
-        .then([](QDialog* d) {
-            child<QSpinBox>(d, "seLampBe")->setValue(1);
-            child<QPushButton>(d, "btnOk")->click();
-        })
+        .then(lampOn(1))
+        .then(trigger("nFajlMentes"))
+        .then(trigger("mSzerkEgyseg"))
+        .then(lampOn(2))
         .then(trigger("mKilepes"))
-        .then(clickButton("btnMegsem")) // the question: Cancel keeps the editor open
-        .then(trigger("mFajlMegnyit")) // the question again
-        .then(clickButton("btnElvetes"))
-        // The open dialog was cancelled: no message, and the edits are still there, so
-        // the next Open asks again; then it names the short file.
+        .then(clickButton("btnMegsem")) // Cancel keeps the editor open
+        .then(trigger("mKilepes"))
+        .then(clickButton("btnElvetes"));
+    action(&w, "mEsemenyTamOut1")->trigger();
+    QTRY_VERIFY(driver.done());
+    QVERIFY2(driver.unexpected().isEmpty(), qPrintable(driver.unexpected().join(",")));
+    QCOMPARE(driver.seen().count("frmMentesKerdes"), 2);
+    }
+
+    int shown = 0;
+    ModalDriver again;
+    again.then(trigger("mSzerkEgyseg"))
+        .then([&shown](QDialog* d) {
+            shown = child<QSpinBox>(d, "seLampBe")->value();
+            d->reject();
+        })
+        // Open asks nothing now; the short file is refused, naming it.
         .then(trigger("mFajlMegnyit"))
-        .then(clickButton("btnElvetes"))
         .then([&](QDialog* d) {
             QCOMPARE(d->objectName(), "frmUzenet");
             message = d->findChild<QLabel*>("lUzenet2")->text();
             d->accept();
         })
-        .then(later([](TfrmEsemenyTamOut1* e) { e->reject(); }))
-        .then(clickButton("btnElvetes"));
+        .then(trigger("mKilepes"));
+    action(&w, "mEsemenyTamOut1")->trigger();
+    QTRY_VERIFY2(again.done(), qPrintable(again.seen().join(",") + " / " + again.unexpected().join(",")));
+    QVERIFY2(again.unexpected().isEmpty(), qPrintable(again.unexpected().join(",")));
+    QCOMPARE(shown, 1);
+    QVERIFY(!again.seen().contains("frmMentesKerdes"));
+    QVERIFY2(message.contains("short.bin") && message.contains("holds 4 bytes"), qPrintable(message));
+}
+
+// Every name box of a new show takes what is typed after a click, and the saved file
+// holds it padded with blanks, at the record's place.
+void EventEditorTest::nameBoxesOfANewShowTakeTyping() {
+    MainWindow w;
+    startWindow(w);
+    auto* editor = w.findChild<EventEditorWindow*>();
+    editor->setFileChooser([&](EventEditorWindow::FileChoice, const QString&) { return folder_->filePath("named.bin"); });
+    struct Box {
+        const char* item;
+        const char* edit;
+        QString shown;      // after the click and the typing
+        std::size_t offset; // of the name in the file
+        QByteArray stored;
+    };
+    const Box boxes[] = {
+        {"mSzerkEgyseg", "eCsatNev01", "Ch-01Abc", kShowHeaderSize + kShowPageSize * 3712, "Ch-01Abc"},
+        {"mSzerkScene", "eValasztottSceneNev", "Scene-001Abc", kShowHeaderSize + kShowPageSize * 3744, "Scene-001Abc    "},
+        {"mSzerkSequence", "eValasztottSeqNev", "Sequence-001Abc", kShowHeaderSize + kShowPageSize * 2048,
+         "Sequence-001Abc "},
+        {"mSzerkIdoProg", "eValasztottNev", "Abc", kShowHeaderSize + kShowPageSize * 3072, "Abc             "},
+        {"mSzerkNapiProgram", "eValasztottNev", "Abc", kShowHeaderSize + kShowPageSize * 3200, "Abc             "},
+        {"mSzerkHetiProgram", "eValasztottNev", "Abc", kShowHeaderSize + kShowPageSize * 3328, "Abc             "},
+        {"mSzerkHaviProgram", "eValasztottNev", "Abc", kShowHeaderSize + kShowPageSize * 3456, "Abc             "},
+        {"mSzerkSpecProgram", "eValasztottNev", "Abc", kShowHeaderSize + kShowPageSize * 3584, "Abc             "},
+    };
+    QStringList shown;
+    ModalDriver driver;
+    driver.then(trigger("mFajlUj"));
+    for (const Box& box : boxes) {
+        driver.then(trigger(box.item)).then([&shown, &box](QDialog* d) {
+            auto* edit = child<QLineEdit>(d, box.edit);
+            QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(edit->width() - 4, edit->height() / 2));
+            QTest::keyClicks(edit, "Abc");
+            QTest::keyClick(edit, Qt::Key_Return);
+            shown << edit->text();
+            child<QPushButton>(d, "btnOk")->click();
+        });
+    }
+    driver.then(trigger("nFajlMentes")).then(trigger("mKilepes"));
     action(&w, "mEsemenyTamOut1")->trigger();
     QTRY_VERIFY(driver.done());
     QVERIFY2(driver.unexpected().isEmpty(), qPrintable(driver.unexpected().join(",")));
-    QVERIFY2(message.contains("short.bin") && message.contains("holds 4 bytes"), qPrintable(message));
-    QCOMPARE(driver.seen().count("frmMentesKerdes"), 4);
+
+    const QByteArray file = readBytes(folder_->filePath("named.bin"));
+    QCOMPARE(file.size(), static_cast<qsizetype>(kShowImageSize));
+    for (std::size_t i = 0; i < std::size(boxes); ++i) {
+        QCOMPARE(shown.value(static_cast<int>(i)), boxes[i].shown);
+        QCOMPARE(file.mid(static_cast<qsizetype>(boxes[i].offset), boxes[i].stored.size()), boxes[i].stored);
+    }
+}
+
+// Typing 77 into channel 3 and moving a slider before leaving the cell keeps the 77:
+// the slider moves the current cell, and leaving a cell commits it.
+void EventEditorTest::aTypedCellIsKeptWhenASliderMoves() {
+    MainWindow w;
+    startWindow(w);
+    auto* editor = w.findChild<EventEditorWindow*>();
+    editor->setFileChooser([&](EventEditorWindow::FileChoice, const QString&) { return folder_->filePath("cells.bin"); });
+    ModalDriver driver;
+    driver.then(trigger("mFajlUj"))
+        .then(trigger("mSzerkEgyseg"))
+        .then([](QDialog* d) {
+            setSpin(child<QSpinBox>(d, "seCsatSzam"), 4);
+            chooseItem(child<QComboBox>(d, "cbCyan"), 2);
+            child<QPushButton>(d, "btnOk")->click();
+        })
+        .then(trigger("mSzerkScene"))
+        .then([](QDialog* d) {
+            auto* grid = child<QTableWidget>(d, "sgScene");
+            grid->setCurrentCell(1, 2); // unit 2, channel 3
+            grid->editItem(grid->item(1, 2));
+            auto* cell = qobject_cast<QLineEdit*>(grid->indexWidget(grid->currentIndex()));
+            QVERIFY(cell);
+            QTest::keyClicks(cell, "77");
+            child<QScrollBar>(d, "sbCyan")->setValue(55); // cyan, channel 2: 255 - 55
+            QCOMPARE(grid->item(1, 2)->text(), "77");
+            QCOMPARE(grid->currentColumn(), 1);
+            QVERIFY(!grid->indexWidget(grid->model()->index(1, 2))); // no editor left open
+            // Typing into channel 4 and pressing OK keeps that value too.
+            grid->setCurrentCell(1, 3);
+            grid->editItem(grid->item(1, 3));
+            QTest::keyClicks(qobject_cast<QLineEdit*>(grid->indexWidget(grid->currentIndex())), "9");
+            child<QPushButton>(d, "btnOk")->click();
+        })
+        .then(trigger("nFajlMentes"))
+        .then(trigger("mKilepes"));
+    action(&w, "mEsemenyTamOut1")->trigger();
+    QTRY_VERIFY(driver.done());
+    QVERIFY2(driver.unexpected().isEmpty(), qPrintable(driver.unexpected().join(",")));
+    // Scene 1 fills page 0: unit r, channel c at byte (r - 1) x 4 + (c - 1).
+    const QByteArray file = readBytes(folder_->filePath("cells.bin"));
+    QCOMPARE(at(file, 0, 4 + 1), 200);
+    QCOMPARE(at(file, 0, 4 + 2), 77);
+    QCOMPARE(at(file, 0, 4 + 3), 9);
+}
+
+// What single controls write, each checked at its byte of the saved file.
+void EventEditorTest::eachControlWritesItsByte() {
+    MainWindow w;
+    startWindow(w);
+    auto* editor = w.findChild<EventEditorWindow*>();
+    editor->setFileChooser([&](EventEditorWindow::FileChoice, const QString&) { return folder_->filePath("bytes.bin"); });
+    ModalDriver driver;
+    driver.then([](QDialog* d) {
+              // Before a New or Open there is no show: the dialogs are not offered.
+              for (const char* item : {"mSzerkEgyseg", "mSzerkScene", "mSzerkSpecProgram", "mSzerkEllenorzes"})
+                  QVERIFY2(!action(d, item)->isEnabled(), item);
+              QVERIFY(!d->findChild<QLabel*>("Label8")->isEnabled());
+              action(d, "mFajlUj")->trigger();
+              QVERIFY(action(d, "mSzerkEgyseg")->isEnabled());
+              QVERIFY(d->findChild<QLabel*>("Label3")->isEnabled());
+          })
+        .then(trigger("mSzerkEgyseg"))
+        .then([](QDialog* d) {
+            chooseItem(child<QComboBox>(d, "cbCyan"), 6);
+            chooseItem(child<QComboBox>(d, "cbDimmer"), 6);
+            setSpin(child<QSpinBox>(d, "seCsatSzam"), 4);
+            // Above the count both show "-"; the dimmer is cleared, the cyan channel kept.
+            QCOMPARE(child<QComboBox>(d, "cbCyan")->currentText(), "-");
+            QCOMPARE(child<QComboBox>(d, "cbDimmer")->currentText(), "-");
+            child<QPushButton>(d, "btnOk")->click();
+        })
+        .then(trigger("mSzerkSequence"))
+        .then([](QDialog* d) {
+            child<QSpinBox>(d, "seDimmer")->setValue(180);
+            child<QCheckBox>(d, "cbDimmerFellulir")->click(); // ticked: the value
+            child<QListWidget>(d, "lbSeqVal")->setCurrentRow(1);
+            // A new show's sequence holds a speed override of 0: the tick is set.
+            QVERIFY(child<QCheckBox>(d, "cbSpeedFellulir")->isChecked());
+            child<QCheckBox>(d, "cbSpeedFellulir")->click(); // unticked: 255
+            child<QPushButton>(d, "btnOk")->click();
+        })
+        .then(trigger("mSzerkSequence"))
+        .then([](QDialog* d) {
+            child<QCheckBox>(d, "cbDimmerFellulir")->click(); // unticked: 0, but Cancel
+            child<QSpinBox>(d, "seSeqPerc")->setValue(5);
+            child<QPushButton>(d, "btnMegsem")->click();
+        })
+        .then(trigger("mSzerkIdoProg"))
+        .then([](QDialog* d) {
+            child<QListWidget>(d, "lbIdoProgVal")->setCurrentRow(8); // time program 9
+            child<QSpinBox>(d, "seIdoPrOra")->setValue(21);
+            child<QSpinBox>(d, "seIdoPrPerc")->setValue(45);
+            child<QSpinBox>(d, "seIdoPrMPerc")->setValue(3);
+            child<QPushButton>(d, "btnOk")->click();
+        })
+        .then(trigger("mSzerkSpecProgram"))
+        .then([](QDialog* d) {
+            child<QListWidget>(d, "lbProgVal")->setCurrentRow(2); // special program 3
+            child<QSpinBox>(d, "seNap")->setValue(24);
+            chooseItem(child<QComboBox>(d, "cbHonap"), 11);
+            child<QPushButton>(d, "btnOk")->click();
+        })
+        .then(trigger("nFajlMentes"))
+        .then(trigger("mKilepes"));
+    action(&w, "mEsemenyTamOut1")->trigger();
+    QTRY_VERIFY(driver.done());
+    QVERIFY2(driver.unexpected().isEmpty(), qPrintable(driver.unexpected().join(",")));
+
+    const QByteArray file = readBytes(folder_->filePath("bytes.bin"));
+    QCOMPARE(at(file, 3833, 0), 3);    // 4 channels
+    QCOMPARE(at(file, 3833, 1), 255);  // the dimmer on 6 became none
+    QCOMPARE(at(file, 3833, 6), 5);    // cyan stays on channel 6
+    QCOMPARE(at(file, 2048, 18), 180); // sequence 1: dimmer override; the Cancel kept nothing
+    QCOMPARE(at(file, 2048, 16), 0);
+    QCOMPARE(at(file, 2049, 19), 255); // sequence 2: no speed override
+    // Time program 9: page 3072 + 8 div 8, byte 32 x (8 mod 8).
+    QCOMPARE(at(file, 3073, 16), 21);
+    QCOMPARE(at(file, 3073, 17), 45);
+    QCOMPARE(at(file, 3073, 18), 3);
+    QCOMPARE(at(file, 3586, 16), 23); // special program 3: 24 December
+    QCOMPARE(at(file, 3586, 17), 11);
 }
 
 void EventEditorTest::textsFitInEveryLanguage_data() {
@@ -288,15 +499,18 @@ void EventEditorTest::textsFitInEveryLanguage_data() {
     for (int l = 1; l <= kLanguageCount; ++l) QTest::newRow(qPrintable(QString::number(l))) << l;
 }
 
-// The editor and each dialog: no caption cut off, no empty button, title or menu entry.
+// The editor and each dialog: no caption cut off, no empty button, title or menu entry,
+// and room on a 1366 x 768 screen.
 void EventEditorTest::textsFitInEveryLanguage() {
     QFETCH(int, language);
     MainWindow w;
     startWindow(w);
     setCurrentLanguage(static_cast<Language>(language));
     QStringList faults;
-    const auto check = [&faults](QDialog* d) {
+    const auto check = [&faults, language](QDialog* d) {
         QCoreApplication::processEvents();
+        saveScreenshotIfAsked(*d, d->objectName() + "-" + QString::number(language) + ".png");
+        if (const QString tooLarge = tooLargeForSmallScreen(*d); !tooLarge.isEmpty()) faults << tooLarge;
         for (const QString& fault : cutTexts(*d) + missingCaptions(*d)) faults << d->objectName() + ": " + fault;
     };
     ModalDriver driver;
@@ -311,7 +525,7 @@ void EventEditorTest::textsFitInEveryLanguage() {
             d->reject();
         });
     }
-    driver.then(later([](TfrmEsemenyTamOut1* e) { e->reject(); }));
+    driver.then(later([](EventEditorWindow* e) { e->reject(); }));
     action(&w, "mEsemenyTamOut1")->trigger();
     QTRY_VERIFY(driver.done());
     QVERIFY2(driver.unexpected().isEmpty(), qPrintable(driver.unexpected().join(",")));

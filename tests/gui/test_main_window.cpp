@@ -59,6 +59,8 @@ private slots:
     void firstRunThatCannotWriteKeepsTheChosenValues();
     void eventEditorGetsComposedTitle();
     void exitClosesPortWithoutDisconnect();
+    void longLineNameKeepsTheWindowWidth_data();
+    void longLineNameKeepsTheWindowWidth();
 
 private:
     std::unique_ptr<WorkingFolder> folder_;
@@ -247,7 +249,7 @@ void MainWindowTest::menuCaptionsAndStructure() {
         for (QAction* a : m->actions()) out << (a->isSeparator() ? "|" : a->menu() ? a->menu()->title() : a->text());
         return out;
     };
-    QCOMPARE(captions(menu(w, "mBeallitas")), QStringList({"Contact...", "|", "Language"}));
+    QCOMPARE(captions(menu(w, "mBeallitas")), QStringList({"Contact...", "Line log...", "|", "Language"}));
     QCOMPARE(captions(menu(w, "mBeallitasNyelv")),
              QStringList({"Deutsch (D)", "Dutch (NL)", "English (GB)", "French (FR)", "Magyar (HU)"}));
     QCOMPARE(captions(menu(w, "mKommunikacio")),
@@ -513,6 +515,28 @@ void MainWindowTest::exitClosesPortWithoutDisconnect() {
     QCOMPARE(closes, 1);
     QCOMPARE(disconnects, 0);
     QVERIFY(!w.isVisible());
+}
+
+void MainWindowTest::longLineNameKeepsTheWindowWidth_data() {
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<bool>("shortened");
+    QTest::newRow("COM1") << "COM1" << false;
+    QTest::newRow("serial server") << "rfc2217://controller-room-serial-server.example.org:4001" << true;
+    QTest::newRow("device path") << "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A10KXYZ-if00-port0" << true;
+}
+
+void MainWindowTest::longLineNameKeepsTheWindowWidth() {
+    QFETCH(QString, line);
+    QFETCH(bool, shortened);
+    writeFile(folder_->filePath("Controller.ini"), "[Setup]\nComPortNr=" + line.toUtf8() + "\nLanguage=English\n");
+    MainWindow w;
+    startWindow(w);
+    QCOMPARE(w.width(), 343);
+    auto* port = w.findChild<QLabel*>("StatusPanel0");
+    QCOMPARE(port->toolTip(), line); // the whole name
+    QCOMPARE(port->text().contains(QChar(0x2026)), shortened);
+    QVERIFY(port->text().startsWith(" " + line.left(8)));
+    QVERIFY(port->sizeHint().width() <= port->width());
 }
 
 QTEST_MAIN(MainWindowTest)

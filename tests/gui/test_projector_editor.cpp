@@ -2,7 +2,9 @@
 // window exports to the bytes of its model's layout and imports back; unexported
 // changes are asked about before they are lost.
 #include "ModalDriver.h"
+#include "TextFit.h"
 
+#include "core/common/Language.h"
 #include "core/projector/ProfileEditing.h"
 #include "core/projector/ProfileImport.h"
 #include "gui/projector/ProjectorEditors.h"
@@ -10,6 +12,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -75,6 +78,13 @@ private slots:
     void fixtureDefinitionImportsWithNotes();
     void rolesBlackoutAndRowsShowTheRules();
     void copyPasteMenuFollowsTheClipboard();
+    void presetListEndMovesToTheFirstNameWithoutLosingTheRow_data();
+    void presetListEndMovesToTheFirstNameWithoutLosingTheRow();
+    void startedAloneItTakesTheStoredLanguageAndReportsAFileItDoesNotRead_data();
+    void startedAloneItTakesTheStoredLanguageAndReportsAFileItDoesNotRead();
+    void exitAsksAfterAFixtureImport();
+    void everyEditorFitsASmallScreen_data();
+    void everyEditorFitsASmallScreen();
 };
 
 void ProjectorEditorTest::opensFromTheCommandLine_data() {
@@ -203,7 +213,7 @@ void ProjectorEditorTest::typedProfileExportsTheLayoutBytesAndImportsBack() {
 
 void ProjectorEditorTest::unexportedChangesAreAskedAbout() {
     WorkingFolder folder;
-    ctl::TfrmProjectorTamGen editor;
+    ctl::ProjectorEditorWindow editor(ctl::ProfileModel::Channels20);
     editor.show();
     QVERIFY(QTest::qWaitForWindowExposed(&editor));
     auto* manufacturer = child<QLineEdit>(editor, "eGyartoNev");
@@ -251,7 +261,7 @@ void ProjectorEditorTest::unexportedChangesAreAskedAbout() {
 
 void ProjectorEditorTest::fixtureDefinitionImportsWithNotes() {
     WorkingFolder folder;
-    ctl::TfrmProjectorTamDigi editor;
+    ctl::ProjectorEditorWindow editor(ctl::ProfileModel::Channels16);
     editor.show();
     QVERIFY(QTest::qWaitForWindowExposed(&editor));
     ModalDriver driver;
@@ -278,12 +288,12 @@ void ProjectorEditorTest::fixtureDefinitionImportsWithNotes() {
     QCOMPARE(child<QComboBox>(editor, "cbSpecial01")->currentText(), QString("PAN"));
     QCOMPARE(child<QSpinBox>(editor, "seCsatSzam")->value(), 10);
     QCOMPARE(child<QTabBar>(editor, "TabControl1")->tabText(8), QString(" 9 - Gobo whe"));
-    QVERIFY(!editor.isModified());
+    QVERIFY2(editor.isModified(), "the fitted profile exists only in the editor");
 }
 
 void ProjectorEditorTest::rolesBlackoutAndRowsShowTheRules() {
     WorkingFolder folder;
-    ctl::TfrmProjectorTamDigi64 editor;
+    ctl::ProjectorEditorWindow editor(ctl::ProfileModel::Channels32);
     editor.show();
     QVERIFY(QTest::qWaitForWindowExposed(&editor));
     auto* count = child<QSpinBox>(editor, "seCsatSzam");
@@ -315,9 +325,16 @@ void ProjectorEditorTest::rolesBlackoutAndRowsShowTheRules() {
     QCOMPARE(child<QComboBox>(editor, "cbLampOn")->currentText(), QString("-"));
     QVERIFY(!child<QSpinBox>(editor, "seLampBe")->isEnabled());
     QCOMPARE(child<QLabel>(editor, "lBoCsatNev")->text(), QString("-"));
+    // PAN and SOFT left above the count show "-", as the export writes them; raising the
+    // count brings them back.
+    QCOMPARE(child<QComboBox>(editor, "cbSpecial09")->currentText(), QString("-"));
+    QCOMPARE(child<QComboBox>(editor, "cbSpecial02")->currentText(), QString("SOFT"));
+    count->setValue(10);
+    emit count->editingFinished();
+    QCOMPARE(child<QComboBox>(editor, "cbSpecial09")->currentText(), QString("PAN"));
 
     // The genius keeps the role lists of unused channels at "-" and disabled.
-    ctl::TfrmProjectorTamGen genius;
+    ctl::ProjectorEditorWindow genius(ctl::ProfileModel::Channels20);
     QVERIFY(!child<QComboBox>(genius, "cbSpecial02")->isEnabled());
     QVERIFY(!genius.findChild<QCheckBox*>("cbSzazalek"));
     QVERIFY(!genius.findChild<QComboBox*>("cbStrobo"));
@@ -325,7 +342,7 @@ void ProjectorEditorTest::rolesBlackoutAndRowsShowTheRules() {
 
 void ProjectorEditorTest::copyPasteMenuFollowsTheClipboard() {
     WorkingFolder folder;
-    ctl::TfrmProjectorTamGen editor;
+    ctl::ProjectorEditorWindow editor(ctl::ProfileModel::Channels20);
     editor.show();
     QVERIFY(QTest::qWaitForWindowExposed(&editor));
     auto* tabs = child<QTabBar>(editor, "TabControl1");
@@ -368,6 +385,148 @@ void ProjectorEditorTest::copyPasteMenuFollowsTheClipboard() {
     QCOMPARE(child<QLineEdit>(editor, "eCsatNev03")->text(), QString());
     QCOMPARE(child<QComboBox>(editor, "cbSpecial06")->currentText(), QString("PAN"));
     QCOMPARE(tabs->tabText(5), QString(" 6 - A"));
+}
+
+// Ending the list with 255 (or 300) in row 2 and pressing Tab: the range is taken, the
+// focus goes to row 1's name, selected and in view, and no cell editor is left behind;
+// what is typed next goes there for all to see.
+void ProjectorEditorTest::presetListEndMovesToTheFirstNameWithoutLosingTheRow_data() {
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<QString>("typed");
+    for (const QString& m : kModels) {
+        QTest::newRow(qPrintable(m + " 255")) << m << "255";
+        QTest::newRow(qPrintable(m + " 300")) << m << "300";
+    }
+}
+
+void ProjectorEditorTest::presetListEndMovesToTheFirstNameWithoutLosingTheRow() {
+    QFETCH(QString, model);
+    QFETCH(QString, typed);
+    WorkingFolder folder;
+    QTest::failOnWarning(QRegularExpression("closeEditor|editor that does not belong"));
+    auto editor = ctl::makeProjectorEditor(modelOf(model));
+    editor->show();
+    QVERIFY(QTest::qWaitForWindowExposed(editor.get()));
+    auto* grid = child<QTableWidget>(*editor, "sgTipusok");
+    const auto typeIntoCell = [grid](int row, int column, const QString& text, Qt::Key leave) {
+        grid->setFocus();
+        grid->setCurrentCell(row, column);
+        grid->editItem(grid->item(row, column));
+        auto* cell = qobject_cast<QLineEdit*>(grid->indexWidget(grid->currentIndex()));
+        QVERIFY(cell);
+        cell->selectAll();
+        QTest::keyClicks(cell, text);
+        QTest::keyClick(cell, leave);
+    };
+    typeIntoCell(0, 2, "40", Qt::Key_Tab);
+    QTRY_COMPARE(grid->item(1, 2)->text(), QString("255"));
+    typeIntoCell(0, 3, "OPEN", Qt::Key_Tab);
+    typeIntoCell(1, 2, "120", Qt::Key_Tab);
+    typeIntoCell(1, 3, "GOBO", Qt::Key_Tab);
+    QTRY_COMPARE(grid->item(2, 1)->text(), QString(" 121"));
+    typeIntoCell(1, 2, typed, Qt::Key_Tab);
+
+    QTRY_COMPARE(grid->currentRow(), 0);
+    QCOMPARE(grid->currentColumn(), 3);
+    QVERIFY(grid->item(0, 3)->isSelected());
+    QVERIFY(!grid->visualItemRect(grid->item(0, 3)).isEmpty());
+    for (int r = 0; r < grid->rowCount(); ++r)
+        for (int c = 0; c < 4; ++c) QVERIFY(!grid->indexWidget(grid->model()->index(r, c)));
+    QCOMPARE(grid->item(1, 2)->text(), QString("255"));
+    QCOMPARE(grid->item(2, 2)->text(), QString());
+    QCOMPARE(editor->profile().presets[0][1].rangeTo, 255);
+    QCOMPARE(QString::fromStdString(editor->profile().presets[0][1].name).trimmed(), QString("GOBO"));
+    // Typing now replaces the selected first name, and only it.
+    QTest::keyClick(grid, 'W'); // the first key opens the cell's editor
+    QTest::keyClicks(QApplication::focusWidget(), "ASH");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTRY_COMPARE(QString::fromStdString(editor->profile().presets[0][0].name).trimmed(), QString("WASH"));
+    QCOMPARE(QString::fromStdString(editor->profile().presets[0][1].name).trimmed(), QString("GOBO"));
+}
+
+// The editor alone takes the language of the settings file, and says why a file named
+// on the command line was not opened.
+void ProjectorEditorTest::startedAloneItTakesTheStoredLanguageAndReportsAFileItDoesNotRead_data() {
+    QTest::addColumn<QString>("settings");
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("German, random bytes") << "[Setup]\nLanguage=Deutsch\n" << QByteArray("\x17\x99random bytes of no profile", 28)
+                                          << "Projektor" << "kein Projektorprofil";
+    QTest::newRow("Hungarian, empty file") << "[Setup]\nLanguage=Magyar\n" << QByteArray() << "Egység"
+                                           << "nem olyan projektorprofil";
+    QTest::newRow("no settings, a show") << QString() << QByteArray(400, '\0').replace(16, 1, "\x0a") << "Projector"
+                                         << "is not a projector profile";
+}
+
+void ProjectorEditorTest::startedAloneItTakesTheStoredLanguageAndReportsAFileItDoesNotRead() {
+    QFETCH(QString, settings);
+    QFETCH(QByteArray, file);
+    QFETCH(QString, title);
+    QFETCH(QString, message);
+    WorkingFolder folder;
+    if (!settings.isEmpty()) writeFile(folder.filePath("Controller.ini"), settings.toUtf8());
+    writeFile(folder.filePath("given.bin"), file);
+    QString shown;
+    ModalDriver driver;
+    driver.then([&shown](QDialog* d) {
+        QCOMPARE(d->objectName(), "dlgError");
+        shown = d->findChild<QLabel*>("qt_msgbox_label")->text();
+        d->accept();
+    });
+    auto editor = ctl::startProjectorEditor(ctl::ProfileModel::Channels16, folder.filePath("given.bin"));
+    QTRY_VERIFY(driver.done());
+    ctl::setCurrentLanguage(ctl::Language::English);
+    QVERIFY(editor->isVisible());
+    QCOMPARE(child<QGroupBox>(*editor, "lEgyseg")->title(), title);
+    QVERIFY2(shown.contains(message) && shown.contains(folder.filePath("given.bin")), qPrintable(shown));
+    QVERIFY(driver.unexpected().isEmpty());
+}
+
+// A fixture definition import exists only in the editor: Exit asks before it is lost.
+void ProjectorEditorTest::exitAsksAfterAFixtureImport() {
+    WorkingFolder folder;
+    ctl::ProjectorEditorWindow editor(ctl::ProfileModel::Channels20);
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    FileAnswers files;
+    files.attach(editor);
+    files.paths << QStringLiteral(CONTROLLER_TEST_DATA_DIR "/dimmer-1ch.qxf") << folder.filePath("dimmer.bin");
+    ModalDriver driver;
+    QVERIFY(editor.importFixture());
+    QVERIFY(editor.isModified());
+    driver.then(clickButton("btnCancel"));
+    editor.close();
+    QVERIFY(editor.isVisible());
+    driver.then(clickButton("btnExport"));
+    editor.close();
+    QTRY_VERIFY(!editor.isVisible());
+    QVERIFY(QFileInfo(folder.filePath("dimmer.bin")).size() > 0);
+    QVERIFY(driver.done());
+    QCOMPARE(driver.seen(), QStringList({"dlgUnexportedChanges", "dlgUnexportedChanges"}));
+}
+
+void ProjectorEditorTest::everyEditorFitsASmallScreen_data() {
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<int>("language");
+    for (const QString& m : kModels)
+        for (int l = 1; l <= ctl::kLanguageCount; ++l) QTest::newRow(qPrintable(m + "-" + QString::number(l))) << m << l;
+}
+
+// A window of at most 1366 x 768 with room for a title bar and a task bar.
+void ProjectorEditorTest::everyEditorFitsASmallScreen() {
+    QFETCH(QString, model);
+    QFETCH(int, language);
+    WorkingFolder folder;
+    ctl::setCurrentLanguage(static_cast<ctl::Language>(language));
+    auto editor = ctl::makeProjectorEditor(modelOf(model));
+    editor->show();
+    QVERIFY(QTest::qWaitForWindowExposed(editor.get()));
+    QCoreApplication::processEvents();
+    saveScreenshotIfAsked(*editor, "projector-" + model + "-" + QString::number(language) + ".png");
+    const QString tooLarge = tooLargeForSmallScreen(*editor);
+    ctl::setCurrentLanguage(ctl::Language::English);
+    QVERIFY2(tooLarge.isEmpty(), qPrintable(tooLarge));
 }
 
 QTEST_MAIN(ProjectorEditorTest)

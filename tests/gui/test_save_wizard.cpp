@@ -18,6 +18,8 @@
 #include <memory>
 
 #include "ModalDriver.h"
+#include "core/trace/SessionLineLog.h"
+#include "gui/transfer/LineLogOffer.h"
 #include "WizardRig.h"
 #include "core/app/Texts.h"
 #include "core/link/Connection.h"
@@ -76,6 +78,7 @@ private slots:
     void emptyShapeListKeepsNextDisabled();
     void cancelWhileReadingLeavesNoFile();
     void silentControllerIsReportedOnTheItemPage();
+    void failedReadOffersTheLineLog();
     void existingFileIsReplacedOnlyAfterAsking();
     void fileThatAppearsDuringTheReadIsKept();
     void mainWindowCommandOpensTheWizard();
@@ -202,6 +205,43 @@ void SaveWizardTest::silentControllerIsReportedOnTheItemPage() {
     QVERIFY(rig.hint().contains("10 s"));
     QVERIFY(!rig.next()->isEnabled());
     QVERIFY(!rig.link.anyOp());
+}
+
+// A read that the controller's silence ends: the line log of the contact is written
+// into its folder at once and "Save line log..." is offered; a good read offers nothing.
+void SaveWizardTest::failedReadOffersTheLineLog() {
+    const auto throughTheList = [](Rig& rig) {
+        rig.chooseGroup("Shape");
+        rig.clickNext();
+        rig.chooseEntry(1);
+        for (int page = 1; page < 4; ++page) rig.clickNext();
+    };
+    std::uint64_t beforeTheSave = 0;
+    {
+        Rig probe("digi32u");
+        throughTheList(probe);
+        beforeTheSave = probe.port.simulator().handshakeBytesReceived();
+    }
+    for (const bool silent : {true, false}) {
+        Rig rig(silent ? "digi32u,silent-after=" + std::to_string(beforeTheSave + 100) : "digi32u");
+        QTemporaryDir logs;
+        SessionLineLog log;
+        QVERIFY(log.start(rig.scheduler, {LineLogMode::OnFailure, logs.path().toStdString()}, "test", "sim:5", "").ok());
+        rig.wizard.setLineLog(&log);
+        throughTheList(rig);
+        QSignalSpy finished(&rig.wizard, &SaveWizard::saveFinished);
+        rig.next()->click();
+        rig.scheduler.runUntil([&] { return finished.count() > 0; }, kLimit);
+        QCOMPARE(rig.wizard.page(), 5);
+        auto* offer = rig.wizard.lineLogOffer();
+        QCOMPARE(offer->isVisibleTo(&rig.wizard), silent);
+        const QStringList written = QDir(logs.path()).entryList({"line-log-*-failed.jsonl"}, QDir::Files);
+        QCOMPARE(written.size(), silent ? 1 : 0);
+        if (!silent) continue;
+        QCOMPARE(offer->saveButton()->text(), QString("Save line log..."));
+        QVERIFY(rig.child<QLabel>("lLineLogSavedIn")->text().contains(written.front()));
+        saveScreenshot(rig.wizard, "save-wizard-line-log-en.png");
+    }
 }
 
 void SaveWizardTest::existingFileIsReplacedOnlyAfterAsking() {

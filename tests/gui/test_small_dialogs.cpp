@@ -1,5 +1,7 @@
 // The small dialogs: what each shows when it opens and how each closes.
 #include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -9,6 +11,7 @@
 #include "ModalDriver.h"
 #include "core/common/Language.h"
 #include "gui/app/DeviceInfoDialog.h"
+#include "gui/app/LineLogDialog.h"
 #include "gui/app/PortDialog.h"
 #include "gui/app/AboutDialog.h"
 #include "gui/app/LanguageDialog.h"
@@ -32,7 +35,8 @@ private slots:
     void messageShowsBothLines();
     void portDialogShowsNearestEntries_data();
     void portDialogShowsNearestEntries();
-    void languageDialogNeedsAChoiceAndCannotBeClosed();
+    void lineLogDialogHandsBackTheChoice();
+    void languageDialogClosesOnlyWithAChoiceOrNone();
 };
 
 void SmallDialogsTest::deviceInformationListsTwoDevices() {
@@ -193,7 +197,31 @@ void SmallDialogsTest::portDialogShowsNearestEntries() {
     QVERIFY(!dialog.ask({port.toStdString(), baud}).has_value());
 }
 
-void SmallDialogsTest::languageDialogNeedsAChoiceAndCannotBeClosed() {
+void SmallDialogsTest::lineLogDialogHandsBackTheChoice() {
+    LineLogDialog dialog;
+    ModalDriver driver;
+    driver.then([](QDialog* d) {
+        QVERIFY(d->findChild<QRadioButton*>("rbLineLogOff")->isChecked());
+        QVERIFY(!d->findChild<QLineEdit*>("eLineLogFolder")->isEnabled()); // off: no folder needed
+        d->findChild<QRadioButton*>("rbLineLogAlways")->click();
+        QVERIFY(d->findChild<QLineEdit*>("eLineLogFolder")->isEnabled());
+        d->findChild<QLineEdit*>("eLineLogFolder")->setText("  /var/log/controller ");
+        d->findChild<QPushButton*>("btnOk")->click();
+    });
+    const auto chosen = dialog.ask({LineLogMode::Off, ""});
+    QVERIFY(chosen.has_value());
+    QCOMPARE(static_cast<int>(chosen->mode), static_cast<int>(LineLogMode::Always));
+    QCOMPARE(QString::fromStdString(chosen->folder), QString("/var/log/controller"));
+
+    driver.then([](QDialog* d) {
+        QVERIFY(d->findChild<QRadioButton*>("rbLineLogOnFailure")->isChecked());
+        QCOMPARE(d->windowTitle(), QString("Line log"));
+        d->findChild<QPushButton*>("btnMegsem")->click();
+    });
+    QVERIFY(!dialog.ask({LineLogMode::OnFailure, "x"}).has_value());
+}
+
+void SmallDialogsTest::languageDialogClosesOnlyWithAChoiceOrNone() {
     LanguageDialog dialog;
     QVERIFY(!(dialog.windowFlags() & Qt::WindowCloseButtonHint));
     ModalDriver driver;
@@ -201,12 +229,22 @@ void SmallDialogsTest::languageDialogNeedsAChoiceAndCannotBeClosed() {
     driver.then([&](QDialog* d) {
         auto* list = d->findChild<QListWidget*>("lbNyelvek");
         for (int i = 0; i < list->count(); ++i) entries << list->item(i)->text();
-        QTest::keyClick(d, Qt::Key_Escape); // no way out without a choice
-        QVERIFY(d->isVisible());
         chooseLanguageRow(1)(d);
     });
     QCOMPARE(dialog.choose(), std::optional<Language>(Language::Dutch));
     QCOMPARE(entries, QStringList({"Deutsch (D)", "Dutch (NL)", "English (GB)", "French (FR)", "Magyar (HU)", "", ""}));
+
+    // A close box a window manager draws anyway, and Escape, choose nothing, even after
+    // a click on an entry.
+    driver.then([](QDialog* d) {
+        auto* list = d->findChild<QListWidget*>("lbNyelvek");
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(4)).center());
+        QVERIFY(d->close());
+    });
+    QCOMPARE(dialog.choose(), std::optional<Language>());
+    QVERIFY(!dialog.isVisible());
+    driver.then([](QDialog* d) { QTest::keyClick(d, Qt::Key_Escape); });
+    QCOMPARE(dialog.choose(), std::optional<Language>());
 
     // Shown again, it starts without a choice; an empty entry chooses nothing.
     driver.then(chooseLanguageRow(6));

@@ -1,5 +1,6 @@
-// No text of any language is cut, and no caption is empty: the main window with long
-// line names and long device names, and every dialog, in all five languages.
+// No text of any language is cut, no caption is empty and no window is larger than a
+// 1366 x 768 screen: the main window with long line names and long device names, and
+// every dialog, in all five languages.
 //
 // With CONTROLLER_SCREENSHOTS=<folder> set, a picture of each window in each language
 // is saved there, to look at.
@@ -11,6 +12,7 @@
 #include "core/common/MessageTexts.h"
 #include "core/link/DeviceTypes.h"
 #include "gui/app/DeviceInfoDialog.h"
+#include "gui/app/LineLogDialog.h"
 #include "gui/app/PortDialog.h"
 #include "gui/app/MainWindow.h"
 #include "gui/app/AboutDialog.h"
@@ -72,7 +74,7 @@ void verifyShownFits(QDialog& dialog, const QString& picture) {
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     QCoreApplication::processEvents();
     saveScreenshotIfAsked(dialog, picture);
-    const QStringList cut = cutTexts(dialog) + missingCaptions(dialog);
+    const QStringList cut = cutTexts(dialog) + missingCaptions(dialog) + tooLargeForSmallScreenList(dialog);
     QVERIFY2(cut.isEmpty(), qPrintable(picture + ": " + cut.join(" | ")));
     dialog.hide();
 }
@@ -82,7 +84,7 @@ ModalDriver::Step fitsThenClose(QStringList& cut, const QString& picture) {
     return [&cut, picture](QDialog* d) {
         QCoreApplication::processEvents();
         saveScreenshotIfAsked(*d, picture);
-        cut << cutTexts(*d) << missingCaptions(*d);
+        cut << cutTexts(*d) << missingCaptions(*d) << tooLargeForSmallScreenList(*d);
         d->done(QDialog::Accepted);
     };
 }
@@ -117,6 +119,7 @@ void TextsFitTest::mainWindow_data() {
         QTest::newRow(qPrintable(name + ", simulator")) << name << "sim:digi32u,firmware=missing";
     }
     QTest::newRow("English, serial server") << "English" << "rfc2217://192.168.100.200:4001";
+    QTest::newRow("Deutsch, long device path") << "Deutsch" << "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A10KXYZ-if00-port0";
 }
 
 void TextsFitTest::mainWindow() {
@@ -130,9 +133,9 @@ void TextsFitTest::mainWindow() {
     QCOMPARE(w.height(), 435);
     QVERIFY(w.width() >= 343);
     QVERIFY(w.minimumSize() == w.maximumSize()); // not resizable by the user
-    const QString prefix = "main-" + languageCode(language) + (port == "COM1" ? "" : "-" + port.left(3));
+    const QString prefix = "main-" + languageCode(language) + (port == "COM1" ? "" : port.startsWith("/") ? "-dev" : "-" + port.left(3));
     saveScreenshotIfAsked(w, prefix + ".png");
-    QStringList cut = cutTexts(w) + missingCaptions(w);
+    QStringList cut = cutTexts(w) + missingCaptions(w) + tooLargeForSmallScreenList(w);
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(" | ")));
 
     // Connected, with the widest device name and a long state text.
@@ -163,6 +166,9 @@ void TextsFitTest::smallDialogs() {
     (void)port.ask({"COM2", 57600});
     driver.then(fitsThenClose(cut, "port-line" + suffix));
     (void)port.ask({"rfc2217://192.168.100.200:4001", 57600});
+    LineLogDialog lineLog;
+    driver.then(fitsThenClose(cut, "line-log" + suffix));
+    (void)lineLog.ask({LineLogMode::OnFailure, "/home/technician/line logs"});
 
     MessageDialog message;
     driver.then(fitsThenClose(cut, "message" + suffix));

@@ -25,8 +25,8 @@ inline std::ostream& operator<<(std::ostream& os, const MemoryOp& op) {
     return os << op.kind << " 0x" << std::hex << op.address << std::dec << " " << op.length;
 }
 
-inline MemoryOp readOp(std::uint32_t address, std::uint32_t answers) { return {'R', address, answers}; }
-inline MemoryOp writeOp(std::uint32_t address, std::uint32_t length) { return {'W', address, length}; }
+inline MemoryOp readOp(std::uint32_t address, std::uint32_t answers) { return {'R', address, answers, nullptr}; }
+inline MemoryOp writeOp(std::uint32_t address, std::uint32_t length) { return {'W', address, length, nullptr}; }
 
 // The operations of `log` from record `from` on; address commands (0x0F, and the KV
 // EEPROM's 0x07) are left out.

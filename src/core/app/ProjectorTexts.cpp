@@ -70,6 +70,11 @@ constexpr TextEntry kEntries[] = {
     {{"Megjegyzések az importhoz", "Notes on the import", "Hinweise zum Import", "",
       "Opmerkingen bij de import"}},
     {{"Üzemmód", "Mode", "Modus", "", "Modus"}},
+    // 45: a file given on the command line that no reader of the editor recognises
+    {{"A fájl nem olyan projektorprofil, amelyet ez a szerkesztő olvas:",
+      "The file is not a projector profile this editor reads:",
+      "Das File ist kein Projektorprofil, das dieser Editor liest:", "",
+      "Het bestand is geen projectorprofiel dat deze editor leest:"}},
 };
 
 // A missing or extra row would shift every later text onto the wrong enumerator.

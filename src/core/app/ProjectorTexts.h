@@ -55,6 +55,7 @@ enum ProjectorText : std::uint16_t {
     ptxCancel,
     ptxImportNotes,
     ptxMode,
+    ptxNotAProfile,
     kProjectorTextCount
 };
 

@@ -18,6 +18,9 @@ inline constexpr std::string_view kSetupSection = "Setup";
 inline constexpr std::string_view kKeyComPortNr = "ComPortNr";
 inline constexpr std::string_view kKeyBaudRate = "BaudRate";
 inline constexpr std::string_view kKeyLanguage = "Language";
+// The GUI's line log: "Off", "OnFailure" or "Always", and the folder of its files.
+inline constexpr std::string_view kKeyLineLog = "LineLog";
+inline constexpr std::string_view kKeyLineLogFolder = "LineLogFolder";
 
 inline constexpr std::int32_t kDefaultBaudRate = 57600;
 

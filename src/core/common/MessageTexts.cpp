@@ -1,8 +1,11 @@
 // The strings of the tool's own messages, one row per MessageText entry in enum order.
 // Each row is written Hungarian, English, German, Dutch; the French column holds the
-// English string (no French translation exists for these messages).
+// English string (no French translation exists for these messages), except in the rows
+// written with all five (row5): the texts a window shows of its own, such as the line
+// log's and the reasons the copy wizard gives for a refused file.
 #include "core/common/MessageTexts.h"
 
+#include <atomic>
 #include <iterator>
 
 namespace ctl {
@@ -11,6 +14,12 @@ namespace {
 constexpr TextEntry row(std::string_view hungarian, std::string_view english, std::string_view german,
                         std::string_view dutch) {
     return TextEntry{{hungarian, english, german, english, dutch}};
+}
+
+// A row with its French string, for the texts a window shows.
+constexpr TextEntry row5(std::string_view hungarian, std::string_view english, std::string_view german,
+                         std::string_view french, std::string_view dutch) {
+    return TextEntry{{hungarian, english, german, french, dutch}};
 }
 
 constexpr TextEntry kEntries[] = {
@@ -31,24 +40,18 @@ constexpr TextEntry kEntries[] = {
         "Onbekende poortnaam '%1': gebruik COM1 tot COM256, rfc2217://host:poort of sim:<model> (bijv. "
         "sim:digi32u)"),
     row("%1 port: %2", "Port %1: %2", "Port %1: %2", "Poort %1: %2"),
-    row("A(z) %1 soros port nem létezik (be van dugva az átalakító? A `controller-cli ports` parancs "
-        "kiírja a meglévő portokat)",
-        "The serial port %1 does not exist (is the adapter plugged in? `controller-cli ports` lists the "
-        "ports present)",
-        "Die serielle Schnittstelle %1 existiert nicht (ist der Adapter eingesteckt? `controller-cli "
-        "ports` listet die vorhandenen Schnittstellen auf)",
-        "De seriële poort %1 bestaat niet (is de adapter aangesloten? `controller-cli ports` toont de "
-        "aanwezige poorten)"),
+    row("A(z) %1 soros port nem létezik (be van dugva az átalakító?). %2",
+        "The serial port %1 does not exist (is the adapter plugged in?). %2",
+        "Die serielle Schnittstelle %1 existiert nicht (ist der Adapter eingesteckt?). %2",
+        "De seriële poort %1 bestaat niet (is de adapter aangesloten?). %2"),
     row("A(z) %1 soros port nem létezik (be van dugva az átalakító? Az Eszközkezelő „Portok (COM és LPT)” "
-        "csoportja mutatja az átalakító COM-számát; a `controller-cli ports` parancs kiírja a meglévő "
-        "portokat)",
+        "csoportja mutatja az átalakító COM-számát). %2",
         "The serial port %1 does not exist (is the adapter plugged in? Device Manager shows the adapter's COM "
-        "number under Ports (COM & LPT); `controller-cli ports` lists the ports present)",
+        "number under Ports (COM & LPT)). %2",
         "Die serielle Schnittstelle %1 existiert nicht (ist der Adapter eingesteckt? Der Geräte-Manager "
-        "zeigt die COM-Nummer des Adapters unter Anschlüsse (COM & LPT); `controller-cli ports` listet die "
-        "vorhandenen Schnittstellen auf)",
+        "zeigt die COM-Nummer des Adapters unter Anschlüsse (COM & LPT)). %2",
         "De seriële poort %1 bestaat niet (is de adapter aangesloten? Apparaatbeheer toont het COM-nummer "
-        "van de adapter onder Poorten (COM & LPT); `controller-cli ports` toont de aanwezige poorten)"),
+        "van de adapter onder Poorten (COM & LPT)). %2"),
     row("Nincs jogosultság a(z) %1 megnyitásához: vegye fel a felhasználót a dialout csoportba (sudo "
         "usermod -aG dialout $USER), majd jelentkezzen ki és be újra",
         "No permission to open %1: add your user to the dialout group (sudo usermod -aG dialout $USER), "
@@ -107,6 +110,13 @@ constexpr TextEntry kEntries[] = {
         "De verbinding op %1 is verbroken: %2."),
     row("a vezérlő vonala megszakadt", "the line to the controller was dropped",
         "die Leitung zum Controller wurde unterbrochen", "de lijn naar de controller werd onderbroken"),
+    row("A `controller-cli ports` parancs kiírja a meglévő portokat.", "`controller-cli ports` lists the ports present.",
+        "`controller-cli ports` listet die vorhandenen Schnittstellen auf.",
+        "`controller-cli ports` toont de aanwezige poorten."),
+    row("A portot a Beállítás › Kapcsolat... menüpontban választhatja ki.",
+        "Choose the port in Setup › Contact...",
+        "Die Schnittstelle wählen Sie unter Einstellung › Kontakt... aus.",
+        "Kies de poort in Setup › Contact..."),
 
     // Network serial servers (RFC 2217)
     row("A(z) %1 gép nem található: %2", "Cannot find the host %1: %2", "Der Host %1 wurde nicht gefunden: %2",
@@ -311,11 +321,64 @@ constexpr TextEntry kEntries[] = {
         "die %1-Datei endet hier; der Aufbau braucht %2 Bytes",
         "het %1-bestand eindigt hier; de indeling heeft %2 bytes nodig"),
 
+    // Files the copy into a controller refuses
+    row5("„%1” nem másolható: %2", "\"%1\" cannot be copied: %2", "„%1“ kann nicht kopiert werden: %2",
+         "« %1 » ne peut pas être copié : %2", "„%1” kan niet gekopieerd worden: %2"),
+    row5("a neve nem „bin” vagy „BIN” végződésű.", "its name does not end in \"bin\" or \"BIN\".",
+         "sein Name endet nicht auf „bin“ oder „BIN“.", "son nom ne se termine pas par « bin » ou « BIN ».",
+         "de naam eindigt niet op „bin” of „BIN”."),
+    row5("a neve „%1” végződésű, de csak a „bin” és a „BIN” végződést fogadja el a program; nevezze át "
+         "így: „%2”.",
+         "its name ends in \"%1\", and only \"bin\" and \"BIN\" are taken; rename it \"%2\".",
+         "sein Name endet auf „%1“, angenommen werden aber nur „bin“ und „BIN“; benennen Sie die Datei in "
+         "„%2“ um.",
+         "son nom se termine par « %1 », mais seuls « bin » et « BIN » sont acceptés ; renommez-le en « %2 ».",
+         "de naam eindigt op „%1”, maar alleen „bin” en „BIN” worden aanvaard; hernoem het bestand naar „%2”."),
+    row5("nagyobb minden fájlnál, amelyet ez a program másol (legfeljebb %1 MiB).",
+         "it is larger than any file this tool copies (at most %1 MiB).",
+         "sie ist größer als jede Datei, die dieses Programm kopiert (höchstens %1 MiB).",
+         "il est plus grand que tout fichier que ce programme copie (%1 Mio au plus).",
+         "het is groter dan elk bestand dat dit programma kopieert (hoogstens %1 MiB)."),
+
+    // The copy wizard's place page
+    row("A lista első egységét a vezérlő megtartja, ez nem írható felül: válasszon egy másik egységet, vagy a "
+        "„Másolás szabad helyre” gombot.",
+        "The controller keeps the first unit of the list: it cannot be overwritten. Choose another unit, or "
+        "\"Copy to free Place\".",
+        "Die erste Einheit der Liste behält der Controller: sie kann nicht überschrieben werden. Wählen Sie eine "
+        "andere Einheit oder „Kopieren auf freien Platz“.",
+        "De controller houdt de eerste eenheid van de lijst: die kan niet overschreven worden. Kies een andere "
+        "eenheid of „Copiëren naar vrije plaats”."),
+
     // Settings
     row("A program az ablakában látható beállításokkal dolgozik tovább.",
         "The program goes on with the settings shown in its window.",
         "Das Programm arbeitet mit den in seinem Fenster gezeigten Einstellungen weiter.",
         "Het programma gaat verder met de instellingen die in zijn venster staan."),
+
+    // The line log
+    row5("Vonalnapló...", "Line log...", "Leitungsprotokoll...", "Journal de ligne...", "Lijnlogboek..."),
+    row5("Vonalnapló", "Line log", "Leitungsprotokoll", "Journal de ligne", "Lijnlogboek"),
+    row5("A vonalnapló a kapcsolat minden bájtját és vonaljelét rögzíti, hogy egy sikertelen másolás oka "
+         "kiderüljön.",
+         "The line log records every byte and line edge of a contact, so that a failed copy can be explained.",
+         "Das Leitungsprotokoll zeichnet jedes Byte und jede Leitungsflanke eines Kontakts auf, damit sich ein "
+         "fehlgeschlagenes Kopieren erklären lässt.",
+         "Le journal de ligne enregistre chaque octet et chaque front de ligne d'un contact, pour expliquer une "
+         "copie échouée.",
+         "Het lijnlogboek legt elke byte en elke lijnflank van een verbinding vast, zodat een mislukte kopie "
+         "verklaard kan worden."),
+    row5("Ki", "Off", "Aus", "Désactivé", "Uit"),
+    row5("Hiba esetén", "On failure", "Bei Fehler", "En cas d'échec", "Bij een fout"),
+    row5("Mindig", "Always", "Immer", "Toujours", "Altijd"),
+    row5("Mappa:", "Folder:", "Ordner:", "Dossier :", "Map:"),
+    row5("Tallózás...", "Browse...", "Durchsuchen...", "Parcourir...", "Bladeren..."),
+    row5("Vonalnapló mentése...", "Save line log...", "Leitungsprotokoll speichern...",
+         "Enregistrer le journal de ligne...", "Lijnlogboek opslaan..."),
+    row5("A vonalnapló mentve: %1", "The line log was saved in %1", "Das Leitungsprotokoll wurde in %1 gespeichert",
+         "Le journal de ligne a été enregistré dans %1", "Het lijnlogboek is opgeslagen in %1"),
+    row5("Vonalnaplók (*.jsonl)", "Line logs (*.jsonl)", "Leitungsprotokolle (*.jsonl)",
+         "Journaux de ligne (*.jsonl)", "Lijnlogboeken (*.jsonl)"),
 };
 
 // A missing or extra row would shift every later message onto the wrong enumerator.
@@ -352,6 +415,17 @@ std::string Tx(MessageText id, Language lang, std::initializer_list<std::string_
 
 std::string Tx(MessageText id, std::initializer_list<std::string_view> args) {
     return Tx(id, currentLanguage(), args);
+}
+
+namespace {
+std::atomic<MessageReader> gMessageReader{MessageReader::CommandLine};
+} // namespace
+
+void setMessageReader(MessageReader reader) { gMessageReader = reader; }
+MessageReader messageReader() { return gMessageReader; }
+
+std::string portListAdvice() {
+    return Tx(messageReader() == MessageReader::Window ? msgPortAdviceWindow : msgPortAdviceCommandLine);
 }
 
 } // namespace ctl

@@ -7,7 +7,8 @@
 //   return makeError(Tx(msgSerialPortBusy, {path}));
 //
 // A new message: add its enumerator in the group it belongs to, and its row at the same
-// place in MessageTexts.cpp (Hungarian, English, German, Dutch; French shows English).
+// place in MessageTexts.cpp (Hungarian, English, German, Dutch; French shows English,
+// except where a row gives the French text too).
 #pragma once
 
 #include "core/common/TextEntry.h"
@@ -24,8 +25,8 @@ enum MessageText : std::uint16_t {
     msgUnknownPortName,         // %1 the name given
     msgUnknownPortNameWindows,  // %1 the name given (Windows: COMn names only)
     msgPortAddress,             // %1 port name, %2 why its address is wrong
-    msgSerialPortMissing,       // %1 device path
-    msgSerialPortMissingWindows, // %1 COM port name (Windows advice)
+    msgSerialPortMissing,       // %1 device path, %2 portListAdvice()
+    msgSerialPortMissingWindows, // %1 COM port name (Windows advice), %2 portListAdvice()
     msgSerialPortNoPermission,  // %1 device path
     msgSerialPortBusy,          // %1 device path
     msgSerialPortCannotOpen,    // %1 device path, %2 system reason
@@ -42,6 +43,8 @@ enum MessageText : std::uint16_t {
     msgSerialDeviceGone,        // %1 device path
     msgLineLost,                // %1 port name, %2 what happened (one of the lower-case messages)
     msgSimulatedLineDropped,    // the simulator's fault "drop-at"
+    msgPortAdviceCommandLine,   // where the ports are listed, for a command-line user
+    msgPortAdviceWindow,        // where the port is chosen, for a user of the program's windows
 
     // Network serial servers (RFC 2217)
     msgCannotFindHost,      // %1 host, %2 resolver reason
@@ -128,8 +131,30 @@ enum MessageText : std::uint16_t {
     msgLayoutEndsNeedsField,     // %1 layout, %2 offset
     msgLayoutEndsNeedsBytes,     // %1 layout, %2 size
 
+    // Files the copy into a controller refuses (the reason follows msgFileRefused)
+    msgFileRefused,              // %1 file name, %2 the reason (one of the messages below)
+    msgNameNotBin,
+    msgNameMixedCaseBin,         // %1 the name's ending ("Bin"), %2 the name it may take ("S3.bin")
+    msgFileTooLarge,             // %1 the largest size in MiB
+
+    // The copy wizard's place page
+    msgFirstUnitKept,            // the tooltip of the unit list's first entry
+
     // Settings
     msgGoesOnWithShownSettings,
+
+    // The line log (Setup / "Line log", the copy wizards' outcome pages)
+    msgLineLogMenuItem,          // the Setup menu's item, "Line log..."
+    msgLineLogCaption,           // the dialog's caption
+    msgLineLogExplanation,
+    msgLineLogOff,
+    msgLineLogOnFailure,
+    msgLineLogAlways,
+    msgLineLogFolder,            // "Folder:"
+    msgLineLogBrowse,            // "Browse..."
+    msgSaveLineLog,              // "Save line log..."
+    msgLineLogSavedIn,           // %1 the file
+    msgLineLogFileFilter,        // the file dialog's filter, "Line logs (*.jsonl)"
 
     kMessageTextCount
 };
@@ -140,6 +165,15 @@ const TextEntry& textEntry(MessageText id);
 // replaced by `args` in order.
 std::string Tx(MessageText id, std::initializer_list<std::string_view> args = {});
 std::string Tx(MessageText id, Language lang, std::initializer_list<std::string_view> args = {});
+
+// Who reads the messages: the advice where to find the ports names the command-line
+// tool's `ports` command or the program's Setup › Contact dialog. The command line
+// until the windows' program sets it.
+enum class MessageReader : std::uint8_t { CommandLine, Window };
+void setMessageReader(MessageReader reader);
+MessageReader messageReader();
+// The sentence that follows a missing port's message, for the current reader.
+std::string portListAdvice();
 
 // `pattern` with each %1..%9 replaced by the argument of that number, in one pass: an
 // argument's own "%1" stays as it is. A number without an argument stays as written.

@@ -1,37 +1,27 @@
 #include "core/copy/CopyPlan.h"
 
+#include "core/families/FirmwareImage.h"
 #include "core/formats/DataKind.h"
-#include "core/copy/FirmwarePlan.h"
 
 namespace ctl {
 
 Result<CopyPlan> planCopy(const AcceptedFile& file, std::span<const std::uint8_t> bytes, const Identity& identity,
                           const CopyTarget& target, int configuredBaud) {
-    if (file.window == nullptr) return makeError("The unit-library download is not available in this copy.");
-    const UpgradeWindow& window = *file.window;
+    const CopyWindow& window = *file.route.window;
     CopyPlan result;
     if (!isFirmwareKind(file.kind)) {
-        auto plan = window.dataPlan(file.kind, target);
+        auto plan = window.dataPlan(file.kind, target, bytes);
         if (!plan) return plan.error();
         result.plan = std::move(*plan);
         return result;
     }
-    if ((file.deviceType == 26 && file.kind == 39) || (file.deviceType == 15 && file.kind == 0)) {
-        result.plan = wholeFilePlan(bytes.size());
-        return result;
-    }
-    auto sections = readImageSections(bytes, window.firmware);
-    if (!sections) return sections.error();
-    if (window.firmware == FirmwarePath::OnePhase) {
-        result.plan = onePhasePlan(*sections, bytes.size());
-        return result;
-    }
-    const bool usable = identity.gSoftwareState == kFirmwareUsableState;
-    if (usable && sections->loaderCode != identity.gLoaderCode) {
-        result.reentry = true;
-        return result;
-    }
-    result.plan = fourPhasePlan(window, *sections, bytes.size(), usable, configuredBaud);
+    const FirmwareRoute* route = firmwareRoute(window, file.deviceType, file.kind);
+    if (!route) return makeError("The " + std::string(window.name) + " copy has no firmware path for this image.");
+    auto firmware = planFirmware(*route, bytes,
+                                 {identity.gSoftwareState == kFirmwareUsableState, identity.gLoaderCode, configuredBaud});
+    if (!firmware) return firmware.error();
+    result.plan = std::move(firmware->plan);
+    result.reentry = firmware->reentry;
     return result;
 }
 

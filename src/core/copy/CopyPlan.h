@@ -1,16 +1,16 @@
 // Chooses what a copy runs for an accepted file on the connected controller: the
-// window's data steps, or its firmware path (the four phases, from phase 3 when the
+// window's data steps, or its firmware route (the four phases, from phase 3 when the
 // controller's firmware is usable and its loader code matches the image; the re-entry
-// path when it does not match; one phase; the whole file).
+// path when it does not match; one phase; the whole file; the unit-library download).
 #pragma once
 
 #include <cstdint>
 #include <span>
 
 #include "core/common/Result.h"
-#include "core/link/Identity.h"
 #include "core/copy/FileAcceptance.h"
-#include "core/copy/TransferPlan.h"
+#include "core/families/TransferPlan.h"
+#include "core/link/Identity.h"
 
 namespace ctl {
 

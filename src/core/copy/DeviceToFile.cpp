@@ -89,17 +89,18 @@ Result<void> DeviceToFile::fetchItemList(const SaveDevice& device, SaveGroup gro
                          OperationTypeName(device.deviceType) + ".");
     }
     GroupItemList list{group, source, {}, {}};
+    const Family& family = *familyOfController(device.deviceType);
     if (source == ItemListSource::Numbered) {
-        list.items = numberedItemList(group);
+        list.items = numberedItemList(family, group);
         done(list);
         return {};
     }
-    const ReadFamily& family = *readFamilyOfDeviceType(device.deviceType);
+    const ReadWindow& window = *family.read;
     const bool units = source == ItemListSource::UnitList;
-    auto job = resolveReadJob(family, units ? kUnitListJob : kItemListJob, {units ? 0 : itemListGroupNumber(group)});
+    auto job = resolveReadJob(window, units ? kUnitListJob : kItemListJob, {units ? 0 : itemListGroupNumber(group)});
     if (!job) return job.error();
-    const int slots = findReadJob(family, kUnitListJob)->repeat;
-    read_.start(family, std::move(*job), readWindowTitle(family, device.deviceType, device.manufacturerCode), view,
+    const int slots = units ? findReadJob(window, kUnitListJob)->repeat : 0;
+    read_.start(window, std::move(*job), readWindowTitle(window, device.deviceType, device.manufacturerCode), view,
                 [this, list, units, slots, done = std::move(done)](const ReadOutcome& outcome) mutable {
                     if (!outcome.completed()) {
                         done(Error{lostDetail(outcome)});
@@ -119,8 +120,8 @@ Result<void> DeviceToFile::save(const SaveRequest& request, TransferView& view,
                                 std::function<void(const SaveOutcome&)> done) {
     auto kind = requestKind(request);
     if (!kind) return kind.error();
-    const ReadFamily& family = *readFamilyOfDeviceType(request.device.deviceType);
-    auto job = resolveReadJob(family, readJobName(kindCode(*kind)), request.item.value_or(ReadItem{}));
+    const ReadWindow& window = *familyOfController(request.device.deviceType)->read;
+    auto job = resolveReadJob(window, readJobName(kindCode(*kind)), request.item.value_or(ReadItem{}));
     if (!job) return job.error();
     const auto header = encodeDataFileHeader(kindCode(*kind), static_cast<std::uint8_t>(request.device.deviceType),
                                              request.comment);
@@ -140,7 +141,7 @@ Result<void> DeviceToFile::save(const SaveRequest& request, TransferView& view,
     auto opened = FileReplacer::open(request.path, {}, request.existing);
     if (!opened) return writeFailed(opened.error());
     auto file = std::make_shared<FileReplacer>(std::move(*opened));
-    read_.start(family, std::move(*job), readWindowTitle(family, request.device.deviceType, request.device.manufacturerCode),
+    read_.start(window, std::move(*job), readWindowTitle(window, request.device.deviceType, request.device.manufacturerCode),
                 view, [this, header, file, result, done = std::move(done)](const ReadOutcome& outcome) mutable {
                     if (!outcome.completed()) {
                         file->discard();

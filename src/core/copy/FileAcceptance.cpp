@@ -3,12 +3,10 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "core/families/FirmwareImage.h"
 #include "core/formats/DataFileHeader.h"
 #include "core/formats/DataKind.h"
-#include "core/formats/MemoryMap.h"
-#include "core/copy/FirmwarePlan.h"
-#include "core/copy/UnitLibraryDownload.h"
-#include "core/copy/UnitProfileCheck.h"
+#include "core/link/DeviceTypes.h"
 
 namespace ctl {
 
@@ -23,18 +21,24 @@ bool in(int v, std::initializer_list<Range> ranges) {
     return std::any_of(ranges.begin(), ranges.end(), [v](const Range& r) { return r.has(v); });
 }
 
-// Pairs of a connected type with files of other types.
+// Pairs of a connected type with files of other types. A row with a reason refuses
+// what it names.
 struct TypePair {
     std::initializer_list<Range> connected;
     std::initializer_list<Range> fileTypes;
     std::initializer_list<Range> kinds;
+    const char* refusal = nullptr;
 };
 const TypePair kTypePairs[] = {
     {{{1, 2}, {7, 7}}, {{0, 0}}, {{1, 1}}},
     {{{5, 6}, {8, 8}, {12, 12}}, {{5, 6}, {8, 8}, {12, 12}}, {{10, 22}}},
     {{{18, 23}}, {{18, 23}}, {{10, 22}}},
     {{{24, 24}}, {{18, 24}}, {{11, 12}}},
-    {{{25, 25}, {27, 27}}, {{18, 24}}, {{10, 10}}},
+    // The pair the controllers' tables allow, but a 1.9 MB write from address 0 would
+    // run over the firmware a QZ1 keeps from 0x100000.
+    {{{25, 25}, {27, 27}}, {{18, 24}}, {{10, 10}},
+     "an all-data file of a 64U-family controller would overwrite the firmware that a QZ1 keeps from address "
+     "0x100000."},
     {{{25, 25}, {27, 27}}, {{26, 26}}, {{39, 39}}},
     {{{28, 28}}, {{15, 15}}, {{0, 0}}},
 };
@@ -66,30 +70,21 @@ Error refused(std::string_view fileName, const std::string& reason) {
     return makeError("\"" + std::string(fileName) + "\" cannot be copied: " + reason);
 }
 
-// The data payload a kind must have on the window's family: kinds the family's map
-// lacks but the window's item rows serve (the 64U's shapes to records) have the 32U's.
-std::optional<std::size_t> expectedPayload(ControllerFamily family, std::uint8_t kind) {
-    const auto parsed = dataKindFromCode(kind);
-    if (!parsed) return std::nullopt;
-    for (ControllerFamily f : {family, ControllerFamily::Digi32U}) {
-        if (auto parts = payloadParts(f, *parsed, 1)) return payloadSize(*parts);
-        if (family != ControllerFamily::Digi64U) break;
+const TypePair* pairRow(int connected, int fileType, std::uint8_t kind) {
+    for (const TypePair& p : kTypePairs) {
+        if (in(connected, p.connected) && in(fileType, p.fileTypes) && in(kind, p.kinds)) return &p;
     }
-    return std::nullopt;
+    return nullptr;
 }
 
-Result<void> checkFirmware(const AcceptedFile& a, std::span<const std::uint8_t> file) {
-    const UpgradeWindow& w = *a.window;
-    const bool wholeFile = (a.deviceType == 26 && a.kind == 39) || (a.deviceType == 15 && a.kind == 0);
-    if (wholeFile) return {};
-    const bool fourPhase = w.firmware != FirmwarePath::OnePhase;
-    if (fourPhase != (a.kind == kindCode(DataKind::FirmwareExtended))) {
-        return makeError("the " + std::string(w.name) + " copy has no firmware path for kind " +
-                         std::to_string(a.kind) + " images");
+// The payload a data kind must have in the file's window: its family's map, or the map
+// the window takes the item kinds from.
+std::optional<std::size_t> expectedPayload(const CopyRoute& route, DataKind kind) {
+    if (auto parts = payloadParts(route.family->id, kind, 1)) return payloadSize(*parts);
+    if (route.window->itemPayloadsOf) {
+        if (auto parts = payloadParts(*route.window->itemPayloadsOf, kind, 1)) return payloadSize(*parts);
     }
-    auto sections = readImageSections(file, w.firmware);
-    if (!sections) return sections.error();
-    return {};
+    return std::nullopt;
 }
 
 } // namespace
@@ -98,11 +93,18 @@ bool hasCopyableName(std::string_view name) {
     return name.size() >= 3 && (name.ends_with("bin") || name.ends_with("BIN"));
 }
 
+std::optional<std::string> fileTypeText(std::uint8_t kind, std::uint8_t deviceType) {
+    const auto id = dataKindTextId(kind);
+    if (!id) return std::nullopt;
+    std::string text = Tx(*id);
+    if (const std::string_view suffix = FileTypeSuffix(deviceType); !suffix.empty()) text += " - " + std::string(suffix);
+    return text;
+}
+
 bool typePairAccepted(int connected, int fileType, std::uint8_t kind) {
     if (connected == fileType) return true;
-    return std::any_of(std::begin(kTypePairs), std::end(kTypePairs), [&](const TypePair& p) {
-        return in(connected, p.connected) && in(fileType, p.fileTypes) && in(kind, p.kinds);
-    });
+    const TypePair* row = pairRow(connected, fileType, kind);
+    return row != nullptr && row->refusal == nullptr;
 }
 
 bool kindAllowed(int connected, std::uint8_t kind) {
@@ -128,36 +130,33 @@ Result<AcceptedFile> acceptFile(int connected, std::string_view fileName, std::s
     a.deviceType = file[17];
     const std::string what = "a file of device type " + std::to_string(a.deviceType) + " and kind " +
                              std::to_string(a.kind);
+    if (const TypePair* row = pairRow(connected, a.deviceType, a.kind); row && row->refusal && connected != a.deviceType) {
+        return refused(fileName, row->refusal);
+    }
     if (!typePairAccepted(connected, a.deviceType, a.kind) || !kindAllowed(connected, a.kind)) {
         return refused(fileName, what + " does not suit the connected controller (device type " +
                                      std::to_string(connected) + ").");
     }
     a.needsPlace = !skipsPlacePage(a.deviceType, a.kind);
-    a.window = windowForFileType(a.deviceType);
+    a.route = copyRouteForFile(a.deviceType);
+    if (!a.route) return refused(fileName, "no copy window takes files of device type " + std::to_string(a.deviceType) + ".");
+    const CopyWindow& window = *a.route.window;
 
-    if (a.window == nullptr) { // the unit-library download
-        if (a.kind == kindCode(DataKind::ClassicProjector) && a.deviceType != 0) {
-            return refused(fileName, "a one-projector file is a classic-layout profile only with device type 0; "
-                                     "this one has device type " + std::to_string(a.deviceType) + ".");
-        }
-        if (a.kind == kindCode(DataKind::ClassicProjector)) {
-            if (auto ok = checkClassicProfile(file); !ok) return refused(fileName, ok.error().message);
-        } else if (auto image = readUnitFirmwareImage(file); !image) {
-            return refused(fileName, image.error().message);
-        }
-        return a;
-    }
-    if (in(connected, {{25, 25}, {27, 27}}) && in(a.deviceType, {{18, 24}}) && a.kind == kindCode(DataKind::AllData)) {
-        return refused(fileName, "an all-data file of a 64U-family controller would overwrite the firmware that a "
-                                 "QZ1 keeps from address 0x100000.");
-    }
     if (isFirmwareKind(a.kind)) {
-        if (auto ok = checkFirmware(a, file); !ok) return refused(fileName, ok.error().message);
+        const FirmwareRoute* route = firmwareRoute(window, a.deviceType, a.kind);
+        if (!route) {
+            return refused(fileName, "the " + std::string(window.name) + " copy has no firmware path for kind " +
+                                         std::to_string(a.kind) + " images");
+        }
+        if (auto ok = checkFirmwareImage(*route, file); !ok) return refused(fileName, ok.error().message);
         return a;
     }
-    auto plan = a.window->dataPlan(a.kind, CopyTarget{1, 1});
+    auto plan = window.dataPlan(a.kind, CopyTarget{1, 1, 0}, file);
     if (!plan) return refused(fileName, plan.error().message);
-    const auto payload = expectedPayload(a.window->family, a.kind);
+    // A kind a read writes holds exactly the payload of its kind.
+    const auto dataKind = dataKindFromCode(a.kind);
+    if (!dataKind || readJobName(a.kind).empty()) return a;
+    const auto payload = expectedPayload(a.route, *dataKind);
     if (!payload) return refused(fileName, what + " has no payload layout on this controller.");
     if (file.size() != kDataFileHeaderSize + *payload) {
         return refused(fileName, "its size is " + std::to_string(file.size()) + " bytes; a kind-" +

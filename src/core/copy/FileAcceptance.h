@@ -4,21 +4,20 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
 #include "core/common/Result.h"
-#include "core/copy/UpgradeWindow.h"
+#include "core/families/Family.h"
 
 namespace ctl {
 
 struct AcceptedFile {
     std::uint8_t kind = 0;
     std::uint8_t deviceType = 0;
-    // The window that runs the copy; nullptr for the unit-library download (file types
-    // 0, 1, 2, 7).
-    const UpgradeWindow* window = nullptr;
+    CopyRoute route;         // the window that runs the copy, and its family
     bool needsPlace = false; // the wizard shows its place page
 };
 
@@ -31,6 +30,11 @@ Result<AcceptedFile> acceptFile(int connectedType, std::string_view fileName, st
 
 // The kinds that skip the place page, by the file's device type.
 bool skipsPlacePage(int fileDeviceType, std::uint8_t kind);
+
+// The file's type text in the current language, as the wizard's file page shows it:
+// the kind's text, and " - " and the device type's file suffix where it has one
+// (" - Blendara"). Nothing for a kind outside the table.
+std::optional<std::string> fileTypeText(std::uint8_t kind, std::uint8_t deviceType);
 
 // The pair and kind tables alone (no length checks), as the wizard's click runs them.
 bool typePairAccepted(int connectedType, int fileType, std::uint8_t kind);

@@ -4,7 +4,7 @@
 #include <iterator>
 
 #include "core/common/Cp1250.h"
-#include "core/projector/ProfileTextCoding.h"
+#include "core/common/DisplayCharset.h"
 
 namespace ctl {
 namespace {
@@ -14,12 +14,6 @@ constexpr std::size_t kStatusBytesPerGroup = 32;
 constexpr std::size_t kNamesStart = 256;      // 0-based: position 257
 constexpr std::size_t kSecondNamePage = 520;  // 0-based: names 17..32
 constexpr std::uint8_t kExists = 128;
-
-std::string decodeName(std::span<const std::uint8_t> bytes) {
-    std::string name = decodeProfileText(bytes, ProfileTextCoding::Display);
-    while (!name.empty() && name.back() == ' ') name.pop_back();
-    return name;
-}
 
 std::string padded(const std::string& text, std::size_t width) {
     std::string result = text;
@@ -38,11 +32,17 @@ bool hasSteps(SaveGroup group) {
 
 } // namespace
 
+std::string decodeItemName(std::span<const std::uint8_t> bytes) {
+    std::string name = decodeDisplayText(bytes);
+    while (!name.empty() && name.back() == ' ') name.pop_back();
+    return name;
+}
+
 std::vector<UnitSlotEntry> decodeUnitSlots(std::span<const std::uint8_t> buffer, int slots) {
     std::vector<UnitSlotEntry> entries;
     for (int k = 0; k < slots && (static_cast<std::size_t>(k) + 1) * kSlotBytes <= buffer.size(); ++k) {
         const auto slot = buffer.subspan(static_cast<std::size_t>(k) * kSlotBytes, kSlotBytes);
-        entries.push_back({k + 1, decodeName(slot.first(kNameLength)), (slot[kNameLength] & 1) != 0});
+        entries.push_back({k + 1, decodeItemName(slot.first(kNameLength)), (slot[kNameLength] & 1) != 0});
     }
     return entries;
 }
@@ -55,16 +55,17 @@ std::vector<ItemListEntry> decodeItemList(std::span<const std::uint8_t> buffer, 
         const std::uint8_t status = buffer[kStatusBytesPerGroup * static_cast<std::size_t>(g - 1) + static_cast<std::size_t>(n - 1)];
         const std::size_t name = n <= 16 ? kNamesStart + 16 * static_cast<std::size_t>(n - 1)
                                          : kSecondNamePage + 16 * static_cast<std::size_t>(n - 17);
-        ItemListEntry entry{n, decodeName(buffer.subspan(name, kNameLength)), std::nullopt, status >= kExists};
+        ItemListEntry entry{n, decodeItemName(buffer.subspan(name, kNameLength)), std::nullopt, status >= kExists};
         if (hasSteps(group)) entry.steps = status - 127;
         entries.push_back(std::move(entry));
     }
     return entries;
 }
 
-std::vector<ItemListEntry> numberedItemList(SaveGroup group) {
+std::vector<ItemListEntry> numberedItemList(const Family& family, SaveGroup group) {
     std::vector<ItemListEntry> entries;
-    for (int n = 1; n <= numberedPlaces(group); ++n) entries.push_back({n, groupText(group), std::nullopt, true});
+    const int places = itemCount(family.id, savedKind(group, false));
+    for (int n = 1; n <= places; ++n) entries.push_back({n, groupText(group), std::nullopt, true});
     return entries;
 }
 

@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "core/copy/SaveGroups.h"
-#include "core/formats/ItemList.h"
+#include "core/copy/ItemList.h"
+#include "core/families/Family.h"
 
 namespace ctl {
 
@@ -28,8 +28,11 @@ inline constexpr int kNameLength = 16;
 std::vector<UnitSlotEntry> decodeUnitSlots(std::span<const std::uint8_t> buffer, int slots);
 // Every item 1..32 of the group, existing or not.
 std::vector<ItemListEntry> decodeItemList(std::span<const std::uint8_t> buffer, SaveGroup group);
-// The places of a numbered list (all "exist"), named by the group's word.
-std::vector<ItemListEntry> numberedItemList(SaveGroup group);
+// The places of a numbered list of the family (all "exist"), named by the group's word.
+std::vector<ItemListEntry> numberedItemList(const Family& family, SaveGroup group);
+// A 16-byte name as the controller stores it, display characters decoded to UTF-8,
+// trailing blanks trimmed.
+std::string decodeItemName(std::span<const std::uint8_t> bytes);
 
 // " 7 - Spot 575        ": the slot with one leading space below 10, " - ", the name
 // padded to 16 characters.

@@ -5,13 +5,34 @@
 #include "core/common/MessageTexts.h"
 #include "core/app/Texts.h"
 #include "core/link/DeviceTypes.h"
+#include "core/formats/DeviceAddressText.h"
 
 namespace ctl {
 namespace {
 
-constexpr std::uint8_t kCmdSetAddress = 0x0F;
-constexpr std::uint8_t kCmdByteRead = 0x12;
-constexpr std::uint8_t kCmdInformation = 0x09;
+
+// "OsszesAdatFaljba 2/3: read 043000, 8448 bytes", for the line trace.
+std::string phaseName(const ReadJob& job, std::size_t index) {
+    const ReadPhase& phase = job.phases[index];
+    std::string name = job.name + " " + std::to_string(index + 1) + "/" + std::to_string(job.phases.size()) + ": ";
+    switch (phase.kind) {
+    case ReadPhaseKind::Memory:
+        return name + "read " + deviceAddressText(phase.address) + ", " + std::to_string(phase.count) + " bytes";
+    case ReadPhaseKind::Load: return name + "load " + deviceAddressText(phase.address);
+    case ReadPhaseKind::Information: return name + "information, " + std::to_string(phase.count) + " bytes";
+    }
+    return name;
+}
+
+const char* traceResult(ReadOutcome::Kind kind) {
+    switch (kind) {
+    case ReadOutcome::Kind::Completed: return "ok";
+    case ReadOutcome::Kind::Cancelled: return "cancelled";
+    case ReadOutcome::Kind::LostContact: return "lost";
+    case ReadOutcome::Kind::LineFailed: return "failed";
+    }
+    return "failed";
+}
 
 std::string seconds(Millis ms) {
     return std::to_string(ms / 1000) + (ms % 1000 ? "." + std::to_string(ms % 1000 / 100) : "") + " s";
@@ -21,7 +42,9 @@ std::string seconds(Millis ms) {
 
 ReadOperation::ReadOperation(SerialLink& link)
     : link_(link), watchdog_(link.scheduler(), [this] {
-          finish({ReadOutcome::Kind::LostContact, Tx(msgReadNoHandshake, {portName(), seconds(silenceTimeout_)})});
+          const std::string detail = Tx(msgReadNoHandshake, {portName(), seconds(silenceTimeout_)});
+          link_.trace().timeout(detail);
+          finish({ReadOutcome::Kind::LostContact, detail});
       }),
       estimate_(link.scheduler(), [this] { tickEstimate(); }) {}
 
@@ -34,13 +57,13 @@ ReadOperation::~ReadOperation() {
     if (registeredFlag_) link_.clearHandlers(*registeredFlag_);
 }
 
-void ReadOperation::start(const ReadFamily& family, ReadJob job, const std::string& title, TransferView& view,
+void ReadOperation::start(const ReadWindow& window, ReadJob job, const std::string& title, TransferView& view,
                           std::function<void(const ReadOutcome&)> done) {
     if (running_) {
         done_ = nullptr;
         finish({ReadOutcome::Kind::Cancelled, {}});
     }
-    family_ = &family;
+    window_ = &window;
     job_ = std::move(job);
     view_ = &view;
     done_ = std::move(done);
@@ -54,8 +77,8 @@ void ReadOperation::start(const ReadFamily& family, ReadJob job, const std::stri
 
     // Registered at every start, since the verify of a copy may run another read
     // engine on the same flag; handlers stay registered (never cleared from inside one).
-    registeredFlag_ = family.flag;
-    link_.setHandlers(family.flag, {[this](std::uint8_t b) { onByte(b); }, [this] { onSend(); },
+    registeredFlag_ = window.flag;
+    link_.setHandlers(window.flag, {[this](std::uint8_t b) { onByte(b); }, [this] { onSend(); },
                                     [this] { onAfter(); }});
     link_.beginOperation({[this](const Error& error) { finish({ReadOutcome::Kind::LineFailed, error.message}); },
                           [this] { if (running_) watchdog_.start(silenceTimeout_); },
@@ -83,7 +106,7 @@ void ReadOperation::start(const ReadFamily& family, ReadJob job, const std::stri
     estimate_.start(kEstimateIntervalMs);
     watchdog_.start(silenceTimeout_);
     link_.LinkSetParity(Parity::Mark);
-    link_.setOp(family.flag, true);
+    link_.setOp(window.flag, true);
     link_.LinkRaiseRts();
 }
 
@@ -94,10 +117,11 @@ void ReadOperation::cancel() {
 }
 
 int ReadOperation::prefixLength() const {
-    return job_.phases[phase_].kind == ReadPhaseKind::Information ? 1 : 1 + family_->addressBytes;
+    return job_.phases[phase_].kind == ReadPhaseKind::Information ? 1 : 1 + window_->addressBytes;
 }
 
 void ReadOperation::beginPhase() {
+    if (link_.trace().active()) link_.trace().phase(phaseName(job_, phase_));
     link_.gStepCount = 0;
     answersInPhase_ = 0;
     answerDue_ = false;
@@ -181,8 +205,9 @@ void ReadOperation::finish(ReadOutcome outcome, bool ownsLink) {
     answerDue_ = false;
     watchdog_.stop();
     estimate_.stop();
+    if (ownsLink) link_.trace().outcome(job_.name, traceResult(outcome.kind), outcome.detail);
     if (ownsLink) {
-        link_.setOp(family_->flag, false);
+        link_.setOp(window_->flag, false);
         if (link_.LinkIsOpen()) {
             link_.LinkDropRts();
             link_.LinkDiscardInput();
@@ -201,14 +226,8 @@ std::string ReadOperation::portName() const {
     return link_.port() ? link_.port()->name() : Tx(msgThePort);
 }
 
-std::string readWindowTitle(const ReadFamily& family, int deviceType, std::uint8_t manufacturerCode) {
-    const std::string base = Tx(txtDataCopyFromDevice);
-    switch (family.title) {
-    case ReadTitleStyle::Plain: return base;
-    case ReadTitleStyle::DisplayName: return base + " - " + DeviceDisplayName(deviceType, manufacturerCode);
-    case ReadTitleStyle::OperationName: break;
-    }
-    return base + " - " + OperationTypeName(deviceType);
+std::string readWindowTitle(const ReadWindow& window, int deviceType, std::uint8_t manufacturerCode) {
+    return windowTitle(Tx(txtDataCopyFromDevice), window.title, deviceType, manufacturerCode);
 }
 
 } // namespace ctl

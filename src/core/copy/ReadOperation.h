@@ -27,7 +27,7 @@
 
 #include "core/link/Scheduler.h"
 #include "core/link/SerialLink.h"
-#include "core/copy/ReadJob.h"
+#include "core/families/Family.h"
 #include "core/copy/TransferProgress.h"
 #include "core/copy/TransferView.h"
 
@@ -57,7 +57,7 @@ public:
 
     // Starts the job from a clean link (beginOperation). `done` runs once at the end,
     // after the view was told to close.
-    void start(const ReadFamily& family, ReadJob job, const std::string& title, TransferView& view,
+    void start(const ReadWindow& window, ReadJob job, const std::string& title, TransferView& view,
                std::function<void(const ReadOutcome&)> done);
     // "Cancel": ends the job at once (gReadCancelled is set).
     void cancel();
@@ -84,7 +84,7 @@ private:
     std::string portName() const;
 
     SerialLink& link_;
-    const ReadFamily* family_ = nullptr;
+    const ReadWindow* window_ = nullptr;
     ReadJob job_;
     std::size_t phase_ = 0;
     std::uint32_t answersInPhase_ = 0;
@@ -102,6 +102,6 @@ private:
 };
 
 // "Data copy from device", " - " and the device's name, as the family's window shows it.
-std::string readWindowTitle(const ReadFamily& family, int deviceType, std::uint8_t manufacturerCode);
+std::string readWindowTitle(const ReadWindow& window, int deviceType, std::uint8_t manufacturerCode);
 
 } // namespace ctl

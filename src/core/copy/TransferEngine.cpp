@@ -6,11 +6,47 @@
 #include "core/common/MessageTexts.h"
 #include "core/common/LinkConstants.h"
 #include "core/app/Texts.h"
+#include "core/formats/DeviceAddressText.h"
 
 namespace ctl {
 
 namespace {
 constexpr Millis kEstimateTickMs = 1000;
+
+const char* stepModeText(StepMode mode) {
+    switch (mode) {
+    case StepMode::SectorWrite: return "sector write";
+    case StepMode::ByteRead: return "byte read";
+    case StepMode::SortUnits: return "sort units";
+    case StepMode::EepromWrite: return "EEPROM write";
+    case StepMode::SectionStream: return "section stream";
+    case StepMode::BaudSwitch: return "baud switch";
+    }
+    return "step";
+}
+
+// "step 3: sector write 040800, 264 bytes", for the line trace.
+std::string stepName(const std::string& jobName, std::size_t number, const TransferStep& step) {
+    std::string name = jobName.empty() ? "" : jobName + " ";
+    name += "step " + std::to_string(number) + ": " + stepModeText(step.mode);
+    if (step.mode != StepMode::SectionStream && step.mode != StepMode::BaudSwitch) {
+        name += " " + deviceAddressText(step.address);
+    }
+    if (step.body.length > 0) name += ", " + std::to_string(step.body.length) + " bytes";
+    if (step.body.passes > 1) name += " x " + std::to_string(step.body.passes);
+    if (step.phase > 0) name += " (firmware phase " + std::to_string(step.phase) + ")";
+    return name;
+}
+
+const char* traceResult(TransferOutcome outcome) {
+    switch (outcome) {
+    case TransferOutcome::Ready: return "ok";
+    case TransferOutcome::Lost: return "lost";
+    case TransferOutcome::Recontact: return "restarted into loader";
+    case TransferOutcome::Failed: return "failed";
+    }
+    return "failed";
+}
 
 // The data-mode writes a read-back can check.
 bool recorded(const TransferStep& step) {
@@ -18,12 +54,15 @@ bool recorded(const TransferStep& step) {
 }
 } // namespace
 
-TransferEngine::TransferEngine(SerialLink& link, const UpgradeWindow& window)
+TransferEngine::TransferEngine(SerialLink& link, const CopyWindow& window)
     : TransferEngine(link, TransferFlags{window.dataFlag, {window.phaseFlags.begin(), window.phaseFlags.end()},
                                          window.phaseTimeoutMs}) {}
 
 TransferEngine::TransferEngine(SerialLink& link, TransferFlags flags)
-    : link_(link), flags_(std::move(flags)), watchdog_(link.scheduler(), [this] { finish(TransferOutcome::Lost, {}); }),
+    : link_(link), flags_(std::move(flags)), watchdog_(link.scheduler(), [this] {
+          link_.trace().timeout("no handshake for " + std::to_string(stepTimeout()) + " ms");
+          finish(TransferOutcome::Lost, {});
+      }),
       estimate_(link.scheduler(), [this] { tickEstimate(); }) {
     const OpHandlers handlers{[this](std::uint8_t b) { onByte(b); }, [this] { onSend(); }, [this] { onAfter(); }};
     link_.setHandlers(flags_.dataFlag, handlers);
@@ -131,6 +170,7 @@ bool TransferEngine::startStep(TransferStep step) {
     progress_.addSent(static_cast<std::uint64_t>(step.extraSent));
     const OpFlag flag = step.phase == 0 ? flags_.dataFlag : flags_.phaseFlags[static_cast<std::size_t>(step.phase - 1)];
     clearWindowFlags();
+    if (link_.trace().active()) link_.trace().phase(stepName(plan_.jobName, stepIndex_, step));
     step_ = std::move(step);
     if (recordWrites_ && recorded(*step_)) {
         written_.push_back({step_->address, {}, step_->mode == StepMode::EepromWrite});
@@ -305,6 +345,8 @@ void TransferEngine::finish(TransferOutcome outcome, std::string detail) {
     if (outcome == TransferOutcome::Lost && detail.empty()) {
         detail = Tx(reentry_ ? msgNoRestartIntoLoader : msgControllerStoppedAnswering);
     }
+    link_.trace().outcome(reentry_ ? "restart into loader" : plan_.jobName.empty() ? "copy" : plan_.jobName,
+                          traceResult(outcome), detail);
     link_.endOperation();
     if (view_) {
         view_->setBusy(false);

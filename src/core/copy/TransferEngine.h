@@ -27,8 +27,8 @@
 #include "core/link/SerialLink.h"
 #include "core/copy/TransferProgress.h"
 #include "core/copy/TransferView.h"
-#include "core/copy/TransferPlan.h"
-#include "core/copy/UpgradeWindow.h"
+#include "core/families/TransferPlan.h"
+#include "core/families/Family.h"
 
 namespace ctl {
 
@@ -69,7 +69,7 @@ struct TransferFlags {
 
 class TransferEngine {
 public:
-    TransferEngine(SerialLink& link, const UpgradeWindow& window);
+    TransferEngine(SerialLink& link, const CopyWindow& window);
     TransferEngine(SerialLink& link, TransferFlags flags);
     ~TransferEngine();
     TransferEngine(const TransferEngine&) = delete;

@@ -7,31 +7,31 @@ namespace ctl {
 
 namespace {
 
-bool paged(ControllerFamily f) {
-    return f == ControllerFamily::Digi32U || f == ControllerFamily::Digi64U || f == ControllerFamily::Qz1;
-}
-
-// The position of byte i of a range: paged memories run on over 264-byte blocks.
-std::string whereOf(ControllerFamily family, std::uint32_t start, std::size_t i) {
+// The position of byte i of a range written from `start`, by the family's memory
+// geometry: paged memories run on over their blocks, whose last bytes have no address
+// of their own and are named by their page and offset.
+std::string whereOf(const MemoryGeometry& g, std::uint32_t start, std::size_t i) {
     char text[64];
-    if (!paged(family)) {
+    if (!g.paged) {
         std::snprintf(text, sizeof text, "address 0x%06zX", start + i);
         return text;
     }
-    const std::size_t offset = (start & 0xFF) + i;
-    const std::size_t block = (start >> 8) + offset / 264;
-    const std::size_t inBlock = offset % 264;
-    if (inBlock < 256) {
-        std::snprintf(text, sizeof text, "address 0x%06zX", block * 256 + inBlock);
+    const std::size_t offset = start % g.blockStep + i;
+    const std::size_t block = start / g.blockStep + offset / g.blockSize;
+    const std::size_t inBlock = offset % g.blockSize;
+    if (inBlock < g.blockStep) {
+        std::snprintf(text, sizeof text, "address 0x%06zX", block * g.blockStep + inBlock);
     } else {
-        std::snprintf(text, sizeof text, "page 0x%zX, offset %zu", block, inBlock);
+        const std::size_t blocksPerPage = g.addressStep / g.blockStep;
+        std::snprintf(text, sizeof text, "page 0x%zX, offset %zu", block / blocksPerPage,
+                      block % blocksPerPage * g.blockSize + inBlock);
     }
     return text;
 }
 
 } // namespace
 
-ReadJob verifyReadJob(const ReadFamily& family, std::span<const WrittenRange> ranges) {
+ReadJob verifyReadJob(const ReadWindow& window, std::span<const WrittenRange> ranges) {
     ReadJob job;
     job.name = "Verify";
     // EEPROM bytes are read back with the information block, which comes first.
@@ -44,7 +44,7 @@ ReadJob verifyReadJob(const ReadFamily& family, std::span<const WrittenRange> ra
     for (const WrittenRange& r : ranges) {
         if (r.bytes.empty() || r.eeprom) continue;
         // A read that starts inside a page needs that page read once first.
-        if (family.loadPageMask != 0xFFFFFFFF && (r.address & ~family.loadPageMask) != 0) {
+        if (window.loadPageMask != kLinearLoadMask && (r.address & ~window.loadPageMask) != 0) {
             job.phases.push_back({ReadPhaseKind::Load, r.address, 1, ReadTarget::Buffer, kScratchPosition});
         }
         job.phases.push_back({ReadPhaseKind::Memory, r.address, static_cast<std::uint32_t>(r.bytes.size()), ReadTarget::File, 0});
@@ -53,7 +53,7 @@ ReadJob verifyReadJob(const ReadFamily& family, std::span<const WrittenRange> ra
     return job;
 }
 
-std::optional<VerifyDifference> firstDifference(ControllerFamily family, std::span<const WrittenRange> ranges,
+std::optional<VerifyDifference> firstDifference(const MemoryGeometry& memory, std::span<const WrittenRange> ranges,
                                                 std::span<const std::uint8_t> readBack) {
     std::size_t at = 0;
     const bool hasEeprom = std::any_of(ranges.begin(), ranges.end(), [](const WrittenRange& r) { return r.eeprom; });
@@ -73,8 +73,8 @@ std::optional<VerifyDifference> firstDifference(ControllerFamily family, std::sp
     for (const WrittenRange& r : ranges) {
         if (r.eeprom) continue;
         for (std::size_t i = 0; i < r.bytes.size(); ++i, ++at) {
-            if (at >= readBack.size()) return VerifyDifference{whereOf(family, r.address, i), r.bytes[i], 0};
-            if (readBack[at] != r.bytes[i]) return VerifyDifference{whereOf(family, r.address, i), r.bytes[i], readBack[at]};
+            if (at >= readBack.size()) return VerifyDifference{whereOf(memory, r.address, i), r.bytes[i], 0};
+            if (readBack[at] != r.bytes[i]) return VerifyDifference{whereOf(memory, r.address, i), r.bytes[i], readBack[at]};
         }
     }
     return std::nullopt;

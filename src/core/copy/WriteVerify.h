@@ -8,13 +8,14 @@
 #include <span>
 #include <string>
 
-#include "core/copy/ReadJob.h"
+#include "core/families/MemoryMap.h"
+#include "core/families/ReadJobs.h"
 #include "core/copy/TransferEngine.h"
 
 namespace ctl {
 
 // The read job that reads every range back, in order.
-ReadJob verifyReadJob(const ReadFamily& family, std::span<const WrittenRange> ranges);
+ReadJob verifyReadJob(const ReadWindow& window, std::span<const WrittenRange> ranges);
 
 struct VerifyDifference {
     std::string where; // "address 0x040712" or "page 0x407, offset 258"
@@ -24,7 +25,7 @@ struct VerifyDifference {
 
 // Compares the job's file bytes with the ranges; nothing when all agree. A short read
 // counts as a difference at the first byte missing.
-std::optional<VerifyDifference> firstDifference(ControllerFamily family, std::span<const WrittenRange> ranges,
+std::optional<VerifyDifference> firstDifference(const MemoryGeometry& memory, std::span<const WrittenRange> ranges,
                                                 std::span<const std::uint8_t> readBack);
 
 } // namespace ctl

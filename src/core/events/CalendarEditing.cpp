@@ -94,7 +94,8 @@ void setCalendarName(CalendarRecord& record, const std::string& name) {
 }
 
 SpecialDate specialDate(const CalendarRecord& record) {
-    return {record[16] <= 30 ? record[16] + 1 : 1, record[17] <= 11 ? record[17] : 0};
+    const SpecialProgram program = decodeSpecialProgram(record);
+    return {program.day, program.month - 1};
 }
 void setSpecialDay(CalendarRecord& record, int day) { record[16] = static_cast<std::uint8_t>(std::clamp(day, 1, 31) - 1); }
 void setSpecialMonth(CalendarRecord& record, int monthIndex) {

@@ -96,6 +96,12 @@ void EventEditorSession::dialogClosed(EditorDialog dialog, bool accepted) {
     }
 }
 
+void EventEditorSession::discardChanges() {
+    if (!hasShow_) return;
+    image_.bytes = cleanBytes_;
+    loadEveryArea(image_, model_);
+}
+
 bool EventEditorSession::hasUnsavedChanges() const { return hasShow_ && image_.bytes != cleanBytes_; }
 
 void EventEditorSession::markClean() { cleanBytes_ = image_.bytes; }

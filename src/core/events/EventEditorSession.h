@@ -53,6 +53,10 @@ public:
     // else loads the area back, discarding its edits.
     void dialogClosed(EditorDialog dialog, bool accepted);
 
+    // Discard: the image goes back to the copy taken at the last New, Open or Save (the
+    // file is not read again), and the model is loaded from it.
+    void discardChanges();
+
     // A show has been created or opened in this run (Save is possible).
     bool hasShow() const { return hasShow_; }
     // The image differs from what was last created, opened or saved.

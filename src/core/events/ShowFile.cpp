@@ -1,5 +1,6 @@
 #include "core/events/ShowFile.h"
 
+#include "core/families/Family.h"
 #include "core/formats/FileIo.h"
 
 #include <algorithm>
@@ -17,7 +18,7 @@ std::string numbered(const char* prefix, int number, int digits) {
 } // namespace
 
 bool isAcceptedShowType(std::uint8_t kind, std::uint8_t deviceType) {
-    return kind == kShowFileKind && (deviceType == 25 || deviceType == 27 || deviceType == 28);
+    return kind == kShowFileKind && takesShowFiles(deviceType);
 }
 
 void newShow(ShowImage& image, ShowModel& model, FileDate date) {

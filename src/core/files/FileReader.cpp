@@ -21,9 +21,12 @@ Result<FilePrefix> readBoundedPrefix(const std::string& path, std::uintmax_t kno
                                      const std::function<long long(std::uint8_t* into, std::size_t size)>& readSome) {
     const std::size_t limit = maxBytes == SIZE_MAX ? maxBytes : maxBytes + 1;
     FilePrefix prefix;
-    prefix.bytes.reserve(static_cast<std::size_t>(std::min<std::uintmax_t>(knownSize, maxBytes)));
+    // Room for the known size and the one byte more that tells the end, so that a file
+    // of the size it had when opened is read without the buffer growing (which would
+    // hold the old and the new buffer at once).
     std::size_t request =
         std::max<std::size_t>(1, static_cast<std::size_t>(std::min<std::uintmax_t>(knownSize + 1, limit)));
+    prefix.bytes.reserve(request);
     while (prefix.bytes.size() < limit) {
         request = std::min(request, limit - prefix.bytes.size());
         const std::size_t before = prefix.bytes.size();
@@ -32,7 +35,9 @@ Result<FilePrefix> readBoundedPrefix(const std::string& path, std::uintmax_t kno
         if (got < 0) return cannotReadFileError(path, std::strerror(errno));
         prefix.bytes.resize(before + static_cast<std::size_t>(got));
         if (got == 0) break;
-        request = kChunk;
+        // Read to its known size, the file is probed for its end with one byte (which the
+        // reserved room holds); a file that grew meanwhile goes on in chunks.
+        request = prefix.bytes.size() == knownSize ? 1 : kChunk;
     }
     if (prefix.bytes.size() > maxBytes) {
         prefix.bytes.resize(maxBytes);

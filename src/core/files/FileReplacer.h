@@ -93,6 +93,10 @@ private:
 Result<void> checkSaveTarget(const std::string& path, std::span<const std::string> inputs = {},
                              ExistingTarget existing = ExistingTarget::Replace);
 
+// True when a save as `path` would replace an existing file: a regular file there (also
+// through a link); not nothing, a FIFO or a device (which are written into).
+bool saveWouldReplaceAFile(const std::string& path);
+
 // The name a complete file is kept under when its final rename fails: "out.bin" gives
 // "out.recovered-1.bin" for n = 1, "notes" gives "notes.recovered-1".
 std::string recoveredFileName(const std::string& target, int n);

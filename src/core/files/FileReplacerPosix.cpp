@@ -190,6 +190,11 @@ Result<FileReplacer> FileReplacer::open(const std::string& path, std::span<const
 
 void removeFileQuietly(const std::string& path) { ::unlink(path.c_str()); }
 
+bool saveWouldReplaceAFile(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
 Result<void> checkSaveTarget(const std::string& path, std::span<const std::string> inputs, ExistingTarget existing) {
     auto file = FileReplacer::open(path, inputs, existing);
     if (!file) return file.error();

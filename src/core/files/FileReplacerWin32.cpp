@@ -154,6 +154,13 @@ Result<FileReplacer> FileReplacer::open(const std::string& path, std::span<const
     return file;
 }
 
+bool saveWouldReplaceAFile(const std::string& path) {
+    const fs::path target = pathFromUtf8(path);
+    if (isWindowsDiscardDevice(utf8FromPath(target.filename()))) return false;
+    struct _stat64 info {};
+    return ::_wstat64(target.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
 Result<void> checkSaveTarget(const std::string& path, std::span<const std::string> inputs, ExistingTarget existing) {
     auto file = FileReplacer::open(path, inputs, existing);
     if (!file) return file.error();

@@ -4,7 +4,7 @@
 #include "core/common/ByteCursor.h"
 #include "core/common/Cp1250.h"
 #include "core/common/LinkConstants.h"
-#include "core/link/Identity.h"
+#include "core/common/TwoDigits.h"
 #include "core/formats/CommentCode.h"
 #include "core/formats/DataKind.h"
 #include "core/formats/FileIo.h"
@@ -50,18 +50,22 @@ EncodedDataFileHeader encodeDataFileHeader(std::uint8_t kind, std::uint8_t devic
     b[22] = static_cast<std::uint8_t>(std::clamp(date.day, 0, 255));
 
     // Count byte, then per line a length byte and its characters, all within 64..319.
+    // A line is cut to the room that is left; the lines after the room is used up are
+    // left out.
     std::size_t position = kCommentOffset + 1;
     std::size_t written = 0;
     for (const std::string& line : commentLines) {
-        std::vector<std::uint8_t> coded = CommentCode::encode(line);
-        if (coded.size() > kMaxCommentLineLength) {
-            coded.resize(kMaxCommentLineLength);
-            out.commentCut = true;
-        }
-        if (position + 1 + coded.size() > kDataFileHeaderSize) {
+        if (position + 1 > kDataFileHeaderSize) {
             out.commentCut = true;
             break;
         }
+        std::vector<std::uint8_t> coded = CommentCode::encode(line);
+        const std::size_t room = std::min(kMaxCommentLineLength, kDataFileHeaderSize - position - 1);
+        if (coded.size() > room) {
+            coded.resize(room);
+            out.commentCut = true;
+        }
+        if (coded.empty() && !line.empty()) break; // no character of it fits
         b[position++] = static_cast<std::uint8_t>(coded.size());
         std::copy(coded.begin(), coded.end(), b.begin() + static_cast<std::ptrdiff_t>(position));
         position += coded.size();

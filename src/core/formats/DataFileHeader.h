@@ -60,14 +60,15 @@ struct DataFileHeader {
 
 struct EncodedDataFileHeader {
     std::array<std::uint8_t, kDataFileHeaderSize> bytes{};
-    // The comment did not fit: lines longer than 255 characters were shortened to 255,
-    // and the lines from the first one that no longer fitted on were left out.
+    // The comment did not fit: a line was shortened to the room left for it (at most
+    // 255 characters, and 254 for a first line, since the count and the line's length
+    // byte take two of the 256 bytes), and the lines after it were left out.
     bool commentCut = false;
     std::size_t commentLinesWritten = 0;
 };
 
 // The header bytes of a data or profile file. The comment never pushes the payload
-// past offset 320: it is cut at the last whole line that fits (see commentCut).
+// past offset 320: it is cut to what fits (see commentCut).
 EncodedDataFileHeader encodeDataFileHeader(std::uint8_t kind, std::uint8_t deviceType,
                                            std::span<const std::string> commentLines,
                                            FileDate date = today());

@@ -68,15 +68,6 @@ std::optional<MainText> dataKindTextId(std::uint8_t code) {
     return std::nullopt;
 }
 
-std::optional<std::string> fileTypeText(std::uint8_t kind, std::uint8_t deviceType) {
-    const auto id = dataKindTextId(kind);
-    if (!id) return std::nullopt;
-    std::string text = Tx(*id);
-    if (deviceType == 15) text += " - Quarnel12";
-    if (deviceType == 26) text += " - Blendara";
-    return text;
-}
-
 std::string_view readJobName(std::uint8_t code) {
     if (const KindRow* row = findKind(code)) return row->readJob;
     return {};

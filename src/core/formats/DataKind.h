@@ -43,11 +43,6 @@ bool isSingleItemKind(std::uint8_t code);
 // The text entry naming the kind as the file-to-device wizard shows it.
 std::optional<MainText> dataKindTextId(std::uint8_t code);
 
-// The file's type text in the current language: the kind's text, followed by
-// " - Quarnel12" for device type 15 and " - Blendara" for device type 26. Nothing for
-// a kind outside the table.
-std::optional<std::string> fileTypeText(std::uint8_t kind, std::uint8_t deviceType);
-
 // The read job that produces the kind ("OsszesAdatFaljba", ...); empty for kinds no
 // read job writes (firmware, classic profiles).
 std::string_view readJobName(std::uint8_t code);

@@ -80,6 +80,7 @@ Result<void> ContactOperation::activate(ContactView& view) {
         return opened.error();
     }
     view_ = &view;
+    link_.trace().phase("contact");
     link_.gConnected = false;
     mainView_.setStatusText(" " + Tx(txtContactEstablishing) + "...");
     awaitingLine_ = link_.LinkConnecting();
@@ -120,6 +121,7 @@ void ContactOperation::tick() {
         mainView_.setStatusText(" " + Tx(txtContactOk));
         link_.LinkDiscardInput();
         ContactView* view = std::exchange(view_, nullptr);
+        link_.trace().outcome("contact", "ok");
         link_.endOperation();
         if (onContactMade_) onContactMade_(); // opIdentRead, gIdentIndex := 0, RTS on
         mainView_.beep();
@@ -129,7 +131,12 @@ void ContactOperation::tick() {
     link_.LinkSendByte(lc::kContactPoll[gContactPoll]);
     gContactPoll = static_cast<std::uint8_t>(gContactPoll == 2 ? 0 : gContactPoll + 1);
     if (++gContactTicks >= kContactTicksPerBaud) {
-        link_.LinkSetBaud(link_.LinkBaud() == kContactBaudLow ? kContactBaudHigh : kContactBaudLow);
+        const int next = link_.LinkBaud() == kContactBaudLow ? kContactBaudHigh : kContactBaudLow;
+        if (link_.trace().active()) {
+            link_.trace().retry("no answer at " + std::to_string(link_.LinkBaud()) + " baud; polling at " +
+                                std::to_string(next));
+        }
+        link_.LinkSetBaud(next);
         link_.LinkDropRts();
         link_.LinkSetParity(Parity::Space);
         gContactTicks = 0;
@@ -157,6 +164,7 @@ void ContactOperation::abort() {
     // Only while the contact is sought: once it is made (or has failed) the link
     // belongs to the identification, which a late "Abort" must not cut off.
     if (!running()) return;
+    link_.trace().outcome("contact", "cancelled", "aborted while polling");
     link_.LinkDropRts();
     link_.LinkClose();
     link_.setOp(OpFlag::opContact, false);
@@ -168,6 +176,7 @@ void ContactOperation::abort() {
 
 void ContactOperation::fail(const Error& error) {
     // The line failed while polling: the dialog shows the failure until "Close".
+    link_.trace().outcome("contact", "failed", error.message);
     tKommunikacio_.stop();
     link_.gConnected = false;
     mainView_.setStatusText(notConnectedStatusText());

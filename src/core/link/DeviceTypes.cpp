@@ -80,9 +80,22 @@ std::string OperationTypeName(std::int32_t code) {
     return std::string(kTypeNames[static_cast<std::size_t>(code)].operation);
 }
 
-std::string DeviceDisplayName(std::int32_t deviceType, std::uint8_t manufacturerCode) {
+std::string_view ManufacturerTypeName(std::int32_t deviceType, std::uint8_t manufacturerCode) {
     if (deviceType == 4 && manufacturerCode == 2) return "Tobrin";
-    return OperationTypeName(deviceType);
+    return {};
+}
+
+std::string DeviceDisplayName(std::int32_t deviceType, std::uint8_t manufacturerCode) {
+    const std::string_view branded = ManufacturerTypeName(deviceType, manufacturerCode);
+    return branded.empty() ? OperationTypeName(deviceType) : std::string(branded);
+}
+
+std::string_view FileTypeSuffix(std::int32_t code) {
+    switch (code) {
+    case 15: return "Quarnel12";
+    case 26: return "Blendara";
+    default: return {};
+    }
 }
 
 bool HasCopySupport(std::int32_t code) {

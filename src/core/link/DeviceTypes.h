@@ -19,6 +19,13 @@ std::string OperationTypeName(std::int32_t code);
 // The connected device's name in operation windows: the operation-table name, or
 // "Tobrin" for type 4 built for manufacturer 2.
 std::string DeviceDisplayName(std::int32_t deviceType, std::uint8_t manufacturerCode);
+// The name a controller built for another manufacturer carries instead of the table's:
+// "Tobrin" for type 4 of manufacturer 2; empty for every other pair.
+std::string_view ManufacturerTypeName(std::int32_t deviceType, std::uint8_t manufacturerCode);
+// What the copy wizard adds to a file's type text for files of this code: "Quarnel12"
+// (15) and "Blendara" (26), whose firmware a QZ1-family controller writes; empty for
+// every other code.
+std::string_view FileTypeSuffix(std::int32_t code);
 // Whether the copy commands are offered for this code.
 bool HasCopySupport(std::int32_t code);
 

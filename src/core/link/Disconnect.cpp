@@ -25,6 +25,7 @@ void DisconnectOperation::confirm(const Identity& identity, std::function<void()
     // same CTS changes).
     link_.gConnected = false;
     done_ = std::move(done);
+    link_.trace().phase("disconnect");
     link_.beginOperation({[this](const Error&) { closeLink(); }, // port already closed
                           [this] {
                               if (link_.gStepCount <= 17) watchdog_.start(kDisconnectSilenceTimeoutMs);
@@ -92,7 +93,9 @@ void DisconnectOperation::after() {
 
 void DisconnectOperation::timerExpired() {
     tKapcsSzunt_.stop();
-    if (link_.op(OpFlag::opDisconnect)) closeLink();
+    if (!link_.op(OpFlag::opDisconnect)) return;
+    link_.trace().timeout("the controller did not end the disconnect's last cycle; the port is closed");
+    closeLink();
 }
 
 void DisconnectOperation::silenceTimeout() {
@@ -101,6 +104,7 @@ void DisconnectOperation::silenceTimeout() {
         return;
     }
     const std::string name = link_.port() ? link_.port()->name() : Tx(msgThePort);
+    link_.trace().timeout(Tx(msgDisconnectNotConfirmed, {name}));
     closeLink();
     // The user asked for the disconnect, and it is done on this side: say so, and that
     // the controller did not confirm it (not that the contact failed).

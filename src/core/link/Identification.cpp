@@ -10,8 +10,6 @@
 namespace ctl {
 namespace {
 
-constexpr std::int32_t kTobrinType = 4;
-constexpr std::uint8_t kTobrinManufacturer = 2;
 constexpr const char* kDash = "-";
 
 // " v.3." from the major byte; the minor byte's two digits follow.
@@ -45,6 +43,7 @@ void Identification::start(Finished finished) {
     identity_ = Identity{};
     finished_ = std::move(finished);
     running_ = true;
+    link_.trace().phase("identity");
     link_.setOp(OpFlag::opIdentRead, true);
     gIdentIndex = 0;
     link_.LinkRaiseRts();
@@ -132,8 +131,8 @@ void Identification::basicByte(int i, std::uint8_t b) {
     case 18: id.displayOptimum = b; break;
     case 20:
         id.gManufacturerCode = b;
-        if (id.gDeviceType == kTobrinType && b == kTobrinManufacturer) {
-            view_.showIdentityField(IdentityField::DeviceType, "Tobrin");
+        if (const std::string_view branded = ManufacturerTypeName(id.gDeviceType, b); !branded.empty()) {
+            view_.showIdentityField(IdentityField::DeviceType, std::string(branded));
         }
         break;
     case 66: id.softwareVersion = versionMajorText(b); break;
@@ -178,6 +177,7 @@ void Identification::identAfter() {
         finish({});
         return;
     }
+    link_.trace().phase("boot information");
     link_.setOp(OpFlag::opBootInfoRead, true);
     link_.LinkRaiseRts();
 }
@@ -207,6 +207,8 @@ void Identification::bootAfter() {
 void Identification::finish(const Result<void>& result) {
     watchdog_.stop();
     running_ = false;
+    if (result) link_.trace().identified(identity_);
+    link_.trace().outcome("identification", result ? "ok" : "failed", result ? "" : result.error().message);
     link_.endOperation();
     if (auto finished = std::exchange(finished_, nullptr)) finished(result);
 }
@@ -221,6 +223,7 @@ void Identification::silenceTimeout() {
     link_.LinkClose();
     const bool wasConnected = std::exchange(link_.gConnected, false);
     const std::string detail = Tx(msgIdentStopped, {link_.port() ? link_.port()->name() : Tx(msgThePort)});
+    link_.trace().timeout(detail);
     if (wasConnected) {
         applyNotConnectedLook(view_);
         reportConnectionFailure(view_, detail);

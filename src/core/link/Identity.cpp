@@ -2,11 +2,6 @@
 
 namespace ctl {
 
-std::string TwoDigits(std::uint8_t b) {
-    if (b > 99) return "99";
-    return std::string{static_cast<char>('0' + b / 10), static_cast<char>('0' + b % 10)};
-}
-
 namespace {
 
 std::string dateText(const std::string& year, const std::string& month, const std::string& day,

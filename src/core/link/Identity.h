@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/common/Language.h"
+#include "core/common/TwoDigits.h"
 
 namespace ctl {
 
@@ -42,9 +43,6 @@ struct Identity {
     bool productionDateRead() const { return !gProdDay.empty(); }
     bool releaseDateRead() const { return !gReleaseDay.empty(); }
 };
-
-// The byte as two decimal digits with a leading zero; above 99 gives "99".
-std::string TwoDigits(std::uint8_t b);
 
 // " 2005.03.12." in Hungarian, " 12/03/2005" in every other language.
 std::string ProductionDateText(const Identity& identity, Language lang);

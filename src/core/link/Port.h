@@ -33,6 +33,16 @@ public:
     virtual void onPortFailed(const Error& error) = 0;
 };
 
+// Told by a port whose settings take effect only once the far end confirms them (an
+// RFC 2217 server acknowledging a parity or baud change), at each confirmation of a
+// change made while the port was open, in the order the changes were made.
+class PortSettingsListener {
+public:
+    virtual ~PortSettingsListener() = default;
+    virtual void onParityConfirmed() = 0;
+    virtual void onBaudConfirmed() = 0;
+};
+
 class Port {
 public:
     virtual ~Port() = default;
@@ -69,6 +79,11 @@ public:
 
     // Receives the events of this port; nullptr detaches.
     virtual void setListener(PortListener* listener) = 0;
+
+    // True for a port whose settings wait for the far end's confirmation; what is
+    // written after a parity change is then held back until it is confirmed.
+    virtual bool confirmsSettings() const { return false; }
+    virtual void setSettingsListener(PortSettingsListener* /*listener*/) {}
 };
 
 } // namespace ctl

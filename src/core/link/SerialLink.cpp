@@ -268,6 +268,7 @@ void SerialLink::onPortFailed(const Error& error) { reportFailure(error); }
 
 void SerialLink::startBaudSwitch(std::function<void()> done) {
     baudSwitchDone_ = std::move(done);
+    trace_.phase("baud switch");
     gBaudStep = 0;
     setOp(OpFlag::opBaudSwitch, true);
     LinkRaiseRts();
@@ -305,6 +306,7 @@ void SerialLink::baudSwitchAfter() {
 
 void SerialLink::startBootEnter(std::function<void()> done) {
     bootEnterDone_ = std::move(done);
+    trace_.phase("restart into loader");
     LinkSetParity(Parity::Mark);
     gStepCount = 0;
     setOp(OpFlag::opBootEnter, true);

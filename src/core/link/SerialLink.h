@@ -20,6 +20,7 @@
 
 #include "core/common/Result.h"
 #include "core/link/OpFlags.h"
+#include "core/link/OperationTrace.h"
 #include "core/link/Port.h"
 #include "core/link/Scheduler.h"
 
@@ -114,6 +115,10 @@ public:
     // (the main window returns to its not-connected look there).
     void setLineLostHandler(std::function<void(const Error&)> handler);
 
+    // The line trace the operations report their phases, time-outs and outcomes to
+    // (attach one with trace().attach; none by default).
+    OperationTraceHook& trace() { return trace_; }
+
     // ---- Link-level commands. ----
     // Baud switch to gBaudRate: gBaudStep := 0, opBaudSwitch, RTS on. `done` runs
     // after the 18th cycle, when the port has the new rate.
@@ -157,6 +162,7 @@ private:
     std::array<bool, kOpFlagCount> flags_{};
     std::array<OpHandlers, kOpFlagCount> handlers_{};
     OperationHooks hooks_;
+    OperationTraceHook trace_;
     std::function<void(const Error&)> lineLost_;
     std::function<void()> baudSwitchDone_;
     std::function<void()> bootEnterDone_;

@@ -68,7 +68,9 @@ int shownChannel(const ProjectorProfile& p, int stored) {
 }
 
 SpecialRole shownRole(const ProjectorProfile& p, int channel) {
-    if (!specialListEnabled(p, channel)) return SpecialRole::None;
+    // A role left above the count (the 32-channel lists stay usable there) is kept but
+    // shown as the export writes it: none.
+    if (!channelRowEnabled(p, channel)) return SpecialRole::None;
     return roleOfChannel(p, channel);
 }
 

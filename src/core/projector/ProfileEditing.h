@@ -25,7 +25,7 @@ bool specialListEnabled(const ProjectorProfile& profile, int channel);
 // was lowered) is kept in the profile, so that raising the count again brings it back,
 // but it is shown and exported as none.
 int shownChannel(const ProjectorProfile& profile, int storedChannel);
-// What the role list of `channel` shows.
+// What the role list of `channel` shows: none above channelCount.
 SpecialRole shownRole(const ProjectorProfile& profile, int channel);
 // The profile as the export writes it: every channel left above channelCount as none.
 ProjectorProfile profileAsExported(const ProjectorProfile& profile);

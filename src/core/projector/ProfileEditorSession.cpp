@@ -42,6 +42,7 @@ Result<QxfImportOutcome> ProfileEditorSession::importFixture(const std::string& 
     if (outcome) {
         clipboard_ = 0;
         markUnchanged();
+        unexportedFixture_ = true;
     }
     return outcome;
 }

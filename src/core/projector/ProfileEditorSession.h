@@ -1,6 +1,7 @@
 // What one projector editor window holds besides its controls: the profile, the channel
 // remembered by "Copy", and the profile as it was last created, imported or exported,
-// so that Exit, New and an import can ask before unexported edits are lost.
+// so that Exit, New and an import can ask before unexported edits are lost. (The
+// editor window asks; the editors of the original program never did.)
 #pragma once
 
 #include "core/common/Language.h"
@@ -32,8 +33,10 @@ public:
     // remembered.
     void pasteOnto(int channel, PasteKind kind);
 
-    // True when the profile differs from what was last created, imported or exported.
-    bool isModified() const { return profile_ != baseline_; }
+    // True when the profile differs from what was last created, imported from a profile
+    // file or exported, and after a fixture definition import until the next export: the
+    // fitted profile exists nowhere else.
+    bool isModified() const { return unexportedFixture_ || profile_ != baseline_; }
 
     // The model's layout at exactly `path`, with channels left above the count as none.
     Result<ProfileFileBytes> exportTo(const std::string& path);
@@ -43,11 +46,15 @@ public:
     Result<QxfImportOutcome> importFixture(const std::string& path, const std::string& mode);
 
 private:
-    void markUnchanged() { baseline_ = profile_; }
+    void markUnchanged() {
+        baseline_ = profile_;
+        unexportedFixture_ = false;
+    }
 
     ProjectorProfile profile_;
     ProjectorProfile baseline_;
     int clipboard_ = 0;
+    bool unexportedFixture_ = false;
 };
 
 } // namespace ctl

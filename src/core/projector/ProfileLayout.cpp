@@ -1,5 +1,7 @@
 #include "core/projector/ProfileLayout.h"
 
+#include "core/families/Family.h"
+
 namespace ctl {
 
 std::string_view profileLayoutName(ProfileLayout layout) {
@@ -11,8 +13,8 @@ std::string_view profileLayoutName(ProfileLayout layout) {
     return "";
 }
 
-bool isDigi32UDeviceType(std::uint8_t t) { return t == 5 || t == 6 || t == 8 || t == 12; }
-bool isDigi64UDeviceType(std::uint8_t t) { return t >= 18 && t <= 24; }
+bool isDigi32UDeviceType(std::uint8_t t) { return unitProfileFormatOf(t) == UnitProfileFormat::Digi32U; }
+bool isDigi64UDeviceType(std::uint8_t t) { return unitProfileFormatOf(t) == UnitProfileFormat::Digi64U; }
 
 std::optional<ProfileLayout> profileLayoutFor(std::uint8_t kind, std::uint8_t deviceType) {
     if (kind == kKindClassicProjector) return ProfileLayout::Genius;

@@ -28,7 +28,7 @@ inline constexpr std::uint8_t kDigi32UDeviceType = 5;
 inline constexpr std::uint8_t kGeniusDeviceType = 0;
 inline constexpr std::uint8_t kDigi64UDeviceType = 18;
 
-// Device types whose one-projector files carry each layout.
+// Device types whose one-projector files carry each layout, as their families say.
 bool isDigi32UDeviceType(std::uint8_t deviceType);  // 5, 6, 8, 12
 bool isDigi64UDeviceType(std::uint8_t deviceType);  // 18..24
 

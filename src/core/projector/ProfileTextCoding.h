@@ -16,11 +16,6 @@ enum class ProfileTextCoding {
     Comment,  // the comment code of the data file header
 };
 
-// The display character set, one Windows-1250 byte at a time. Writing folds the
-// accented letters the display lacks; reading gives back bytes 0..6 as Á É Ó Ü Ö Ú é.
-std::uint8_t toDisplayByte(std::uint8_t cp1250);
-std::uint8_t fromDisplayByte(std::uint8_t stored);
-
 // Writes `text` into `field`: truncated to the field's width and padded with spaces
 // (the padding is coded like the text).
 void encodeProfileText(std::string_view text, std::span<std::uint8_t> field,

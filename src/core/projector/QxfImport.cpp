@@ -1,5 +1,7 @@
 #include "core/projector/QxfImport.h"
 
+#include "core/common/DisplayCharset.h"
+
 #include "core/common/Cp1250.h"
 #include "core/projector/ProfileTextCoding.h"
 #include "core/formats/FileIo.h"

@@ -8,10 +8,12 @@
 
 namespace ctl {
 
-int titleWidth(const QWidget& window) {
+int titleWidth(const QWidget& window) { return titleWidth(window.windowTitle()); }
+
+int titleWidth(const QString& title) {
     QFont font = QApplication::font(); // title bars use a bold face of about the same size
     font.setBold(true);
-    return QFontMetrics(font).horizontalAdvance(window.windowTitle()) + kTitleBarExtras;
+    return QFontMetrics(font).horizontalAdvance(title) + kTitleBarExtras;
 }
 
 void fitToTexts(QWidget& window, QSize designSize) {

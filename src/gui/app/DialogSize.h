@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QSize>
+#include <QString>
 
 class QWidget;
 
@@ -15,6 +16,8 @@ inline constexpr int kTitleBarExtras = 100;
 
 // The window's width for its title in the title bar.
 int titleWidth(const QWidget& window);
+// The same for a title the window will show.
+int titleWidth(const QString& title);
 
 // Fixes `window` at its design size, or wider and taller where its title and the
 // contents of its layout (with the texts it shows now) need it. Call it after the

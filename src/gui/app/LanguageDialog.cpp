@@ -64,13 +64,11 @@ void LanguageDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
 }
 
-void LanguageDialog::reject() {}
-
 std::optional<Language> LanguageDialog::choose() {
     languageList_->clearSelection();
     languageList_->setCurrentRow(-1);
     okButton_->setEnabled(false);
-    exec();
+    if (exec() != QDialog::Accepted) return std::nullopt;
     const int row = languageList_->currentRow();
     if (row < 0 || row >= static_cast<int>(kEntries.size())) return std::nullopt;
     return kEntries[static_cast<std::size_t>(row)].language;

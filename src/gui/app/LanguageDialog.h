@@ -1,5 +1,7 @@
 // First-run language dialog: a fixed list of the five language names; "OK" becomes
-// available once any entry was clicked. The dialog has no close box.
+// available once any entry was clicked. The dialog asks for no close box; where a
+// window manager draws one anyway, it (and Escape) closes the dialog as an empty entry
+// does: nothing is chosen and the caller keeps its language.
 #pragma once
 
 #include <QDialog>
@@ -18,12 +20,12 @@ public:
     explicit LanguageDialog(QWidget* parent = nullptr);
 
     // Shows the dialog modally. Returns the chosen language, or nothing when one of
-    // the empty entries was chosen (the caller keeps its language).
+    // the empty entries was chosen or the dialog was closed (the caller keeps its
+    // language).
     std::optional<Language> choose();
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void reject() override; // no close box and no cancel: Escape does not close it
 
 private:
     QListWidget* languageList_;

@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -20,10 +21,11 @@
 #include "core/link/DeviceTypes.h"
 #include "gui/app/AppResources.h"
 #include "gui/app/DeviceInfoDialog.h"
+#include "gui/app/LineLogDialog.h"
 #include "gui/app/PortDialog.h"
 #include "gui/app/LogoPages.h"
 #include "gui/app/AboutDialog.h"
-#include "gui/events/EsemenyTamOut1.h"
+#include "gui/events/EventEditorWindow.h"
 #include "gui/app/LanguageDialog.h"
 #include "gui/app/UiText.h"
 #include "gui/app/MessageDialog.h"
@@ -80,6 +82,7 @@ QLabel* makeLabel(QWidget* parent, const char* name) {
 
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     initAppResources();
+    setMessageReader(MessageReader::Window); // advice names this program's dialogs, not the command line's
     setObjectName("frmMain");
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
@@ -91,11 +94,12 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
 
     // Every dialog exists once, for the whole run.
     portDialog_ = new PortDialog(this);
+    lineLogDialog_ = new LineLogDialog(this);
     languageDialog_ = new LanguageDialog(this);
     messageDialog_ = new MessageDialog(this);
     deviceInfoDialog_ = new DeviceInfoDialog(this);
     aboutDialog_ = new AboutDialog(this);
-    auto* eventEditor = new TfrmEsemenyTamOut1(
+    auto* eventEditor = new EventEditorWindow(
         this, {[this] { aboutDialog_->exec(); }, [this](const QString& a, const QString& b) { showMessage(a, b); }});
     hooks_.eventEditor = [eventEditor](const std::string& title) {
         eventEditor->openEditor(QString::fromStdString(title));
@@ -115,6 +119,8 @@ void MainWindow::buildMenus() {
     setupMenu_->setObjectName("mBeallitas");
     portSettingsItem_ = makeAction(this, "mBeallitasKapcsolat");
     setupMenu_->addAction(portSettingsItem_);
+    lineLogItem_ = makeAction(this, "mBeallitasVonalnaplo");
+    setupMenu_->addAction(lineLogItem_);
     setupMenu_->addSeparator();
     languageMenu_ = setupMenu_->addMenu(QString());
     languageMenu_->setObjectName("mBeallitasNyelv");
@@ -135,6 +141,7 @@ void MainWindow::buildMenus() {
         });
     }
     connect(portSettingsItem_, &QAction::triggered, this, &MainWindow::showPortSettings);
+    connect(lineLogItem_, &QAction::triggered, this, &MainWindow::showLineLogSettings);
 
     communicationMenu_ = bar->addMenu(QString());
     communicationMenu_->setObjectName("mKommunikacio");
@@ -324,6 +331,7 @@ void MainWindow::RefreshMainCaptions() {
     const QString more = QStringLiteral("...");
     setupMenu_->setTitle(qtx(txtSetup));
     setCaption(portSettingsItem_, qtx(txtContact) + more);
+    setCaption(lineLogItem_, QString::fromStdString(Tx(msgLineLogMenuItem)));
     languageMenu_->setTitle(qtx(txtLanguage));
     communicationMenu_->setTitle(qtx(txtCommunication));
     setCaption(contactItem_, qtx(txtContactEstablishing));
@@ -403,16 +411,29 @@ void MainWindow::setIdentity(const IdentityTexts& texts) {
     fitWidthToTexts();
 }
 
-// The window keeps its design size; where the texts of a language or a long line name
-// in the status bar (a device path, a network or simulator line) need more, it widens
-// rather than cutting them. The user cannot resize it either way.
+// The window keeps its design size; where the texts of a language need more (the menu
+// bar, the connected page, the state panel), it widens rather than cutting them. A long
+// line name (a device path, a network or simulator line) does not widen it: the port
+// panel shows it shortened in the middle, whole in its tooltip. The user cannot resize
+// the window either way.
 void MainWindow::fitWidthToTexts() {
+    QLabel* portPanel = statusPanels_[0];
+    const QString fullName = blankBefore(portPanel->toolTip());
+    portPanel->setText(fullName);
     // The status bar lays its panels out later: add up what they need now.
-    int statusWidth = kStatusBarSpacing * static_cast<int>(statusPanels_.size() + 1);
-    for (const QLabel* panel : statusPanels_) statusWidth += std::max(panel->sizeHint().width(), panel->minimumWidth());
-    const int width = std::max({kWindowWidth, menuBar()->sizeHint().width(), statusWidth,
+    const auto need = [](const QLabel* panel) { return std::max(panel->sizeHint().width(), panel->minimumWidth()); };
+    int others = kStatusBarSpacing * static_cast<int>(statusPanels_.size() + 1);
+    for (std::size_t i = 1; i < statusPanels_.size(); ++i) others += need(statusPanels_[i]);
+    const int width = std::max({kWindowWidth, menuBar()->sizeHint().width(), others + portPanel->minimumWidth(),
                                 centralWidget()->minimumSizeHint().width()});
+    const int room = width - others;
+    if (need(portPanel) > room) {
+        const int frame = portPanel->sizeHint().width() - portPanel->fontMetrics().horizontalAdvance(fullName);
+        portPanel->setText(portPanel->fontMetrics().elidedText(fullName, Qt::ElideMiddle, room - frame));
+    }
     setFixedSize(width, kWindowHeight);
+    // The panels take their new widths now, not at the next pass of the event loop.
+    if (QLayout* panels = statusBar()->layout()) panels->activate();
 }
 
 IdentityTexts MainWindow::identity() const {
@@ -424,7 +445,7 @@ IdentityTexts MainWindow::identity() const {
 std::string MainWindow::lineInUse() const { return hooks_.portName ? hooks_.portName() : settings_.comPortName; }
 
 void MainWindow::showPortName() {
-    statusPanels_[0]->setText(blankBefore(QString::fromStdString(lineInUse())));
+    statusPanels_[0]->setToolTip(QString::fromStdString(lineInUse()));
     fitWidthToTexts();
 }
 
@@ -525,6 +546,25 @@ void MainWindow::showPortSettings() {
     const auto written = Settings(programFolder_).writePort(port.comPortName, port.baudRate);
     if (!written) reportSettingsError(written.error());
     applyPortSettings(port, answer->portChanged);
+}
+
+LineLogSettings MainWindow::lineLogSettings() const {
+    const Settings file(programFolder_);
+    const auto mode = file.readString(kKeyLineLog, lineLogModeName(LineLogMode::Off));
+    const auto folder = file.readString(kKeyLineLogFolder, "");
+    LineLogSettings settings;
+    if (mode) settings.mode = lineLogModeNamed(*mode);
+    if (folder) settings.folder = *folder;
+    return settings;
+}
+
+void MainWindow::showLineLogSettings() {
+    const auto chosen = lineLogDialog_->ask(lineLogSettings());
+    if (!chosen) return;
+    const Settings file(programFolder_);
+    auto written = file.writeString(kKeyLineLog, lineLogModeName(chosen->mode));
+    if (written) written = file.writeString(kKeyLineLogFolder, chosen->folder);
+    if (!written) reportSettingsError(written.error());
 }
 
 void MainWindow::reportSettingsError(const Error& error) {

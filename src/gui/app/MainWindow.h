@@ -12,6 +12,7 @@
 #include <string>
 
 #include "core/app/Settings.h"
+#include "core/trace/SessionLineLog.h"
 #include "core/common/Result.h"
 
 class QAction;
@@ -25,6 +26,7 @@ namespace ctl {
 
 class DeviceInfoDialog;
 class PortDialog;
+class LineLogDialog;
 class AboutDialog;
 class LanguageDialog;
 class MessageDialog;
@@ -108,6 +110,8 @@ public:
     const SetupSettings& settings() const { return settings_; }
     // gProgramFolder: the working folder at start-up.
     const std::filesystem::path& programFolder() const { return programFolder_; }
+    // The line log's settings, read from the settings file now (Off when unreadable).
+    LineLogSettings lineLogSettings() const;
     // The port number the configured name selects: 2 for exactly "COM2", otherwise 1.
     static int portNumberFor(const std::string& comPortName);
 
@@ -137,6 +141,7 @@ private:
     void applyPortSettings(const PortSettings& port, bool portChanged);
     std::string lineInUse() const;
     void showPortSettings();
+    void showLineLogSettings();
     bool firstRunWrites();
     void readSettingsFile();
     void reportSettingsError(const Error& error);
@@ -162,6 +167,7 @@ private:
     // Menu
     QMenu* setupMenu_;
     QAction* portSettingsItem_;
+    QAction* lineLogItem_;
     QMenu* languageMenu_;
     QAction* germanItem_;
     QAction* dutchItem_;
@@ -204,6 +210,7 @@ private:
 
     // The dialogs, created once with the window.
     PortDialog* portDialog_;
+    LineLogDialog* lineLogDialog_;
     LanguageDialog* languageDialog_;
     MessageDialog* messageDialog_;
     DeviceInfoDialog* deviceInfoDialog_;

@@ -39,65 +39,65 @@ CalendarProgramDialog::CalendarProgramDialog(QWidget* parent, CalendarArea area,
     const AreaLook& look = kLooks[static_cast<int>(area)];
     const bool special = area == CalendarArea::Special;
     const bool day = area == CalendarArea::Day;
-    lProgVal = makeLabel(this, look.programHeadingName);
-    lbProgVal = makeList(this, "lbProgVal", 170);
-    lNev = makeLabel(this, "lNev");
-    lElnevezes = makeLabel(this, "lElnevezes");
-    eValasztottNev = new QLineEdit(this);
-    eValasztottNev->setObjectName("eValasztottNev");
-    eValasztottNev->setMaxLength(static_cast<int>(kShowNameWidth));
-    lSourceVal = makeLabel(this, look.sourceHeadingName);
-    lbSource = makeList(this, look.sourceName, day ? 320 : 170);
-    lLepesek = makeLabel(this, special ? "lLepes" : "lLepesek");
-    btnSceneHosszaad = makeButton(this, "btnSceneHosszaad", "<<");
-    btnSceneDelete = makeButton(this, "btnSceneDelete", "X");
+    programListLabel_ = makeLabel(this, look.programHeadingName);
+    programList_ = makeList(this, "lbProgVal", 170);
+    nameHeading_ = makeLabel(this, "lNev");
+    nameLabel_ = makeLabel(this, "lElnevezes");
+    nameEdit_ = new QLineEdit(this);
+    nameEdit_->setObjectName("eValasztottNev");
+    nameEdit_->setMaxLength(static_cast<int>(kShowNameWidth));
+    sourceLabel_ = makeLabel(this, look.sourceHeadingName);
+    sourceList_ = makeList(this, look.sourceName, day ? 320 : 170);
+    rowsHeading_ = makeLabel(this, special ? "lLepes" : "lLepesek");
+    addButton_ = makeButton(this, "btnSceneHosszaad", "<<");
+    deleteButton_ = makeButton(this, "btnSceneDelete", "X");
 
     auto* rows = new QVBoxLayout;
     if (special) {
-        lHonap = makeLabel(this, "lHonap");
-        cbHonap = new QComboBox(this);
-        cbHonap->setObjectName("cbHonap");
-        for (auto month : kMonthNames) cbHonap->addItem(QString::fromUtf8(month.data(), static_cast<int>(month.size())));
-        lNap = makeLabel(this, "lNap");
-        seNap = makeSpin(this, "seNap", 1, 31);
-        lEsemeny = makeLabel(this, "lEsemeny");
-        eSpecLep = new QLineEdit(this);
-        eSpecLep->setObjectName("eSpecLep");
-        eSpecLep->setReadOnly(true);
+        monthLabel_ = makeLabel(this, "lHonap");
+        month_ = new QComboBox(this);
+        month_->setObjectName("cbHonap");
+        for (auto month : kMonthNames) month_->addItem(QString::fromUtf8(month.data(), static_cast<int>(month.size())));
+        dayLabel_ = makeLabel(this, "lNap");
+        day_ = makeSpin(this, "seNap", 1, 31);
+        eventLabel_ = makeLabel(this, "lEsemeny");
+        specialStep_ = new QLineEdit(this);
+        specialStep_->setObjectName("eSpecLep");
+        specialStep_->setReadOnly(true);
         auto* date = new QGridLayout;
-        date->addWidget(lHonap, 0, 0);
-        date->addWidget(cbHonap, 0, 1);
-        date->addWidget(lNap, 1, 0);
-        date->addWidget(seNap, 1, 1);
+        date->addWidget(monthLabel_, 0, 0);
+        date->addWidget(month_, 0, 1);
+        date->addWidget(dayLabel_, 1, 0);
+        date->addWidget(day_, 1, 1);
         rows->addLayout(date);
-        rows->addWidget(lLepesek);
-        rows->addWidget(lEsemeny);
-        rows->addWidget(eSpecLep);
+        rows->addWidget(rowsHeading_);
+        rows->addWidget(eventLabel_);
+        rows->addWidget(specialStep_);
         rows->addStretch();
-        connect(cbHonap, &QComboBox::activated, this, [this](int month) { setSpecialMonth(record(), month); });
-        connect(seNap, &QSpinBox::valueChanged, this, [this](int dayOfMonth) { setSpecialDay(record(), dayOfMonth); });
+        connect(month_, &QComboBox::activated, this, [this](int month) { setSpecialMonth(record(), month); });
+        connect(day_, &QSpinBox::valueChanged, this, [this](int dayOfMonth) { setSpecialDay(record(), dayOfMonth); });
     } else {
-        lbProgLepesVal = makeList(this, "lbProgLepesVal", day ? 320 : 200);
-        rows->addWidget(lLepesek);
-        rows->addWidget(lbProgLepesVal);
+        rowList_ = makeList(this, "lbProgLepesVal", day ? 320 : 200);
+        rows->addWidget(rowsHeading_);
+        rows->addWidget(rowList_);
     }
 
     auto* buttons = new QVBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(btnSceneHosszaad);
-    buttons->addWidget(btnSceneDelete);
+    buttons->addWidget(addButton_);
+    buttons->addWidget(deleteButton_);
     buttons->addStretch();
     auto* programs = new QVBoxLayout;
-    programs->addWidget(lProgVal);
-    programs->addWidget(lbProgVal);
+    programs->addWidget(programListLabel_);
+    programs->addWidget(programList_);
     auto* source = new QVBoxLayout;
-    source->addWidget(lSourceVal);
-    source->addWidget(lbSource);
+    source->addWidget(sourceLabel_);
+    source->addWidget(sourceList_);
     auto* name = new QHBoxLayout;
-    name->addWidget(lElnevezes);
-    name->addWidget(eValasztottNev);
+    name->addWidget(nameLabel_);
+    name->addWidget(nameEdit_);
     auto* middle = new QVBoxLayout;
-    middle->addWidget(lNev);
+    middle->addWidget(nameHeading_);
     middle->addLayout(name);
     middle->addLayout(rows);
     auto* body = new QHBoxLayout;
@@ -109,81 +109,81 @@ CalendarProgramDialog::CalendarProgramDialog(QWidget* parent, CalendarArea area,
     layout->addLayout(body);
     layout->addLayout(buttonRow());
 
-    connect(lbProgVal, &QListWidget::currentRowChanged, this, [this](int row) {
+    connect(programList_, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row < 0) return;
         current_ = row;
         showProgram();
     });
-    connect(eValasztottNev, &QLineEdit::editingFinished, this, &CalendarProgramDialog::nameLeft);
-    connect(btnSceneHosszaad, &QPushButton::clicked, this, &CalendarProgramDialog::addSelected);
-    connect(lbSource, &QListWidget::itemDoubleClicked, this, &CalendarProgramDialog::addSelected);
-    connect(btnSceneDelete, &QPushButton::clicked, this, [this] {
-        const int row = lbProgLepesVal ? lbProgLepesVal->currentRow() : 0;
+    connect(nameEdit_, &QLineEdit::editingFinished, this, &CalendarProgramDialog::nameLeft);
+    connect(addButton_, &QPushButton::clicked, this, &CalendarProgramDialog::addSelected);
+    connect(sourceList_, &QListWidget::itemDoubleClicked, this, &CalendarProgramDialog::addSelected);
+    connect(deleteButton_, &QPushButton::clicked, this, [this] {
+        const int row = rowList_ ? rowList_->currentRow() : 0;
         showRows(clearRow(record(), area_, row));
     });
 }
 
 void CalendarProgramDialog::activate() {
     const AreaLook& look = kLooks[static_cast<int>(area_)];
-    lProgVal->setText(qtx(look.programHeading));
-    lSourceVal->setText(qtx(look.sourceHeading));
-    lNev->setText(qtx(txtName2));
-    lElnevezes->setText(withColon(txtName2));
-    lLepesek->setText(qtx(area_ == CalendarArea::Special ? txtStep : txtSteps));
+    programListLabel_->setText(qtx(look.programHeading));
+    sourceLabel_->setText(qtx(look.sourceHeading));
+    nameHeading_->setText(qtx(txtName2));
+    nameLabel_->setText(withColon(txtName2));
+    rowsHeading_->setText(qtx(area_ == CalendarArea::Special ? txtStep : txtSteps));
     if (area_ == CalendarArea::Special) {
-        lHonap->setText(qtx(txtMonth));
-        lNap->setText(qtx(txtDay));
-        lEsemeny->setText(qtx(txtEvent));
+        monthLabel_->setText(qtx(txtMonth));
+        dayLabel_->setText(qtx(txtDay));
+        eventLabel_->setText(qtx(txtEvent));
     }
-    setListItems(lbProgVal, calendarProgramNames(model(), area_));
+    setListItems(programList_, calendarProgramNames(model(), area_));
     std::vector<std::string> source;
     if (area_ == CalendarArea::Day) {
         for (const auto& record : model().timePrograms) source.push_back(timeProgramEntry(record));
     } else {
         source = calendarProgramNames(model(), CalendarArea::Day);
     }
-    setListItems(lbSource, source);
-    lbSource->setCurrentRow(0);
+    setListItems(sourceList_, source);
+    sourceList_->setCurrentRow(0);
     current_ = 0;
     {
-        const QSignalBlocker blocker(lbProgVal);
-        lbProgVal->setCurrentRow(0);
+        const QSignalBlocker blocker(programList_);
+        programList_->setCurrentRow(0);
     }
     showProgram();
 }
 
 void CalendarProgramDialog::showProgram() {
-    eValasztottNev->setText(nameForEdit(recordName(record())));
+    nameEdit_->setText(editText(recordName(record())));
     if (area_ == CalendarArea::Special) {
         const SpecialDate date = specialDate(record());
-        const QSignalBlocker b1(seNap), b2(cbHonap);
-        seNap->setValue(date.day);
-        cbHonap->setCurrentIndex(date.monthIndex);
+        const QSignalBlocker b1(day_), b2(month_);
+        day_->setValue(date.day);
+        month_->setCurrentIndex(date.monthIndex);
     }
     showRows(0);
 }
 
 void CalendarProgramDialog::showRows(int selectRow) {
-    if (eSpecLep) {
-        eSpecLep->setText(nameForEdit(specialStepText(record(), model())));
+    if (specialStep_) {
+        specialStep_->setText(listText(specialStepText(record(), model())));
         return;
     }
-    setListItems(lbProgLepesVal, calendarRowTexts(record(), area_, model()));
-    lbProgLepesVal->setCurrentRow(selectRow);
+    setListItems(rowList_, calendarRowTexts(record(), area_, model()));
+    rowList_->setCurrentRow(selectRow);
 }
 
 void CalendarProgramDialog::addSelected() {
-    const int row = lbProgLepesVal ? lbProgLepesVal->currentRow() : 0;
-    const int source = lbSource->currentRow();
+    const int row = rowList_ ? rowList_->currentRow() : 0;
+    const int source = sourceList_->currentRow();
     if (row < 0 || source < 0) return;
     showRows(addToRow(record(), area_, row, source));
 }
 
 void CalendarProgramDialog::nameLeft() {
-    if (!eValasztottNev->isModified()) return;
-    eValasztottNev->setModified(false);
-    setCalendarName(record(), eValasztottNev->text().toStdString());
-    if (auto* item = lbProgVal->item(current_)) item->setText(nameForEdit(recordName(record())));
+    if (!nameEdit_->isModified()) return;
+    nameEdit_->setModified(false);
+    setCalendarName(record(), nameEdit_->text().toStdString());
+    if (auto* item = programList_->item(current_)) item->setText(listText(recordName(record())));
 }
 
 void CalendarProgramDialog::commitPendingEdits() { nameLeft(); }

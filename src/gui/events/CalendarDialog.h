@@ -30,43 +30,43 @@ private:
 
     CalendarArea area_;
     int current_ = 0;
-    QLabel* lProgVal;
-    QListWidget* lbProgVal;
-    QLabel* lNev;
-    QLabel* lElnevezes;
-    QLineEdit* eValasztottNev;
-    QLabel* lSourceVal;
-    QListWidget* lbSource;
-    QLabel* lLepesek;
-    QListWidget* lbProgLepesVal = nullptr; // day, week, month
-    QLineEdit* eSpecLep = nullptr;         // special
-    QLabel* lHonap = nullptr;
-    QComboBox* cbHonap = nullptr;
-    QLabel* lNap = nullptr;
-    QSpinBox* seNap = nullptr;
-    QLabel* lEsemeny = nullptr;
-    QPushButton* btnSceneHosszaad;
-    QPushButton* btnSceneDelete;
+    QLabel* programListLabel_;
+    QListWidget* programList_;
+    QLabel* nameHeading_;
+    QLabel* nameLabel_;
+    QLineEdit* nameEdit_;
+    QLabel* sourceLabel_;
+    QListWidget* sourceList_;
+    QLabel* rowsHeading_;
+    QListWidget* rowList_ = nullptr; // day, week, month
+    QLineEdit* specialStep_ = nullptr;         // special
+    QLabel* monthLabel_ = nullptr;
+    QComboBox* month_ = nullptr;
+    QLabel* dayLabel_ = nullptr;
+    QSpinBox* day_ = nullptr;
+    QLabel* eventLabel_ = nullptr;
+    QPushButton* addButton_;
+    QPushButton* deleteButton_;
 };
 
-class TfrmEsemTamOut1DayPr : public CalendarProgramDialog {
+class DayProgramDialog : public CalendarProgramDialog {
 public:
-    explicit TfrmEsemTamOut1DayPr(QWidget* parent = nullptr)
+    explicit DayProgramDialog(QWidget* parent = nullptr)
         : CalendarProgramDialog(parent, CalendarArea::Day, "frmEsemTamOut1DayPr") {}
 };
-class TfrmEsemTamOut1WeekPr : public CalendarProgramDialog {
+class WeekProgramDialog : public CalendarProgramDialog {
 public:
-    explicit TfrmEsemTamOut1WeekPr(QWidget* parent = nullptr)
+    explicit WeekProgramDialog(QWidget* parent = nullptr)
         : CalendarProgramDialog(parent, CalendarArea::Week, "frmEsemTamOut1WeekPr") {}
 };
-class TfrmEsemTamOut1MonthPr : public CalendarProgramDialog {
+class MonthProgramDialog : public CalendarProgramDialog {
 public:
-    explicit TfrmEsemTamOut1MonthPr(QWidget* parent = nullptr)
+    explicit MonthProgramDialog(QWidget* parent = nullptr)
         : CalendarProgramDialog(parent, CalendarArea::Month, "frmEsemTamOut1MonthPr") {}
 };
-class TfrmEsemTamOut1SpecPr : public CalendarProgramDialog {
+class SpecialProgramDialog : public CalendarProgramDialog {
 public:
-    explicit TfrmEsemTamOut1SpecPr(QWidget* parent = nullptr)
+    explicit SpecialProgramDialog(QWidget* parent = nullptr)
         : CalendarProgramDialog(parent, CalendarArea::Special, "frmEsemTamOut1SpecPr") {}
 };
 

@@ -15,19 +15,19 @@ namespace ctl {
 EventDialog::EventDialog(QWidget* parent, const char* objectName) : QDialog(parent) {
     setObjectName(objectName);
     setModal(true);
-    btnOk = makeButton(this, "btnOk", "OK");
-    btnMegsem = makeButton(this, "btnMegsem", qtx(txtCancel));
-    connect(btnOk, &QPushButton::clicked, this, [this] {
+    okButton_ = makeButton(this, "btnOk", "OK");
+    cancelButton_ = makeButton(this, "btnMegsem", qtx(txtCancel));
+    connect(okButton_, &QPushButton::clicked, this, [this] {
         commitPendingEdits();
         accept();
     });
-    connect(btnMegsem, &QPushButton::clicked, this, &QDialog::reject);
+    connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 bool EventDialog::edit(ShowModel& model, const QString& title) {
     model_ = &model;
     setWindowTitle(title);
-    btnMegsem->setText(qtx(txtCancel));
+    cancelButton_->setText(qtx(txtCancel));
     activate();
     connect(this, &QDialog::finished, this, [this] { deactivate(); }, Qt::SingleShotConnection);
     const int result = exec();
@@ -37,8 +37,8 @@ bool EventDialog::edit(ShowModel& model, const QString& title) {
 QHBoxLayout* EventDialog::buttonRow() {
     auto* row = new QHBoxLayout;
     row->addStretch();
-    row->addWidget(btnOk);
-    row->addWidget(btnMegsem);
+    row->addWidget(okButton_);
+    row->addWidget(cancelButton_);
     return row;
 }
 
@@ -73,21 +73,27 @@ void setListItems(QListWidget* list, const std::vector<std::string>& items) {
     const QSignalBlocker blocker(list);
     if (list->count() == static_cast<int>(items.size())) {
         for (int i = 0; i < list->count(); ++i) {
-            const QString text = nameForEdit(items[i]);
+            const QString text = listText(items[i]);
             if (list->item(i)->text() != text) list->item(i)->setText(text);
         }
         return;
     }
     list->clear();
-    for (const auto& item : items) list->addItem(nameForEdit(item));
+    for (const auto& item : items) list->addItem(listText(item));
 }
 
 QString qs(const std::string& text) { return QString::fromStdString(text); }
 
-QString nameForEdit(const std::string& name) {
+QString listText(const std::string& name) {
     std::string shown = name;
     std::replace(shown.begin(), shown.end(), '\0', ' ');
     return qs(shown);
+}
+
+QString editText(const std::string& name) {
+    std::size_t used = name.size();
+    while (used > 0 && (name[used - 1] == ' ' || name[used - 1] == '\0')) --used;
+    return listText(name.substr(0, used));
 }
 
 } // namespace ctl

@@ -27,8 +27,8 @@ public:
     // Shows the dialog modally on `model` with `title` (gDialogTitle); true for OK.
     bool edit(ShowModel& model, const QString& title);
 
-    QPushButton* okButton() const { return btnOk; }
-    QPushButton* cancelButton() const { return btnMegsem; }
+    QPushButton* okButton() const { return okButton_; }
+    QPushButton* cancelButton() const { return cancelButton_; }
 
 protected:
     // Fills every control from the model; called each time the dialog is shown.
@@ -42,8 +42,8 @@ protected:
     // A row with the OK and "Cancel" buttons, right-aligned.
     QHBoxLayout* buttonRow();
 
-    QPushButton* btnOk;
-    QPushButton* btnMegsem;
+    QPushButton* okButton_;
+    QPushButton* cancelButton_;
 
 private:
     ShowModel* model_ = nullptr;
@@ -57,7 +57,11 @@ QPushButton* makeButton(QWidget* parent, const char* objectName, const QString& 
 // Replaces a list's items, keeping the scroll position when the count is the same.
 void setListItems(QListWidget* list, const std::vector<std::string>& items);
 QString qs(const std::string& text);
-// A stored name as a list or an edit shows it: the NUL bytes of never-named records as blanks.
-QString nameForEdit(const std::string& name);
+// A stored name (or an entry text holding one) as a list shows it: the NUL bytes of
+// never-named records as blanks, the padding kept.
+QString listText(const std::string& name);
+// A stored name as its edit box shows it: without the blanks and NUL bytes that pad it,
+// so that the box has room for typing (the name is padded again when it is stored).
+QString editText(const std::string& name);
 
 } // namespace ctl

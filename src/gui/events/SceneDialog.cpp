@@ -14,6 +14,7 @@
 #include "core/events/SceneEditing.h"
 #include "gui/app/UiText.h"
 #include "gui/events/SwatchStrip.h"
+#include "gui/widgets/EditingTable.h"
 
 namespace ctl {
 namespace {
@@ -21,24 +22,24 @@ constexpr const char* kSliderNames[] = {"sbCyan", "sbMagenta", "sbYellow", "sbDi
 constexpr const char* kSliderLabels[] = {"C", "M", "Y", "DIM"};
 } // namespace
 
-TfrmEsemTamOut1Scene::TfrmEsemTamOut1Scene(QWidget* parent) : EventDialog(parent, "frmEsemTamOut1Scene") {
-    lNev = makeLabel(this, "lNev");
-    eValasztottSceneNev = new QLineEdit(this);
-    eValasztottSceneNev->setObjectName("eValasztottSceneNev");
-    eValasztottSceneNev->setMaxLength(static_cast<int>(kShowNameWidth));
-    lSceneVal = makeLabel(this, "lSceneVal");
-    lbSceneVal = new QListWidget(this);
-    lbSceneVal->setObjectName("lbSceneVal");
-    lbSceneVal->setFixedWidth(170);
-    lScene = makeLabel(this, "lScene");
-    sgScene = new QTableWidget(this);
-    sgScene->setObjectName("sgScene");
-    sgScene->horizontalHeader()->setDefaultSectionSize(64);
-    sgScene->verticalHeader()->setDefaultSectionSize(22);
-    sgScene->setMinimumSize(520, 360);
-    shapes_ = new SwatchStrip(this);
-    cbAllCsatValtozas = new QCheckBox(this);
-    cbAllCsatValtozas->setObjectName("cbAllCsatValtozas");
+SceneDialog::SceneDialog(QWidget* parent) : EventDialog(parent, "frmEsemTamOut1Scene") {
+    nameLabel_ = makeLabel(this, "lNev");
+    nameEdit_ = new QLineEdit(this);
+    nameEdit_->setObjectName("eValasztottSceneNev");
+    nameEdit_->setMaxLength(static_cast<int>(kShowNameWidth));
+    sceneListLabel_ = makeLabel(this, "lSceneVal");
+    sceneList_ = new QListWidget(this);
+    sceneList_->setObjectName("lbSceneVal");
+    sceneList_->setFixedWidth(170);
+    gridLabel_ = makeLabel(this, "lScene");
+    grid_ = new EditingTable(this);
+    grid_->setObjectName("sgScene");
+    grid_->horizontalHeader()->setDefaultSectionSize(64);
+    grid_->verticalHeader()->setDefaultSectionSize(22);
+    grid_->setMinimumSize(520, 360);
+    swatches_ = new SwatchStrip(this);
+    allRowsBox_ = new QCheckBox(this);
+    allRowsBox_->setObjectName("cbAllCsatValtozas");
 
     auto* sliders = new QGridLayout;
     for (std::size_t i = 0; i < sliders_.size(); ++i) {
@@ -53,17 +54,17 @@ TfrmEsemTamOut1Scene::TfrmEsemTamOut1Scene(QWidget* parent) : EventDialog(parent
     }
 
     auto* left = new QVBoxLayout;
-    left->addWidget(lNev);
-    left->addWidget(eValasztottSceneNev);
-    left->addWidget(lSceneVal);
-    left->addWidget(lbSceneVal);
+    left->addWidget(nameLabel_);
+    left->addWidget(nameEdit_);
+    left->addWidget(sceneListLabel_);
+    left->addWidget(sceneList_);
     auto* middle = new QVBoxLayout;
-    middle->addWidget(lScene);
-    middle->addWidget(sgScene);
-    middle->addWidget(cbAllCsatValtozas);
+    middle->addWidget(gridLabel_);
+    middle->addWidget(grid_);
+    middle->addWidget(allRowsBox_);
     auto* right = new QVBoxLayout;
     right->addLayout(sliders);
-    right->addWidget(shapes_);
+    right->addWidget(swatches_);
     right->addStretch();
     auto* body = new QHBoxLayout;
     body->addLayout(left);
@@ -73,13 +74,13 @@ TfrmEsemTamOut1Scene::TfrmEsemTamOut1Scene(QWidget* parent) : EventDialog(parent
     layout->addLayout(body);
     layout->addLayout(buttonRow());
 
-    connect(lbSceneVal, &QListWidget::currentRowChanged, this, [this](int row) {
+    connect(sceneList_, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row < 0) return;
         current_ = row;
         showScene();
     });
-    connect(eValasztottSceneNev, &QLineEdit::editingFinished, this, &TfrmEsemTamOut1Scene::nameLeft);
-    connect(sgScene, &QTableWidget::currentCellChanged, this, [this](int row, int, int previousRow, int previousColumn) {
+    connect(nameEdit_, &QLineEdit::editingFinished, this, &SceneDialog::nameLeft);
+    connect(grid_, &QTableWidget::currentCellChanged, this, [this](int row, int, int previousRow, int previousColumn) {
         if (updating_) return;
         if (previousRow >= 0 && previousColumn >= 0) cellLeft(previousRow, previousColumn);
         if (row >= 0) {
@@ -87,80 +88,80 @@ TfrmEsemTamOut1Scene::TfrmEsemTamOut1Scene(QWidget* parent) : EventDialog(parent
             setSliders();
         }
     });
-    connect(shapes_, &SwatchStrip::swatchPressed, this, [this](int row) {
-        sgScene->setCurrentCell(row - 1, std::max(0, sgScene->currentColumn()));
+    connect(swatches_, &SwatchStrip::swatchPressed, this, [this](int row) {
+        grid_->setCurrentCell(row - 1, std::max(0, grid_->currentColumn()));
     });
 }
 
-SceneFrame& TfrmEsemTamOut1Scene::frame() { return model().sceneFrames[current_]; }
+SceneFrame& SceneDialog::frame() { return model().sceneFrames[current_]; }
 
-void TfrmEsemTamOut1Scene::activate() {
-    lNev->setText(qtx(txtName2));
-    lSceneVal->setText(qtx(txtSelectScene));
-    lScene->setText("Scene");
-    cbAllCsatValtozas->setText(qtx(txtModifyAllChannels));
-    cbAllCsatValtozas->setChecked(false);
+void SceneDialog::activate() {
+    nameLabel_->setText(qtx(txtName2));
+    sceneListLabel_->setText(qtx(txtSelectScene));
+    gridLabel_->setText("Scene");
+    allRowsBox_->setText(qtx(txtModifyAllChannels));
+    allRowsBox_->setChecked(false);
     current_ = 0;
-    setListItems(lbSceneVal, model().sceneNames);
+    setListItems(sceneList_, model().sceneNames);
     {
-        const QSignalBlocker blocker(lbSceneVal);
-        lbSceneVal->setCurrentRow(0);
+        const QSignalBlocker blocker(sceneList_);
+        sceneList_->setCurrentRow(0);
     }
     showScene();
 }
 
-void TfrmEsemTamOut1Scene::showScene() {
-    eValasztottSceneNev->setText(nameForEdit(model().sceneNames[current_]));
+void SceneDialog::showScene() {
+    nameEdit_->setText(editText(model().sceneNames[current_]));
     fillGrid();
     colourSwatches();
     setSliders();
 }
 
-void TfrmEsemTamOut1Scene::fillGrid() {
+void SceneDialog::fillGrid() {
     const ShowUnit& unit = model().unit;
     const int rows = sceneGridUnitRows(unit.channelCount);
-    const int row = std::max(0, sgScene->currentRow());
-    const int column = std::max(0, sgScene->currentColumn());
+    const int row = std::max(0, grid_->currentRow());
+    const int column = std::max(0, grid_->currentColumn());
     updating_ = true;
-    sgScene->setColumnCount(unit.channelCount);
-    sgScene->setRowCount(rows);
+    grid_->setColumnCount(unit.channelCount);
+    grid_->setRowCount(rows);
     QStringList headers;
     for (int c = 0; c < unit.channelCount; ++c) headers << qs(unit.channelNames[c]);
-    sgScene->setHorizontalHeaderLabels(headers);
+    grid_->setHorizontalHeaderLabels(headers);
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < unit.channelCount; ++c) {
             const QString text = QString::number(frame()[frameIndex(unit.channelCount, r + 1, c + 1)]);
-            if (auto* item = sgScene->item(r, c)) {
+            if (auto* item = grid_->item(r, c)) {
                 item->setText(text);
             } else {
-                sgScene->setItem(r, c, new QTableWidgetItem(text));
+                grid_->setItem(r, c, new QTableWidgetItem(text));
             }
         }
     }
-    sgScene->setCurrentCell(std::min(row, rows - 1), std::min(column, unit.channelCount - 1));
+    grid_->setCurrentCell(std::min(row, rows - 1), std::min(column, unit.channelCount - 1));
     updating_ = false;
     markCurrentRow();
 }
 
-void TfrmEsemTamOut1Scene::markCurrentRow() {
+void SceneDialog::markCurrentRow() {
     QStringList labels;
-    const int current = sgScene->currentRow();
-    for (int r = 0; r < sgScene->rowCount(); ++r) {
+    const int current = grid_->currentRow();
+    for (int r = 0; r < grid_->rowCount(); ++r) {
         const QString label = QString::number(r + 1);
         labels << (r == current ? "*" + label + "*" : label);
     }
-    sgScene->setVerticalHeaderLabels(labels);
-    shapes_->setCurrentRow(current + 1);
+    grid_->setVerticalHeaderLabels(labels);
+    swatches_->setCurrentRow(current + 1);
 }
 
-void TfrmEsemTamOut1Scene::colourSwatches() {
+void SceneDialog::colourSwatches() {
     std::vector<Rgb> colours;
-    for (int r = 1; r <= sgScene->rowCount(); ++r) colours.push_back(swatchColour(frame(), model().unit, r));
-    shapes_->setColours(std::move(colours));
+    for (int r = 1; r <= grid_->rowCount(); ++r) colours.push_back(swatchColour(frame(), model().unit, r));
+    swatches_->setColours(std::move(colours));
 }
 
-void TfrmEsemTamOut1Scene::setSliders() {
-    const int row = std::max(0, sgScene->currentRow()) + 1;
+void SceneDialog::setSliders() {
+    const int row = std::max(0, grid_->currentRow()) + 1;
     updating_ = true;
     for (std::size_t i = 0; i < sliders_.size(); ++i) {
         if (auto position = sliderPosition(frame(), model().unit, row, kSliderRoles[i])) sliders_[i]->setValue(*position);
@@ -168,38 +169,46 @@ void TfrmEsemTamOut1Scene::setSliders() {
     updating_ = false;
 }
 
-void TfrmEsemTamOut1Scene::cellLeft(int row, int column) {
-    const QTableWidgetItem* item = sgScene->item(row, column);
+void SceneDialog::cellLeft(int row, int column) {
+    const QTableWidgetItem* item = grid_->item(row, column);
     if (!item) return;
-    const bool all = cbAllCsatValtozas->isChecked();
+    const bool all = allRowsBox_->isChecked();
     if (!commitCellText(frame(), model().unit.channelCount, row + 1, column + 1, item->text().toStdString(), all)) return;
     if (all) fillGrid();
     colourSwatches();
 }
 
-void TfrmEsemTamOut1Scene::sliderMoved(std::size_t slider, int position) {
+void SceneDialog::commitCurrentCell() {
+    grid_->commitOpenEditor();
+    if (grid_->currentRow() >= 0 && grid_->currentColumn() >= 0) cellLeft(grid_->currentRow(), grid_->currentColumn());
+}
+
+void SceneDialog::sliderMoved(std::size_t slider, int position) {
     if (updating_) return;
-    const int row = std::max(0, sgScene->currentRow()) + 1;
+    // The slider moves the current cell to its channel: the cell being left is committed
+    // first, as any other move of the selection commits it.
+    commitCurrentCell();
+    const int row = std::max(0, grid_->currentRow()) + 1;
     const auto channel = applySliderPosition(frame(), model().unit, row, kSliderRoles[slider], position,
-                                             cbAllCsatValtozas->isChecked());
+                                             allRowsBox_->isChecked());
     if (!channel) return;
     updating_ = true;
-    sgScene->setCurrentCell(row - 1, *channel - 1);
+    grid_->setCurrentCell(row - 1, *channel - 1);
     updating_ = false;
     fillGrid();
     colourSwatches();
 }
 
-void TfrmEsemTamOut1Scene::nameLeft() {
-    if (!eValasztottSceneNev->isModified()) return;
-    eValasztottSceneNev->setModified(false);
-    model().sceneNames[current_] = firstCharacters(eValasztottSceneNev->text().toStdString(), kShowNameWidth);
-    setListItems(lbSceneVal, model().sceneNames);
+void SceneDialog::nameLeft() {
+    if (!nameEdit_->isModified()) return;
+    nameEdit_->setModified(false);
+    model().sceneNames[current_] = firstCharacters(nameEdit_->text().toStdString(), kShowNameWidth);
+    setListItems(sceneList_, model().sceneNames);
 }
 
-void TfrmEsemTamOut1Scene::commitPendingEdits() {
+void SceneDialog::commitPendingEdits() {
     nameLeft();
-    if (sgScene->currentRow() >= 0 && sgScene->currentColumn() >= 0) cellLeft(sgScene->currentRow(), sgScene->currentColumn());
+    commitCurrentCell();
 }
 
 } // namespace ctl

@@ -9,16 +9,16 @@
 class QCheckBox;
 class QLineEdit;
 class QScrollBar;
-class QTableWidget;
 
 namespace ctl {
 
+class EditingTable;
 class SwatchStrip;
 
-class TfrmEsemTamOut1Scene : public EventDialog {
+class SceneDialog : public EventDialog {
     Q_OBJECT
 public:
-    explicit TfrmEsemTamOut1Scene(QWidget* parent = nullptr);
+    explicit SceneDialog(QWidget* parent = nullptr);
 
 protected:
     void activate() override;
@@ -31,21 +31,23 @@ private:
     void colourSwatches();
     void setSliders();
     void cellLeft(int row, int column);
+    // Leaving the current cell: what is typed in it, then the cell itself, is committed.
+    void commitCurrentCell();
     void nameLeft();
     void sliderMoved(std::size_t slider, int position);
     SceneFrame& frame();
 
     int current_ = 0; // scene index
     bool updating_ = false;
-    QLabel* lNev;
-    QLineEdit* eValasztottSceneNev;
-    QLabel* lSceneVal;
-    QListWidget* lbSceneVal;
-    QLabel* lScene;
-    QTableWidget* sgScene;
-    SwatchStrip* shapes_;
+    QLabel* nameLabel_;
+    QLineEdit* nameEdit_;
+    QLabel* sceneListLabel_;
+    QListWidget* sceneList_;
+    QLabel* gridLabel_;
+    EditingTable* grid_;
+    SwatchStrip* swatches_;
     std::array<QScrollBar*, 4> sliders_{}; // sbCyan, sbMagenta, sbYellow, sbDimmer
-    QCheckBox* cbAllCsatValtozas;
+    QCheckBox* allRowsBox_;
 };
 
 } // namespace ctl

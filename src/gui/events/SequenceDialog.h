@@ -14,12 +14,12 @@ namespace ctl {
 
 class SwatchStrip;
 
-class TfrmEsemTamOut1Sequence : public EventDialog {
+class SequenceDialog : public EventDialog {
     Q_OBJECT
 public:
-    explicit TfrmEsemTamOut1Sequence(QWidget* parent = nullptr);
+    explicit SequenceDialog(QWidget* parent = nullptr);
 
-    QTimer* previewTimer() { return &tmrSeq; }
+    QTimer* previewTimer() { return &previewTimer_; }
 
 protected:
     void activate() override;
@@ -36,34 +36,34 @@ private:
     void nameLeft();
 
     int current_ = 0;
-    QTimer tmrSeq;
-    QLabel* lSeqVal;
-    QListWidget* lbSeqVal;
-    QLabel* lAdatok;
-    QLabel* lAdatokNev;
-    QLineEdit* eValasztottSeqNev;
-    QLabel* lAdatokLepesszam;
-    QLineEdit* eSeqLepesszam;
-    QLabel* lAdatokLepesido;
-    QSpinBox* seSeqPerc;
-    QLabel* lAdatokPerc;
-    QSpinBox* seSeqMperc;
-    QLabel* lAdatokMp;
-    QSpinBox* seDimmer;
-    QCheckBox* cbDimmerFellulir;
-    QSpinBox* seSpeed;
-    QCheckBox* cbSpeedFellulir;
-    QLabel* lLepesek;
-    QLabel* lLepesekSeq;
-    QListWidget* lbSeqLepesVal;
-    QLabel* lLepesekScene;
-    QListWidget* lbSceneVal;
-    QPushButton* btnSceneHosszaad;
-    QPushButton* btnSceneUp;
-    QPushButton* btnSceneDown;
-    QPushButton* btnSceneDelete;
-    SwatchStrip* shapes_;
-    QLabel* lValSeqFuttats;
+    QTimer previewTimer_;
+    QLabel* sequenceListLabel_;
+    QListWidget* sequenceList_;
+    QLabel* dataHeading_;
+    QLabel* nameLabel_;
+    QLineEdit* nameEdit_;
+    QLabel* stepCountLabel_;
+    QLineEdit* stepCount_;
+    QLabel* stepTimeLabel_;
+    QSpinBox* minutes_;
+    QLabel* minutesLabel_;
+    QSpinBox* seconds_;
+    QLabel* secondsLabel_;
+    QSpinBox* dimmer_;
+    QCheckBox* dimmerOverride_;
+    QSpinBox* speed_;
+    QCheckBox* speedOverride_;
+    QLabel* stepsHeading_;
+    QLabel* stepListLabel_;
+    QListWidget* stepList_;
+    QLabel* sceneListLabel_;
+    QListWidget* sceneList_;
+    QPushButton* addButton_;
+    QPushButton* upButton_;
+    QPushButton* downButton_;
+    QPushButton* deleteButton_;
+    SwatchStrip* swatches_;
+    QLabel* previewLabel_;
 };
 
 } // namespace ctl

@@ -11,30 +11,30 @@
 
 namespace ctl {
 
-TfrmEsemTamOut1Check::TfrmEsemTamOut1Check(QWidget* parent) : QDialog(parent) {
+ShowCheckDialog::ShowCheckDialog(QWidget* parent) : QDialog(parent) {
     setObjectName("frmEsemTamOut1Check");
     setModal(true);
-    lbEredmeny = new QListWidget(this);
-    lbEredmeny->setObjectName("lbEredmeny");
-    lbEredmeny->setMinimumSize(560, 260);
-    btnBezar = new QPushButton(this);
-    btnBezar->setObjectName("btnBezar");
+    findings_ = new QListWidget(this);
+    findings_->setObjectName("lbEredmeny");
+    findings_->setMinimumSize(560, 260);
+    closeButton_ = new QPushButton(this);
+    closeButton_->setObjectName("btnBezar");
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(btnBezar);
+    buttons->addWidget(closeButton_);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(lbEredmeny);
+    layout->addWidget(findings_);
     layout->addLayout(buttons);
-    connect(btnBezar, &QPushButton::clicked, this, &QDialog::accept);
+    connect(closeButton_, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-void TfrmEsemTamOut1Check::showFindings(const ShowModel& model) {
+void ShowCheckDialog::showFindings(const ShowModel& model) {
     setWindowTitle(blankBefore(QString::fromStdString(eventEditorText(EventEditorText::ShowCheck))));
-    btnBezar->setText(qtx(txtClose));
-    lbEredmeny->clear();
+    closeButton_->setText(qtx(txtClose));
+    findings_->clear();
     const auto findings = checkShow(model);
-    for (const auto& finding : findings) lbEredmeny->addItem(QString::fromStdString(findingText(finding)));
-    if (findings.empty()) lbEredmeny->addItem(QString::fromStdString(eventEditorText(EventEditorText::NothingFound)));
+    for (const auto& finding : findings) findings_->addItem(QString::fromStdString(findingText(finding)));
+    if (findings.empty()) findings_->addItem(QString::fromStdString(eventEditorText(EventEditorText::NothingFound)));
     exec();
 }
 

@@ -10,17 +10,17 @@ class QPushButton;
 
 namespace ctl {
 
-class TfrmEsemTamOut1Check : public QDialog {
+class ShowCheckDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TfrmEsemTamOut1Check(QWidget* parent = nullptr);
+    explicit ShowCheckDialog(QWidget* parent = nullptr);
 
     // Checks the model and shows the findings modally.
     void showFindings(const ShowModel& model);
 
 private:
-    QListWidget* lbEredmeny;
-    QPushButton* btnBezar;
+    QListWidget* findings_;
+    QPushButton* closeButton_;
 };
 
 } // namespace ctl

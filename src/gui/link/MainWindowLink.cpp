@@ -4,6 +4,12 @@
 #include "gui/link/ContactDialog.h"
 #include "gui/link/DisconnectDialog.h"
 #include "gui/link/PortChoice.h"
+#include "gui/app/Version.h"
+#include "core/common/MessageTexts.h"
+#include "core/files/Utf8Path.h"
+#include "core/trace/TracingPort.h"
+
+#include <QMessageBox>
 
 #include <utility>
 
@@ -63,8 +69,22 @@ void MainWindowLink::selectPort(const std::string& configuredName, int portNumbe
 
 // A fresh port for the name in use, made while the port is closed: the [Ports]
 // section is read at the moment of use, and a simulated controller starts afresh.
+// A contact starts a new line log session: the last one ends with its port.
 void MainWindowLink::preparePort() {
-    auto port = makeLinePort(portName_, scheduler_, window_->programFolder());
+    std::unique_ptr<Port> port = makeLinePort(portName_, scheduler_, window_->programFolder());
+    link_.trace().attach(nullptr);
+    link_.setPort(nullptr);
+    port_.reset();
+    auto started = lineLog_.start(scheduler_, window_->lineLogSettings(), "controller " + versionText(), portName_,
+                                  utf8FromPath(window_->programFolder()));
+    if (!started) {
+        QMessageBox::warning(window_, QString::fromStdString(Tx(msgLineLogCaption)),
+                             QString::fromStdString(started.error().message));
+    }
+    if (LineTrace* trace = lineLog_.trace()) {
+        port = std::make_unique<TracingPort>(std::move(port), *trace);
+        link_.trace().attach(trace);
+    }
     link_.setPort(port.get());
     port_ = std::move(port);
 }

@@ -17,6 +17,7 @@
 
 #include "core/link/Connection.h"
 #include "core/link/SerialLink.h"
+#include "core/trace/SessionLineLog.h"
 #include "gui/link/MainWindowLinkView.h"
 #include "gui/link/QtScheduler.h"
 
@@ -41,6 +42,8 @@ public:
     // The port of the last contact attempt (none before the first).
     Port* port() const { return port_.get(); }
     Connection& connection() { return connection_; }
+    // The line log of the current contact (Setup / "Line log").
+    const SessionLineLog& lineLog() const { return lineLog_; }
 
 signals:
     // The end of each identification: identified, or the error that ended it.
@@ -62,6 +65,7 @@ private:
 
     // Declared in the order they depend on each other (destroyed in reverse).
     QtScheduler scheduler_;
+    SessionLineLog lineLog_; // outlives the port that records into it
     std::unique_ptr<Port> port_;
     SerialLink link_;
     MainWindowLinkView view_;

@@ -5,6 +5,7 @@
 
 #include "core/app/ProjectorTexts.h"
 #include "core/projector/PatchFolder.h"
+#include "gui/widgets/EditingTable.h"
 
 #include <QSpinBox>
 #include <QTableWidget>
@@ -31,22 +32,17 @@ bool ProjectorEditorWindow::newProfile() {
     if (!mayDiscardChanges()) return false;
     session_.newProfile();
     showProfile();
-    eEgysegNev->setFocus();
+    nameEdit_->setFocus();
     return true;
 }
 
 void ProjectorEditorWindow::takePendingEdits() {
     // A menu does not take the focus from the box being edited: take what it holds. The
     // grid cell goes first, as showing the profile again would close its editor.
-    if (sgTipusok->indexWidget(sgTipusok->currentIndex())) {
-        // Moving the current cell commits the cell being edited.
-        const int row = sgTipusok->currentRow(), column = sgTipusok->currentColumn();
-        sgTipusok->setCurrentCell(-1, -1);
-        sgTipusok->setCurrentCell(row, column);
-    }
-    if (auto* edit = qobject_cast<QLineEdit*>(focusWidget()); edit && !sgTipusok->isAncestorOf(edit))
+    presetGrid_->commitOpenEditor();
+    if (auto* edit = qobject_cast<QLineEdit*>(focusWidget()); edit && !presetGrid_->isAncestorOf(edit))
         emit edit->editingFinished();
-    if (seCsatSzam->value() != session_.profile().channelCount) emit seCsatSzam->editingFinished();
+    if (channelCount_->value() != session_.profile().channelCount) emit channelCount_->editingFinished();
 }
 
 bool ProjectorEditorWindow::exportProfile() {
@@ -116,12 +112,14 @@ bool ProjectorEditorWindow::exportListingTo(const QString& path) {
     return written.ok();
 }
 
-bool ProjectorEditorWindow::importProfileFrom(const QString& path) {
+bool ProjectorEditorWindow::importProfileFrom(const QString& path, UnreadFile unread) {
     auto outcome = session_.importFrom(path.toStdString(), currentLanguage());
     if (!outcome) {
         showError(q(outcome.error().message));
         return false;
     }
+    if (outcome->status != ImportStatus::Imported && unread == UnreadFile::Reported)
+        showError(ptx(ptxNotAProfile) + QLatin1Char('\n') + path);
     if (outcome->status == ImportStatus::NotRecognised) return false;
     if (outcome->status == ImportStatus::Imported) rememberFolder(path);
     showProfile();

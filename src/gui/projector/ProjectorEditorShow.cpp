@@ -4,6 +4,7 @@
 
 #include "core/app/ProjectorTexts.h"
 #include "core/projector/ProfileEditing.h"
+#include "gui/widgets/EditingTable.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -49,14 +50,14 @@ void ProjectorEditorWindow::showProfile() {
     const bool wasShowing = showing_;
     showing_ = true;
     const ProjectorProfile& p = session_.profile();
-    setTextIfChanged(eEgysegNev, q(p.name));
-    if (eGyartoNev) setTextIfChanged(eGyartoNev, q(p.manufacturer));
-    seCsatSzam->setValue(p.channelCount);
-    if (mMegjegyzes) {
+    setTextIfChanged(nameEdit_, q(p.name));
+    if (manufacturerEdit_) setTextIfChanged(manufacturerEdit_, q(p.manufacturer));
+    channelCount_->setValue(p.channelCount);
+    if (comment_) {
         QStringList lines;
         for (const auto& line : p.comment) lines << q(line);
         const QString text = lines.join(QLatin1Char('\n'));
-        if (mMegjegyzes->toPlainText() != text) mMegjegyzes->setPlainText(text);
+        if (comment_->toPlainText() != text) comment_->setPlainText(text);
     }
     showChannelLists();
     showChannelRows();
@@ -70,10 +71,11 @@ void ProjectorEditorWindow::showChannelRows() {
     const ProjectorProfile& p = session_.profile();
     const int current = currentChannel();
     for (int ch = 1; ch <= limits_.maxChannels; ++ch) {
-        QLineEdit* name = eCsatNev[std::size_t(ch - 1)];
-        QComboBox* role = cbSpecial[std::size_t(ch - 1)];
+        QLineEdit* name = channelNameEdits_[std::size_t(ch - 1)];
+        QComboBox* role = roleLists_[std::size_t(ch - 1)];
         const bool inUse = channelRowEnabled(p, ch);
-        // Names beyond the count are shown empty (and are not written to files).
+        // Names beyond the count are shown empty but kept: the digi 32U and genius files
+        // still hold every slot's name as stored, the digi 64U file fills those slots with 0xFF.
         setTextIfChanged(name, inUse ? q(p.channelNames[std::size_t(ch - 1)]) : QString());
         name->setEnabled(inUse);
         const QString colour = channelHasSlider(p, ch) ? QStringLiteral("maroon")
@@ -94,11 +96,11 @@ void ProjectorEditorWindow::showChannelLists() {
     const bool wasShowing = showing_;
     showing_ = true;
     const ProjectorProfile& p = session_.profile();
-    const int selected = TabControl1->currentIndex();
-    while (TabControl1->count() > p.channelCount) TabControl1->removeTab(TabControl1->count() - 1);
-    while (TabControl1->count() < p.channelCount) TabControl1->addTab(QString());
-    for (int ch = 1; ch <= p.channelCount; ++ch) TabControl1->setTabText(ch - 1, q(channelItemText(p, ch)));
-    TabControl1->setCurrentIndex(std::clamp(selected, 0, p.channelCount - 1));
+    const int selected = channelTabs_->currentIndex();
+    while (channelTabs_->count() > p.channelCount) channelTabs_->removeTab(channelTabs_->count() - 1);
+    while (channelTabs_->count() < p.channelCount) channelTabs_->addTab(QString());
+    for (int ch = 1; ch <= p.channelCount; ++ch) channelTabs_->setTabText(ch - 1, q(channelItemText(p, ch)));
+    channelTabs_->setCurrentIndex(std::clamp(selected, 0, p.channelCount - 1));
     showing_ = wasShowing;
 }
 
@@ -111,24 +113,24 @@ void ProjectorEditorWindow::showFunctions() {
 
     const int blackout = shownChannel(p, p.blackoutChannel);
     const bool allChannels = blackout == kBlackoutAllChannels;
-    lBoCsatNev->setText(allChannels ? q(Tx(ptxForAllChannels))
+    blackoutChannelLabel_->setText(allChannels ? q(Tx(ptxForAllChannels))
                         : blackout ? q(p.channelNames[std::size_t(blackout - 1)])
                                    : QStringLiteral("-"));
-    showValue(seBoNyitva, blackout ? p.blackoutOpen : 0, blackout != 0);
-    showValue(seBoZarva, blackout ? p.blackoutClosed : 0, blackout != 0);
-    if (cbBoOsszes) cbBoOsszes->setChecked(allChannels);
+    showValue(blackoutOpen_, blackout ? p.blackoutOpen : 0, blackout != 0);
+    showValue(blackoutClosed_, blackout ? p.blackoutClosed : 0, blackout != 0);
+    if (blackoutAll_) blackoutAll_->setChecked(allChannels);
 
     const int lamp = shownChannel(p, p.lampChannel);
-    showList(cbLampOn, channels, lamp);
-    showValue(seLampBe, lamp ? p.lampOn : 0, lamp != 0);
-    showValue(seLampKi, lamp ? p.lampOff : 0, lamp != 0);
+    showList(lampChannel_, channels, lamp);
+    showValue(lampOn_, lamp ? p.lampOn : 0, lamp != 0);
+    showValue(lampOff_, lamp ? p.lampOff : 0, lamp != 0);
     const int reset = shownChannel(p, p.resetChannel);
-    showList(cbReset, channels, reset);
-    showValue(seResetAktiv, reset ? p.resetActive : 0, reset != 0);
-    if (cbStrobo) {
+    showList(resetChannel_, channels, reset);
+    showValue(resetActive_, reset ? p.resetActive : 0, reset != 0);
+    if (strobeChannel_) {
         const int strobe = shownChannel(p, p.strobeChannel);
-        showList(cbStrobo, channels, strobe);
-        showValue(seStroboAktiv, strobe ? p.strobeActive : 0, strobe != 0);
+        showList(strobeChannel_, channels, strobe);
+        showValue(strobeActive_, strobe ? p.strobeActive : 0, strobe != 0);
     }
     showing_ = wasShowing;
 }
@@ -137,21 +139,21 @@ void ProjectorEditorWindow::showSliders() {
     const ProjectorProfile& p = session_.profile();
     QStringList items{QStringLiteral("-")};
     for (int ch = 1; ch <= p.channelCount; ++ch) items << q(sliderItemText(p, ch));
-    for (std::size_t s = 0; s < cbPoti.size(); ++s) showList(cbPoti[s], items, p.sliderChannels[s]);
+    for (std::size_t s = 0; s < sliderLists_.size(); ++s) showList(sliderLists_[s], items, p.sliderChannels[s]);
 }
 
 void ProjectorEditorWindow::showPresetPage() {
     const bool wasShowing = showing_;
     showing_ = true;
     const int channel = currentChannel();
-    if (cbSzazalek) cbSzazalek->setChecked(session_.profile().percentDisplay[std::size_t(channel - 1)]);
+    if (percentBox_) percentBox_->setChecked(session_.profile().percentDisplay[std::size_t(channel - 1)]);
     const std::vector<PresetRow> rows = showPresetList(session_.profile(), channel);
-    sgTipusok->setRowCount(int(rows.size()));
+    presetGrid_->setRowCount(int(rows.size()));
     auto cell = [this](int row, int column, const QString& text, bool editable) {
-        QTableWidgetItem* item = sgTipusok->item(row, column);
+        QTableWidgetItem* item = presetGrid_->item(row, column);
         if (!item) {
             item = new QTableWidgetItem;
-            sgTipusok->setItem(row, column, item);
+            presetGrid_->setItem(row, column, item);
         }
         item->setText(text);
         item->setFlags(editable ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable : Qt::ItemIsEnabled);

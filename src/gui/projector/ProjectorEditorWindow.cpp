@@ -6,6 +6,7 @@
 #include "core/projector/PatchFolder.h"
 #include "core/projector/ProfileEditing.h"
 #include "gui/app/AboutDialog.h"
+#include "gui/widgets/EditingTable.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -79,7 +80,7 @@ ProjectorEditorWindow::~ProjectorEditorWindow() {
 
 void ProjectorEditorWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    eEgysegNev->setFocus();
+    nameEdit_->setFocus();
 }
 
 void ProjectorEditorWindow::buildWindow() {
@@ -88,9 +89,9 @@ void ProjectorEditorWindow::buildWindow() {
     menuBar->setObjectName(QStringLiteral("MainMenu"));
     layout->setMenuBar(menuBar);
     buildMenus();
-    menuBar->addMenu(mFajl);
-    menuBar->addAction(mNevjegy);
-    menuBar->addAction(mKilepes);
+    menuBar->addMenu(fileMenu_);
+    menuBar->addAction(aboutItem_);
+    menuBar->addAction(exitItem_);
 
     auto* columns = new QHBoxLayout;
     auto* left = new QVBoxLayout;
@@ -105,8 +106,8 @@ void ProjectorEditorWindow::buildWindow() {
 }
 
 void ProjectorEditorWindow::buildMenus() {
-    mFajl = new QMenu(this);
-    mFajl->setObjectName(QStringLiteral("mFajl"));
+    fileMenu_ = new QMenu(this);
+    fileMenu_->setObjectName(QStringLiteral("mFajl"));
     auto item = [this](QMenu* menu, const char* name, auto handler) {
         auto* action = new QAction(this);
         action->setObjectName(QString::fromLatin1(name));
@@ -114,72 +115,72 @@ void ProjectorEditorWindow::buildMenus() {
         connect(action, &QAction::triggered, this, handler);
         return action;
     };
-    mFajlUj = item(mFajl, "mFajlUj", [this] { newProfile(); });
-    mFajlExportFajlba = item(mFajl, "mFajlExportFajlba", [this] { exportProfile(); });
-    mFajlImpotFajlba = item(mFajl, "mFajlImpotFajlba", [this] { importProfile(); });
-    mFajlImportQxf = item(mFajl, "mFajlImportQxf", [this] { importFixture(); });
-    if (traits_.hasListing) XTbe1 = item(mFajl, "XTbe1", [this] { exportListing(); });
-    mNevjegy = item(nullptr, "mNevjegy", [this] { AboutDialog(this).exec(); });
-    mKilepes = item(nullptr, "mKilepes", [this] { close(); });
+    newItem_ = item(fileMenu_, "mFajlUj", [this] { newProfile(); });
+    exportItem_ = item(fileMenu_, "mFajlExportFajlba", [this] { exportProfile(); });
+    importItem_ = item(fileMenu_, "mFajlImpotFajlba", [this] { importProfile(); });
+    importFixtureItem_ = item(fileMenu_, "mFajlImportQxf", [this] { importFixture(); });
+    if (traits_.hasListing) listingItem_ = item(fileMenu_, "XTbe1", [this] { exportListing(); });
+    aboutItem_ = item(nullptr, "mNevjegy", [this] { AboutDialog(this).exec(); });
+    exitItem_ = item(nullptr, "mKilepes", [this] { close(); });
 
-    pmCsatMasol = new QMenu(this);
-    pmCsatMasol->setObjectName(QStringLiteral("pmCsatMasol"));
-    mMasol = item(pmCsatMasol, "mMasol", [this] {
+    channelMenu_ = new QMenu(this);
+    channelMenu_->setObjectName(QStringLiteral("pmCsatMasol"));
+    copyItem_ = item(channelMenu_, "mMasol", [this] {
         session_.copyChannel(currentChannel());
     });
-    mBeilleszt = item(pmCsatMasol, "mBeilleszt",
+    pasteItem_ = item(channelMenu_, "mBeilleszt",
                       [this] { paste(traits_.pasteMoves ? PasteKind::Move : PasteKind::Copy); });
-    if (traits_.hasMoveItem) mAthelyez = item(pmCsatMasol, "mAthelyez", [this] { paste(PasteKind::Move); });
+    if (traits_.hasMoveItem) moveItem_ = item(channelMenu_, "mAthelyez", [this] { paste(PasteKind::Move); });
 }
 
 QWidget* ProjectorEditorWindow::buildProjectorGroup() {
-    lEgyseg = group(this, "lEgyseg");
-    auto* grid = new QGridLayout(lEgyseg);
-    lEgysegNev = label(lEgyseg, "lEgysegNev");
-    eEgysegNev = new QLineEdit(lEgyseg);
-    eEgysegNev->setObjectName(QStringLiteral("eEgysegNev"));
-    eEgysegNev->setMaxLength(int(limits_.nameLength));
-    grid->addWidget(lEgysegNev, 0, 0);
-    grid->addWidget(eEgysegNev, 0, 1);
-    connect(eEgysegNev, &QLineEdit::textEdited, this, [this](const QString& text) {
+    projectorGroup_ = group(this, "lEgyseg");
+    auto* grid = new QGridLayout(projectorGroup_);
+    nameLabel_ = label(projectorGroup_, "lEgysegNev");
+    nameEdit_ = new QLineEdit(projectorGroup_);
+    nameEdit_->setObjectName(QStringLiteral("eEgysegNev"));
+    nameEdit_->setMaxLength(int(limits_.nameLength));
+    grid->addWidget(nameLabel_, 0, 0);
+    grid->addWidget(nameEdit_, 0, 1);
+    connect(nameEdit_, &QLineEdit::textEdited, this, [this](const QString& text) {
         session_.profile().name = text.toStdString();
     });
     int row = 1;
     if (limits_.manufacturerLength > 0) {
         const bool genius = limits_.layout == ProfileLayout::Genius;
-        lGyartoNev = label(lEgyseg, genius ? "lGyartoNev" : "lEgysegGyarto");
-        eGyartoNev = new QLineEdit(lEgyseg);
-        eGyartoNev->setObjectName(QStringLiteral("eGyartoNev"));
-        eGyartoNev->setMaxLength(int(limits_.manufacturerLength));
-        grid->addWidget(lGyartoNev, row, 0);
-        grid->addWidget(eGyartoNev, row++, 1);
-        connect(eGyartoNev, &QLineEdit::textEdited, this, [this](const QString& text) {
+        manufacturerLabel_ = label(projectorGroup_, genius ? "lGyartoNev" : "lEgysegGyarto");
+        manufacturerEdit_ = new QLineEdit(projectorGroup_);
+        manufacturerEdit_->setObjectName(QStringLiteral("eGyartoNev"));
+        manufacturerEdit_->setMaxLength(int(limits_.manufacturerLength));
+        grid->addWidget(manufacturerLabel_, row, 0);
+        grid->addWidget(manufacturerEdit_, row++, 1);
+        connect(manufacturerEdit_, &QLineEdit::textEdited, this, [this](const QString& text) {
             session_.profile().manufacturer = text.toStdString();
         });
     }
-    lCsatSzam = label(lEgyseg, "lCsatSzam");
-    seCsatSzam = new QSpinBox(lEgyseg);
-    seCsatSzam->setObjectName(QStringLiteral("seCsatSzam"));
-    seCsatSzam->setRange(1, limits_.maxChannels);
-    grid->addWidget(lCsatSzam, row, 0);
-    grid->addWidget(seCsatSzam, row++, 1);
-    connect(seCsatSzam, &QSpinBox::editingFinished, this, [this] {
-        if (seCsatSzam->value() == session_.profile().channelCount) return;
-        setChannelCount(session_.profile(), seCsatSzam->value());
+    channelCountLabel_ = label(projectorGroup_, "lCsatSzam");
+    channelCount_ = new QSpinBox(projectorGroup_);
+    channelCount_->setObjectName(QStringLiteral("seCsatSzam"));
+    channelCount_->setRange(1, limits_.maxChannels);
+    grid->addWidget(channelCountLabel_, row, 0);
+    grid->addWidget(channelCount_, row++, 1);
+    connect(channelCount_, &QSpinBox::editingFinished, this, [this] {
+        if (channelCount_->value() == session_.profile().channelCount) return;
+        setChannelCount(session_.profile(), channelCount_->value());
         showProfile();
     });
     if (limits_.hasComment) {
-        lMegjegyzes = label(lEgyseg, "lMegjegyzes");
-        mMegjegyzes = new QPlainTextEdit(lEgyseg);
-        mMegjegyzes->setObjectName(QStringLiteral("mMegjegyzes"));
-        mMegjegyzes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        mMegjegyzes->setMaximumHeight(90);
-        grid->addWidget(lMegjegyzes, row++, 0, 1, 2);
-        grid->addWidget(mMegjegyzes, row++, 0, 1, 2);
-        connect(mMegjegyzes, &QPlainTextEdit::textChanged, this, [this] {
+        commentLabel_ = label(projectorGroup_, "lMegjegyzes");
+        comment_ = new QPlainTextEdit(projectorGroup_);
+        comment_->setObjectName(QStringLiteral("mMegjegyzes"));
+        comment_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        comment_->setMaximumHeight(90);
+        grid->addWidget(commentLabel_, row++, 0, 1, 2);
+        grid->addWidget(comment_, row++, 0, 1, 2);
+        connect(comment_, &QPlainTextEdit::textChanged, this, [this] {
             if (showing_) return;
             // The memo holds at most the model's characters, line breaks not counted.
-            QString text = mMegjegyzes->toPlainText();
+            QString text = comment_->toPlainText();
             const int limit = int(limits_.commentLength);
             if (text.size() - text.count(QLatin1Char('\n')) > limit) {
                 int kept = 0, cut = 0;
@@ -187,8 +188,8 @@ QWidget* ProjectorEditorWindow::buildProjectorGroup() {
                     kept += text[cut++] == QLatin1Char('\n') ? 0 : 1;
                 text.truncate(cut);
                 showing_ = true;
-                mMegjegyzes->setPlainText(text);
-                mMegjegyzes->moveCursor(QTextCursor::End);
+                comment_->setPlainText(text);
+                comment_->moveCursor(QTextCursor::End);
                 showing_ = false;
             }
             auto& comment = session_.profile().comment;
@@ -197,68 +198,75 @@ QWidget* ProjectorEditorWindow::buildProjectorGroup() {
                 for (const QString& line : text.split(QLatin1Char('\n'))) comment.push_back(line.toStdString());
         });
     }
-    return lEgyseg;
+    return projectorGroup_;
 }
 
 QWidget* ProjectorEditorWindow::buildChannelGroup() {
-    lCsatornak = group(this, "lCsatornak");
-    auto* grid = new QGridLayout(lCsatornak);
+    channelGroup_ = group(this, "lCsatornak");
+    auto* grid = new QGridLayout(channelGroup_);
     grid->setVerticalSpacing(2);
     const int channels = limits_.maxChannels;
-    const int columns = channels > 20 ? 2 : 1;
+    // More than 16 rows would not fit a 768-pixel screen beside the sliders.
+    const int columns = channels > 16 ? 2 : 1;
     const int rowsPerColumn = (channels + columns - 1) / columns;
-    lCsatornaNevek = label(lCsatornak, "lCsatornaNevek");
-    lCsatornaSpecialis = label(lCsatornak, traits_.presetGrid ? "lSpecial" : "lCsatornaSpecialis");
-    for (int c = 0; c < columns; ++c) {
-        grid->addWidget(c == 0 ? lCsatornaNevek : label(lCsatornak, "lCsatornaNevek2"), 0, c * 3 + 1);
-        grid->addWidget(c == 0 ? lCsatornaSpecialis : label(lCsatornak, "lSpecial2"), 0, c * 3 + 2);
+    channelNamesLabel_ = label(channelGroup_, "lCsatornaNevek");
+    channelRolesLabel_ = label(channelGroup_, traits_.presetGrid ? "lSpecial" : "lCsatornaSpecialis");
+    grid->addWidget(channelNamesLabel_, 0, 1);
+    grid->addWidget(channelRolesLabel_, 0, 2);
+    if (columns == 2) {
+        channelNamesLabel2_ = label(channelGroup_, "lCsatornaNevek2");
+        channelRolesLabel2_ = label(channelGroup_, "lSpecial2");
+        grid->addWidget(channelNamesLabel2_, 0, 4);
+        grid->addWidget(channelRolesLabel2_, 0, 5);
     }
     for (int ch = 1; ch <= channels; ++ch) {
         const int row = (ch - 1) % rowsPerColumn + 1;
         const int column = (ch - 1) / rowsPerColumn * 3;
-        auto* edit = new QLineEdit(lCsatornak);
+        auto* edit = new QLineEdit(channelGroup_);
         edit->setObjectName(QStringLiteral("eCsatNev") + twoDigits(ch));
         edit->setMaxLength(int(limits_.channelNameLength));
         edit->setFixedWidth(105);
         edit->installEventFilter(this);
-        auto* roles = new QComboBox(lCsatornak);
+        auto* roles = new QComboBox(channelGroup_);
         roles->setObjectName(QStringLiteral("cbSpecial") + twoDigits(ch));
         for (SpecialRole role : traits_.offeredRoles)
             roles->addItem(QString::fromLatin1(roleName(role, limits_.model).data()));
-        grid->addWidget(label(lCsatornak, "lCsatSorszam", QString::number(ch) + QLatin1Char('.')), row, column);
+        grid->addWidget(label(channelGroup_, "lCsatSorszam", QString::number(ch) + QLatin1Char('.')), row, column);
         grid->addWidget(edit, row, column + 1);
         grid->addWidget(roles, row, column + 2);
-        eCsatNev.push_back(edit);
-        cbSpecial.push_back(roles);
+        channelNameEdits_.push_back(edit);
+        roleLists_.push_back(roles);
         connect(edit, &QLineEdit::textEdited, this, [this, ch](const QString& text) {
             setChannelName(session_.profile(), ch, text.toStdString());
         });
         connect(edit, &QLineEdit::editingFinished, this, [this, ch] { channelNameLeft(ch); });
         connect(roles, &QComboBox::activated, this, [this, ch](int index) { roleChosen(ch, index); });
     }
-    return lCsatornak;
+    // The rows stay together under their headings when the group is taller than they are.
+    grid->setRowStretch(rowsPerColumn + 1, 1);
+    return channelGroup_;
 }
 
 QWidget* ProjectorEditorWindow::buildSpecialGroup() {
-    lSpecialis = group(this, "lSpecialis");
-    auto* grid = new QGridLayout(lSpecialis);
-    auto* p = lSpecialis;
-    lBoCsatNev = label(p, "lBoCsatNev", QStringLiteral("-"));
-    lBoNyitva = label(p, "lBoNyitva");
-    lBoZarva = label(p, "lBoZarva");
-    seBoNyitva = valueBox(p, "seBoNyitva");
-    seBoZarva = valueBox(p, "seBoZarva");
+    functionGroup_ = group(this, "lSpecialis");
+    auto* grid = new QGridLayout(functionGroup_);
+    auto* p = functionGroup_;
+    blackoutChannelLabel_ = label(p, "lBoCsatNev", QStringLiteral("-"));
+    blackoutOpenLabel_ = label(p, "lBoNyitva");
+    blackoutClosedLabel_ = label(p, "lBoZarva");
+    blackoutOpen_ = valueBox(p, "seBoNyitva");
+    blackoutClosed_ = valueBox(p, "seBoZarva");
     grid->addWidget(label(p, "lBlackout", QStringLiteral("Blackout:")), 0, 0);
-    grid->addWidget(lBoCsatNev, 0, 1);
-    grid->addWidget(lBoNyitva, 0, 2);
-    grid->addWidget(seBoNyitva, 0, 3);
-    grid->addWidget(lBoZarva, 0, 4);
-    grid->addWidget(seBoZarva, 0, 5);
+    grid->addWidget(blackoutChannelLabel_, 0, 1);
+    grid->addWidget(blackoutOpenLabel_, 0, 2);
+    grid->addWidget(blackoutOpen_, 0, 3);
+    grid->addWidget(blackoutClosedLabel_, 0, 4);
+    grid->addWidget(blackoutClosed_, 0, 5);
     if (limits_.hasBlackoutOnAllChannels) {
-        cbBoOsszes = new QCheckBox(p);
-        cbBoOsszes->setObjectName(QStringLiteral("cbBoOsszes"));
-        grid->addWidget(cbBoOsszes, 1, 1, 1, 5);
-        connect(cbBoOsszes, &QCheckBox::clicked, this, [this](bool on) {
+        blackoutAll_ = new QCheckBox(p);
+        blackoutAll_->setObjectName(QStringLiteral("cbBoOsszes"));
+        grid->addWidget(blackoutAll_, 1, 1, 1, 5);
+        connect(blackoutAll_, &QCheckBox::clicked, this, [this](bool on) {
             setBlackoutOnAllChannels(session_.profile(), on);
             showProfile();
         });
@@ -268,8 +276,8 @@ QWidget* ProjectorEditorWindow::buildSpecialGroup() {
             if (!showing_) session_.profile().*field = static_cast<std::uint8_t>(value);
         });
     };
-    store(seBoNyitva, &ProjectorProfile::blackoutOpen);
-    store(seBoZarva, &ProjectorProfile::blackoutClosed);
+    store(blackoutOpen_, &ProjectorProfile::blackoutOpen);
+    store(blackoutClosed_, &ProjectorProfile::blackoutClosed);
 
     // Lamp, reset and strobe: a channel list and its values.
     auto functionRow = [&](int row, const char* caption, const char* listName, ChannelFunction function,
@@ -291,134 +299,141 @@ QWidget* ProjectorEditorWindow::buildSpecialGroup() {
         });
         return list;
     };
-    lBeLampOn = label(p, "lBeLampOn");
-    lKiLampOn = label(p, "lKiLampOn");
-    seLampBe = valueBox(p, "seLampBe");
-    seLampKi = valueBox(p, "seLampKi");
-    cbLampOn = functionRow(2, "Lamp On", "cbLampOn", ChannelFunction::Lamp, {{lBeLampOn, seLampBe}, {lKiLampOn, seLampKi}});
-    store(seLampBe, &ProjectorProfile::lampOn);
-    store(seLampKi, &ProjectorProfile::lampOff);
-    lAktivReset = label(p, "lAktivReset");
-    seResetAktiv = valueBox(p, "seResetAktiv");
-    cbReset = functionRow(3, "Reset", "cbReset", ChannelFunction::Reset, {{lAktivReset, seResetAktiv}});
-    store(seResetAktiv, &ProjectorProfile::resetActive);
+    lampOnLabel_ = label(p, "lBeLampOn");
+    lampOffLabel_ = label(p, "lKiLampOn");
+    lampOn_ = valueBox(p, "seLampBe");
+    lampOff_ = valueBox(p, "seLampKi");
+    lampChannel_ = functionRow(2, "Lamp On", "cbLampOn", ChannelFunction::Lamp, {{lampOnLabel_, lampOn_}, {lampOffLabel_, lampOff_}});
+    store(lampOn_, &ProjectorProfile::lampOn);
+    store(lampOff_, &ProjectorProfile::lampOff);
+    resetActiveLabel_ = label(p, "lAktivReset");
+    resetActive_ = valueBox(p, "seResetAktiv");
+    resetChannel_ = functionRow(3, "Reset", "cbReset", ChannelFunction::Reset, {{resetActiveLabel_, resetActive_}});
+    store(resetActive_, &ProjectorProfile::resetActive);
     if (limits_.hasStrobe) {
-        lAktivStrobo = label(p, "lAktivStrobo");
-        seStroboAktiv = valueBox(p, "seStroboAktiv");
-        cbStrobo = functionRow(4, "Strobo", "cbStrobo", ChannelFunction::Strobe, {{lAktivStrobo, seStroboAktiv}});
-        store(seStroboAktiv, &ProjectorProfile::strobeActive);
+        strobeActiveLabel_ = label(p, "lAktivStrobo");
+        strobeActive_ = valueBox(p, "seStroboAktiv");
+        strobeChannel_ = functionRow(4, "Strobo", "cbStrobo", ChannelFunction::Strobe, {{strobeActiveLabel_, strobeActive_}});
+        store(strobeActive_, &ProjectorProfile::strobeActive);
     }
-    return lSpecialis;
+    return functionGroup_;
 }
 
 QWidget* ProjectorEditorWindow::buildPresetGroup() {
-    lTipusok = group(this, "lTipusok");
-    auto* box = new QVBoxLayout(lTipusok);
-    TabControl1 = new QTabBar(lTipusok);
-    TabControl1->setObjectName(QStringLiteral("TabControl1"));
-    TabControl1->setUsesScrollButtons(true);
-    TabControl1->setExpanding(false);
-    TabControl1->setContextMenuPolicy(Qt::CustomContextMenu);
-    box->addWidget(TabControl1);
-    connect(TabControl1, &QTabBar::currentChanged, this, [this] {
+    presetGroup_ = group(this, "lTipusok");
+    auto* box = new QVBoxLayout(presetGroup_);
+    channelTabs_ = new QTabBar(presetGroup_);
+    channelTabs_->setObjectName(QStringLiteral("TabControl1"));
+    channelTabs_->setUsesScrollButtons(true);
+    channelTabs_->setExpanding(false);
+    channelTabs_->setContextMenuPolicy(Qt::CustomContextMenu);
+    box->addWidget(channelTabs_);
+    connect(channelTabs_, &QTabBar::currentChanged, this, [this] {
         if (showing_) return;
         showPresetPage();
         showChannelRows();  // the bold name box follows the tab
-        sgTipusok->setCurrentCell(0, 2);
+        presetGrid_->setCurrentCell(0, 2);
     });
-    connect(TabControl1, &QTabBar::customContextMenuRequested, this, &ProjectorEditorWindow::openChannelMenu);
+    connect(channelTabs_, &QTabBar::customContextMenuRequested, this, &ProjectorEditorWindow::openChannelMenu);
     if (limits_.hasPercentDisplay) {
-        cbSzazalek = new QCheckBox(lTipusok);
-        cbSzazalek->setObjectName(QStringLiteral("cbSzazalek"));
-        box->addWidget(cbSzazalek);
-        connect(cbSzazalek, &QCheckBox::clicked, this, [this](bool on) {
+        percentBox_ = new QCheckBox(presetGroup_);
+        percentBox_->setObjectName(QStringLiteral("cbSzazalek"));
+        box->addWidget(percentBox_);
+        connect(percentBox_, &QCheckBox::clicked, this, [this](bool on) {
             session_.profile().percentDisplay[currentChannel() - 1] = on;
             showPresetPage();
         });
     }
-    sgTipusok = new QTableWidget(0, 4, lTipusok);
-    sgTipusok->setObjectName(QStringLiteral("sgTipusok"));
-    sgTipusok->verticalHeader()->hide();
-    sgTipusok->horizontalHeader()->setStretchLastSection(true);
-    sgTipusok->setColumnWidth(0, 40);
-    sgTipusok->setColumnWidth(1, 50);
-    sgTipusok->setColumnWidth(2, 50);
-    sgTipusok->setContextMenuPolicy(Qt::CustomContextMenu);
-    sgTipusok->setMinimumWidth(260);
-    box->addWidget(sgTipusok, 1);
-    connect(sgTipusok, &QTableWidget::cellChanged, this, &ProjectorEditorWindow::presetCellChanged);
-    connect(sgTipusok, &QTableWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { openChannelMenu(TabControl1->mapFromGlobal(sgTipusok->mapToGlobal(at))); });
-    return lTipusok;
+    presetGrid_ = new EditingTable(0, 4, presetGroup_);
+    presetGrid_->setObjectName(QStringLiteral("sgTipusok"));
+    presetGrid_->verticalHeader()->hide();
+    presetGrid_->horizontalHeader()->setStretchLastSection(true);
+    presetGrid_->setColumnWidth(0, 40);
+    presetGrid_->setColumnWidth(1, 50);
+    presetGrid_->setColumnWidth(2, 50);
+    presetGrid_->setContextMenuPolicy(Qt::CustomContextMenu);
+    presetGrid_->setMinimumWidth(260);
+    box->addWidget(presetGrid_, 1);
+    connect(presetGrid_, &QTableWidget::cellChanged, this, &ProjectorEditorWindow::presetCellChanged);
+    connect(presetGrid_, &QTableWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { openChannelMenu(channelTabs_->mapFromGlobal(presetGrid_->mapToGlobal(at))); });
+    return presetGroup_;
 }
 
 QWidget* ProjectorEditorWindow::buildSliderGroup() {
-    lCsatRendPotihoz = group(this, "lCsatRendPotihoz");
-    auto* grid = new QGridLayout(lCsatRendPotihoz);
+    sliderGroup_ = group(this, "lCsatRendPotihoz");
+    auto* grid = new QGridLayout(sliderGroup_);
     const int sliders = int(limits_.sliderCount);
-    const int perRow = sliders > 18 ? 16 : sliders > 16 ? 9 : 8;
+    // Rows of at most 11 lists keep the window within 1366 pixels; 16 and 18 sliders
+    // take two rows, 32 three.
+    const int rows = sliders > 18 ? 3 : 2;
+    const int perRow = (sliders + rows - 1) / rows;
     for (int s = 0; s < sliders; ++s) {
-        auto* list = new QComboBox(lCsatRendPotihoz);
+        auto* list = new QComboBox(sliderGroup_);
         list->setObjectName(QStringLiteral("cbPoti") + twoDigits(s + 1));
         list->setMinimumContentsLength(6);
         auto* cell = new QVBoxLayout;
-        cell->addWidget(label(lCsatRendPotihoz, "lPoti", QString::number(s + 1)), 0, Qt::AlignHCenter);
+        cell->addWidget(label(sliderGroup_, "lPoti", QString::number(s + 1)), 0, Qt::AlignHCenter);
         cell->addWidget(list);
         grid->addLayout(cell, s / perRow, s % perRow);
-        cbPoti.push_back(list);
+        sliderLists_.push_back(list);
         connect(list, &QComboBox::activated, this, [this, s](int index) {
             setSliderChannel(session_.profile(), std::size_t(s), index);
             showChannelRows();
         });
     }
     if (traits_.hasSliderReset) {
-        btnPotiReset = new QPushButton(QStringLiteral("Reset"), lCsatRendPotihoz);
-        btnPotiReset->setObjectName(QStringLiteral("btnPotiReset"));
-        grid->addWidget(btnPotiReset, 0, perRow, Qt::AlignBottom);
-        connect(btnPotiReset, &QPushButton::clicked, this, [this] {
+        sliderReset_ = new QPushButton(QStringLiteral("Reset"), sliderGroup_);
+        sliderReset_->setObjectName(QStringLiteral("btnPotiReset"));
+        grid->addWidget(sliderReset_, 0, perRow, Qt::AlignBottom);
+        connect(sliderReset_, &QPushButton::clicked, this, [this] {
             resetSliders(session_.profile());
             showSliders();
             showChannelRows();
         });
     }
-    return lCsatRendPotihoz;
+    return sliderGroup_;
 }
 
 void ProjectorEditorWindow::setCaptions() {
     setWindowTitle(QStringLiteral("Projector - ") + QString::fromStdString(OperationTypeName(traits_.captionDeviceType)));
     const QString more = QStringLiteral("...");
-    lEgyseg->setTitle(ptx(ptxProjector));
-    lCsatornak->setTitle(ptx(ptxChannels));
-    lTipusok->setTitle(ptx(ptxPresets));
-    lCsatRendPotihoz->setTitle(ptx(ptxChannelsOrderForSliders));
-    lEgysegNev->setText(colon(ptxName));
-    lCsatornaNevek->setText(colon(ptxName));
-    lCsatSzam->setText(colon(ptxChNr));
-    if (lGyartoNev) lGyartoNev->setText(colon(ptxManufacturer));
-    if (lMegjegyzes) lMegjegyzes->setText(colon(ptxComment));
+    projectorGroup_->setTitle(ptx(ptxProjector));
+    channelGroup_->setTitle(ptx(ptxChannels));
+    presetGroup_->setTitle(ptx(ptxPresets));
+    sliderGroup_->setTitle(ptx(ptxChannelsOrderForSliders));
+    nameLabel_->setText(colon(ptxName));
+    channelNamesLabel_->setText(colon(ptxName));
+    channelCountLabel_->setText(colon(ptxChNr));
+    if (manufacturerLabel_) manufacturerLabel_->setText(colon(ptxManufacturer));
+    if (commentLabel_) commentLabel_->setText(colon(ptxComment));
     // The 32-channel editor keeps these two in Hungarian in every language.
-    lSpecialis->setTitle(traits_.presetGrid ? QStringLiteral("Speciális") : ptx(ptxSpecial));
-    lCsatornaSpecialis->setText(traits_.presetGrid ? QStringLiteral("Speciális:") : colon(ptxSpecial));
-    lBoNyitva->setText(colon(ptxOpen));
-    lBoZarva->setText(colon(ptxClose));
-    lBeLampOn->setText(colon(ptxOn));
-    lKiLampOn->setText(colon(ptxOff));
-    lAktivReset->setText(colon(ptxActive));
-    if (lAktivStrobo) lAktivStrobo->setText(colon(ptxActive));
-    if (cbSzazalek) cbSzazalek->setText(ptx(ptxValueInPercent));
-    if (cbBoOsszes) cbBoOsszes->setText(ptx(ptxForAllChannels));
-    sgTipusok->setHorizontalHeaderLabels({QString(), ptx(ptxFrom), ptx(ptxTo), ptx(ptxName)});
-    mFajl->setTitle(ptx(ptxFile));
-    mFajlUj->setText(ptx(ptxNew));
-    mFajlExportFajlba->setText(ptx(ptxExportToFile) + more);
-    mFajlImpotFajlba->setText(ptx(ptxImportFromFile) + more);
-    mFajlImportQxf->setText(ptx(ptxImportFixture) + more);
-    if (XTbe1) XTbe1->setText(QStringLiteral("TXT-be"));
-    mNevjegy->setText(ptx(ptxAbout));
-    mKilepes->setText(ptx(ptxExit));
+    functionGroup_->setTitle(traits_.presetGrid ? QStringLiteral("Speciális") : ptx(ptxSpecial));
+    channelRolesLabel_->setText(traits_.presetGrid ? QStringLiteral("Speciális:") : colon(ptxSpecial));
+    if (channelNamesLabel2_) {
+        channelNamesLabel2_->setText(channelNamesLabel_->text());
+        channelRolesLabel2_->setText(channelRolesLabel_->text());
+    }
+    blackoutOpenLabel_->setText(colon(ptxOpen));
+    blackoutClosedLabel_->setText(colon(ptxClose));
+    lampOnLabel_->setText(colon(ptxOn));
+    lampOffLabel_->setText(colon(ptxOff));
+    resetActiveLabel_->setText(colon(ptxActive));
+    if (strobeActiveLabel_) strobeActiveLabel_->setText(colon(ptxActive));
+    if (percentBox_) percentBox_->setText(ptx(ptxValueInPercent));
+    if (blackoutAll_) blackoutAll_->setText(ptx(ptxForAllChannels));
+    presetGrid_->setHorizontalHeaderLabels({QString(), ptx(ptxFrom), ptx(ptxTo), ptx(ptxName)});
+    fileMenu_->setTitle(ptx(ptxFile));
+    newItem_->setText(ptx(ptxNew));
+    exportItem_->setText(ptx(ptxExportToFile) + more);
+    importItem_->setText(ptx(ptxImportFromFile) + more);
+    importFixtureItem_->setText(ptx(ptxImportFixture) + more);
+    if (listingItem_) listingItem_->setText(QStringLiteral("TXT-be"));
+    aboutItem_->setText(ptx(ptxAbout));
+    exitItem_->setText(ptx(ptxExit));
 }
 
-int ProjectorEditorWindow::currentChannel() const { return std::max(TabControl1->currentIndex(), 0) + 1; }
+int ProjectorEditorWindow::currentChannel() const { return std::max(channelTabs_->currentIndex(), 0) + 1; }
 
 bool ProjectorEditorWindow::eventFilter(QObject* watched, QEvent* event) {
     const auto reason = event->type() == QEvent::FocusIn ? static_cast<QFocusEvent*>(event)->reason() : Qt::NoFocusReason;
@@ -426,8 +441,8 @@ bool ProjectorEditorWindow::eventFilter(QObject* watched, QEvent* event) {
     // pop-up menu's Paste must go to the tab it was opened on.
     if (event->type() == QEvent::FocusIn && reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
         // Entering a channel's name box shows that channel's presets.
-        for (std::size_t i = 0; i < eCsatNev.size(); ++i)
-            if (watched == eCsatNev[i] && int(i) < TabControl1->count()) TabControl1->setCurrentIndex(int(i));
+        for (std::size_t i = 0; i < channelNameEdits_.size(); ++i)
+            if (watched == channelNameEdits_[i] && int(i) < channelTabs_->count()) channelTabs_->setCurrentIndex(int(i));
     }
     return QDialog::eventFilter(watched, event);
 }
@@ -444,24 +459,44 @@ void ProjectorEditorWindow::roleChosen(int channel, int index) {
     showProfile();
     if (role != SpecialRole::Blackout) return;
     // The 32-channel editor goes to the closed value, the others to the open value.
-    QSpinBox* next = traits_.presetGrid ? seBoZarva : seBoNyitva;
+    QSpinBox* next = traits_.presetGrid ? blackoutClosed_ : blackoutOpen_;
     if (next->isEnabled()) next->setFocus();
 }
 
 void ProjectorEditorWindow::presetCellChanged(int row, int column) {
     if (showing_) return;
-    QTableWidgetItem* item = sgTipusok->item(row, column);
+    QTableWidgetItem* item = presetGrid_->item(row, column);
     if (!item) return;
     const int channel = currentChannel();
     const std::string text = item->text().toStdString();
+    bool ends = false;
     if (column == 2) {
-        const bool ends = setPresetRange(session_.profile(), channel, std::size_t(row), text);
-        showPresetPage();
-        if (ends) sgTipusok->setCurrentCell(0, 3);
+        ends = setPresetRange(session_.profile(), channel, std::size_t(row), text);
     } else if (column == 3) {
         setPresetName(session_.profile(), channel, std::size_t(row), text);
-        showPresetPage();
+    } else {
+        return;
     }
+    // A cell editor hands its text over before it closes: the page is shown again, and
+    // the focus moved, only once the grid has closed it (and opened the next cell's
+    // editor for Tab), so that no editor is left to a cell that is no longer current.
+    if (presetGrid_->indexWidget(presetGrid_->model()->index(row, column))) {
+        QMetaObject::invokeMethod(this, [this, ends] { presetCellTaken(ends); }, Qt::QueuedConnection);
+    } else {
+        presetCellTaken(ends);
+    }
+}
+
+void ProjectorEditorWindow::presetCellTaken(bool listEnded) {
+    // An editor that Tab opened on the next cell has nothing typed yet; it closes here.
+    presetGrid_->commitOpenEditor();
+    showPresetPage();
+    if (!listEnded) return;
+    // The list ended: the focus goes to the first name, selected and in view, so that
+    // what is typed next is seen to replace it.
+    presetGrid_->setCurrentCell(0, 3);
+    presetGrid_->scrollToItem(presetGrid_->item(0, 3));
+    presetGrid_->setFocus();
 }
 
 void ProjectorEditorWindow::openChannelMenu(const QPoint& position) {
@@ -473,15 +508,15 @@ void ProjectorEditorWindow::openChannelMenu(const QPoint& position) {
         return ptx(text) + QStringLiteral(": ") + QString::number(ch) + QLatin1Char('-') +
                QString::fromStdString(p.channelNames[std::size_t(ch - 1)]);
     };
-    mMasol->setText(withChannel(ptxCopy, channel));
-    mMasol->setEnabled(copyEnabled(p));
-    mBeilleszt->setText(withChannel(ptxPaste, copied));
-    mBeilleszt->setEnabled(session_.pasteEnabled());
-    if (mAthelyez) {
-        mAthelyez->setText(withChannel(ptxMove, copied));
-        mAthelyez->setEnabled(session_.pasteEnabled());
+    copyItem_->setText(withChannel(ptxCopy, channel));
+    copyItem_->setEnabled(copyEnabled(p));
+    pasteItem_->setText(withChannel(ptxPaste, copied));
+    pasteItem_->setEnabled(session_.pasteEnabled());
+    if (moveItem_) {
+        moveItem_->setText(withChannel(ptxMove, copied));
+        moveItem_->setEnabled(session_.pasteEnabled());
     }
-    pmCsatMasol->popup(TabControl1->mapToGlobal(position));
+    channelMenu_->popup(channelTabs_->mapToGlobal(position));
 }
 
 void ProjectorEditorWindow::paste(PasteKind kind) {

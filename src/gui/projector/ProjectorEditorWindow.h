@@ -23,9 +23,10 @@ class QPlainTextEdit;
 class QPushButton;
 class QSpinBox;
 class QTabBar;
-class QTableWidget;
 
 namespace ctl {
+
+class EditingTable;
 
 class ProjectorEditorWindow : public QDialog {
     Q_OBJECT
@@ -41,7 +42,10 @@ public:
     // The file operations behind the menu items, without their dialogs. Failures are
     // shown in an error box; the return value says whether the operation was done.
     bool exportProfileTo(const QString& path);
-    bool importProfileFrom(const QString& path);
+    // A file the editor has no reader for changes nothing; the menu's import passes over
+    // it without a word, a file named on the command line is reported.
+    enum class UnreadFile { Ignored, Reported };
+    bool importProfileFrom(const QString& path, UnreadFile unread = UnreadFile::Ignored);
     bool exportListingTo(const QString& path);
     bool importFixtureFrom(const QString& path, const QString& mode);
 
@@ -90,6 +94,9 @@ private:
     void channelNameLeft(int channel);
     void roleChosen(int channel, int index);
     void presetCellChanged(int row, int column);
+    // Shows the page again after a preset cell was taken; `listEnded`: the range ended
+    // the list, and the focus goes to the first name.
+    void presetCellTaken(bool listEnded);
     void openChannelMenu(const QPoint& position);
     void paste(PasteKind kind);
 
@@ -109,62 +116,64 @@ private:
     FileChooser fileChooser_;
     bool showing_ = false;  // true while the window is filled from the profile
 
-    QMenu* mFajl;
-    QAction* mFajlUj;
-    QAction* mFajlExportFajlba;
-    QAction* mFajlImpotFajlba;
-    QAction* mFajlImportQxf;
-    QAction* XTbe1 = nullptr;
-    QAction* mNevjegy;
-    QAction* mKilepes;
-    QMenu* pmCsatMasol;
-    QAction* mMasol;
-    QAction* mBeilleszt;
-    QAction* mAthelyez = nullptr;
+    QMenu* fileMenu_;
+    QAction* newItem_;
+    QAction* exportItem_;
+    QAction* importItem_;
+    QAction* importFixtureItem_;
+    QAction* listingItem_ = nullptr;
+    QAction* aboutItem_;
+    QAction* exitItem_;
+    QMenu* channelMenu_;
+    QAction* copyItem_;
+    QAction* pasteItem_;
+    QAction* moveItem_ = nullptr;
 
-    QGroupBox* lEgyseg;
-    QLabel* lEgysegNev;
-    QLineEdit* eEgysegNev;
-    QLabel* lGyartoNev = nullptr;
-    QLineEdit* eGyartoNev = nullptr;
-    QLabel* lCsatSzam;
-    QSpinBox* seCsatSzam;
-    QLabel* lMegjegyzes = nullptr;
-    QPlainTextEdit* mMegjegyzes = nullptr;
+    QGroupBox* projectorGroup_;
+    QLabel* nameLabel_;
+    QLineEdit* nameEdit_;
+    QLabel* manufacturerLabel_ = nullptr;
+    QLineEdit* manufacturerEdit_ = nullptr;
+    QLabel* channelCountLabel_;
+    QSpinBox* channelCount_;
+    QLabel* commentLabel_ = nullptr;
+    QPlainTextEdit* comment_ = nullptr;
 
-    QGroupBox* lCsatornak;
-    QLabel* lCsatornaNevek;
-    QLabel* lCsatornaSpecialis;
-    std::vector<QLineEdit*> eCsatNev;
-    std::vector<QComboBox*> cbSpecial;
+    QGroupBox* channelGroup_;
+    QLabel* channelNamesLabel_;
+    QLabel* channelRolesLabel_;
+    QLabel* channelNamesLabel2_ = nullptr;  // over the second column of rows
+    QLabel* channelRolesLabel2_ = nullptr;
+    std::vector<QLineEdit*> channelNameEdits_;
+    std::vector<QComboBox*> roleLists_;
 
-    QGroupBox* lSpecialis;
-    QLabel* lBoCsatNev;
-    QLabel* lBoNyitva;
-    QLabel* lBoZarva;
-    QSpinBox* seBoNyitva;
-    QSpinBox* seBoZarva;
-    QCheckBox* cbBoOsszes = nullptr;
-    QLabel* lBeLampOn;
-    QLabel* lKiLampOn;
-    QComboBox* cbLampOn;
-    QSpinBox* seLampBe;
-    QSpinBox* seLampKi;
-    QLabel* lAktivReset;
-    QComboBox* cbReset;
-    QSpinBox* seResetAktiv;
-    QLabel* lAktivStrobo = nullptr;
-    QComboBox* cbStrobo = nullptr;
-    QSpinBox* seStroboAktiv = nullptr;
+    QGroupBox* functionGroup_;
+    QLabel* blackoutChannelLabel_;
+    QLabel* blackoutOpenLabel_;
+    QLabel* blackoutClosedLabel_;
+    QSpinBox* blackoutOpen_;
+    QSpinBox* blackoutClosed_;
+    QCheckBox* blackoutAll_ = nullptr;
+    QLabel* lampOnLabel_;
+    QLabel* lampOffLabel_;
+    QComboBox* lampChannel_;
+    QSpinBox* lampOn_;
+    QSpinBox* lampOff_;
+    QLabel* resetActiveLabel_;
+    QComboBox* resetChannel_;
+    QSpinBox* resetActive_;
+    QLabel* strobeActiveLabel_ = nullptr;
+    QComboBox* strobeChannel_ = nullptr;
+    QSpinBox* strobeActive_ = nullptr;
 
-    QGroupBox* lTipusok;
-    QTabBar* TabControl1;
-    QCheckBox* cbSzazalek = nullptr;
-    QTableWidget* sgTipusok;
+    QGroupBox* presetGroup_;
+    QTabBar* channelTabs_;
+    QCheckBox* percentBox_ = nullptr;
+    EditingTable* presetGrid_;
 
-    QGroupBox* lCsatRendPotihoz;
-    std::vector<QComboBox*> cbPoti;
-    QPushButton* btnPotiReset = nullptr;
+    QGroupBox* sliderGroup_;
+    std::vector<QComboBox*> sliderLists_;
+    QPushButton* sliderReset_ = nullptr;
 };
 
 } // namespace ctl

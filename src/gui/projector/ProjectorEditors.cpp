@@ -1,14 +1,18 @@
 #include "gui/projector/ProjectorEditors.h"
 
+#include "core/app/Settings.h"
+
+#include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
+
+#include <filesystem>
+#include <optional>
+
 namespace ctl {
 
 std::unique_ptr<ProjectorEditorWindow> makeProjectorEditor(ProfileModel model, QWidget* parent) {
-    switch (model) {
-    case ProfileModel::Channels16: return std::make_unique<TfrmProjectorTamDigi>(parent);
-    case ProfileModel::Channels20: return std::make_unique<TfrmProjectorTamGen>(parent);
-    case ProfileModel::Channels32: return std::make_unique<TfrmProjectorTamDigi64>(parent);
-    }
-    return std::make_unique<TfrmProjectorTamDigi>(parent);
+    return std::make_unique<ProjectorEditorWindow>(model, parent);
 }
 
 ProfileModel projectorModelFor(ProjectorEditor editor) {
@@ -23,6 +27,33 @@ ProfileModel projectorModelFor(ProjectorEditor editor) {
 
 void openProjectorEditor(ProjectorEditor editor, QWidget* parent) {
     makeProjectorEditor(projectorModelFor(editor), parent)->exec();
+}
+
+std::unique_ptr<ProjectorEditorWindow> startProjectorEditor(ProfileModel model, const QString& file) {
+    std::error_code ec;
+    const Settings settings(std::filesystem::current_path(ec));
+    std::optional<Error> settingsError;
+    if (settings.exists()) {
+        auto read = settings.read();
+        if (read) {
+            setCurrentLanguage(read->language);
+        } else {
+            settingsError = read.error();
+        }
+    }
+    auto editor = makeProjectorEditor(model);
+    editor->show();
+    QTimer::singleShot(0, editor.get(), [window = QPointer<ProjectorEditorWindow>(editor.get()), file, settingsError] {
+        if (!window) return;
+        if (settingsError) {
+            QMessageBox box(QMessageBox::Warning, window->windowTitle(), QString::fromStdString(settingsError->message),
+                            QMessageBox::Ok, window);
+            box.setObjectName(QStringLiteral("settingsError"));
+            box.exec();
+        }
+        if (window && !file.isEmpty()) window->importProfileFrom(file, ProjectorEditorWindow::UnreadFile::Reported);
+    });
+    return editor;
 }
 
 } // namespace ctl

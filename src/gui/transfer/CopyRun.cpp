@@ -6,7 +6,6 @@
 #include "core/link/SerialLink.h"
 #include "core/copy/ReadOperation.h"
 #include "core/copy/TransferEngine.h"
-#include "core/copy/UnitLibraryDownload.h"
 #include "core/copy/WriteVerify.h"
 
 namespace ctl {
@@ -23,9 +22,8 @@ CopyRun::Outcome outcomeOf(TransferOutcome outcome) {
 }
 
 // The flags of the window that runs the job.
-TransferFlags flagsOf(const UpgradeWindow* window) {
-    if (window == nullptr) return unitLibraryFlags();
-    return TransferFlags{window->dataFlag, {window->phaseFlags.begin(), window->phaseFlags.end()}, window->phaseTimeoutMs};
+TransferFlags flagsOf(const CopyWindow& window) {
+    return TransferFlags{window.dataFlag, {window.phaseFlags.begin(), window.phaseFlags.end()}, window.phaseTimeoutMs};
 }
 
 std::string byteText(std::uint8_t value) {
@@ -37,7 +35,7 @@ std::string byteText(std::uint8_t value) {
 } // namespace
 
 struct CopyRun::Job final : SilentTransferView {
-    Job(SerialLink& link, const UpgradeWindow* window, Progress progress)
+    Job(SerialLink& link, const CopyWindow& window, Progress progress)
         : clock(link.scheduler()), engine(link, flagsOf(window)),
           progress(std::move(progress)) {}
 
@@ -70,7 +68,7 @@ private:
 CopyRun::CopyRun(SerialLink& link) : link_(link) {}
 CopyRun::~CopyRun() = default;
 
-void CopyRun::start(const UpgradeWindow* window, TransferPlan plan, bool reentry, std::vector<std::uint8_t> file,
+void CopyRun::start(const CopyWindow& window, TransferPlan plan, bool reentry, std::vector<std::uint8_t> file,
                     Progress progress, std::function<void(const Ended&)> done, bool recordWrites) {
     job_.reset(); // its engine's destructor clears the handlers of the same flags
     readBack_.reset();
@@ -101,8 +99,8 @@ void CopyRun::cancelVerify() {
 
 void CopyRun::startVerify(int deviceType, const std::string& title, TransferView& view,
                           std::function<void(const Verified&)> done) {
-    const ReadFamily* family = readFamilyOfDeviceType(deviceType);
-    if (!job_ || family == nullptr || job_->engine.writtenRanges().empty()) {
+    const Family* family = familyOfController(deviceType);
+    if (!job_ || family == nullptr || !family->read || job_->engine.writtenRanges().empty()) {
         // A sort of the unit library may have moved everything written: nothing to compare.
         Verified nothing;
         nothing.completed = true;
@@ -111,14 +109,14 @@ void CopyRun::startVerify(int deviceType, const std::string& title, TransferView
         return;
     }
     readBack_ = std::make_unique<ReadBack>(link_);
-    readBack_->read.start(*family, verifyReadJob(*family, job_->engine.writtenRanges()), title, view,
+    readBack_->read.start(*family->read, verifyReadJob(*family->read, job_->engine.writtenRanges()), title, view,
                           [this, family, done = std::move(done)](const ReadOutcome& outcome) {
                               Verified verified;
                               verified.completed = outcome.completed();
                               verified.cancelled = outcome.kind == ReadOutcome::Kind::Cancelled;
                               verified.detail = outcome.detail;
                               if (verified.completed) {
-                                  const auto difference = firstDifference(family->family, job_->engine.writtenRanges(),
+                                  const auto difference = firstDifference(family->memory.geometry, job_->engine.writtenRanges(),
                                                                           readBack_->read.fileBytes());
                                   if (difference) {
                                       verified.difference = Tx(msgVerifyDifference, {difference->where, byteText(difference->written),

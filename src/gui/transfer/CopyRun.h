@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "core/copy/TransferPlan.h"
-#include "core/copy/UpgradeWindow.h"
+#include "core/families/TransferPlan.h"
+#include "core/families/Family.h"
 
 namespace ctl {
 
@@ -41,11 +41,10 @@ public:
     CopyRun(const CopyRun&) = delete;
     CopyRun& operator=(const CopyRun&) = delete;
 
-    // Runs `plan` (or the restart into the loader when `reentry`) in `window`, or in the
-    // download window of the unit-library controllers when `window` is null; `done`
+    // Runs `plan` (or the restart into the loader when `reentry`) in `window`; `done`
     // runs once when the link is idle again. With `recordWrites` the job keeps what its
     // sector writes sent, for startVerify().
-    void start(const UpgradeWindow* window, TransferPlan plan, bool reentry, std::vector<std::uint8_t> file,
+    void start(const CopyWindow& window, TransferPlan plan, bool reentry, std::vector<std::uint8_t> file,
                Progress progress, std::function<void(const Ended&)> done, bool recordWrites = false);
     bool running() const;
 

@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QFileInfo>
-#include <QFileSystemModel>
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -13,7 +12,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
-#include <QTreeView>
 #include <QVBoxLayout>
 
 #include "core/common/MessageTexts.h"
@@ -25,12 +23,14 @@
 #include "core/copy/CopyPlan.h"
 #include "core/copy/FileAcceptance.h"
 #include "core/copy/ItemLists.h"
-#include "core/copy/ReadJob.h"
-#include "core/copy/InformationReads.h"
-#include "core/copy/UnitLibraryDownload.h"
-#include "core/copy/WizardPlaces.h"
+#include "core/families/ReadJobs.h"
+#include "core/families/UnitLibrary.h"
+#include "core/copy/PlaceLists.h"
+#include "gui/app/DialogSize.h"
 #include "gui/app/UiText.h"
 #include "gui/transfer/CopyRun.h"
+#include "gui/transfer/FileTree.h"
+#include "gui/transfer/LineLogOffer.h"
 #include "gui/transfer/TransferWindow.h"
 #include "gui/transfer/WizardFrame.h"
 
@@ -45,6 +45,14 @@ constexpr std::size_t kLargestFile = 8u << 20; // every image and data file is u
 enum Page { kFilePage, kPlacePage, kSummaryPage, kOutcomePage };
 
 QString q(const std::string& text) { return QString::fromStdString(text); }
+
+// Why a name is not taken: only "bin" and "BIN" endings are, so a "Bin" ending gets the
+// name it may take instead.
+std::string nameRefusal(const std::string& name) {
+    const QString ending = q(name).right(3);
+    if (ending.compare("bin", Qt::CaseInsensitive) != 0) return Tx(msgNameNotBin);
+    return Tx(msgNameMixedCaseBin, {ending.toStdString(), name.substr(0, name.size() - 3) + "bin"});
+}
 
 } // namespace
 
@@ -77,10 +85,8 @@ void CopyWizard::buildPages() {
 
     // 0: the PC's folders and files.
     auto* filePage = new QWidget;
-    files_ = newFileSystemModel(this, QDir::AllDirs | QDir::Files | QDir::NoDotAndDotDot | QDir::Drives);
-    tree_ = newFolderTree(filePage, files_);
-    connect(tree_, &QTreeView::clicked, this,
-            [this](const QModelIndex& index) { chooseFile(files_->filePath(index)); });
+    tree_ = new FileTree(QDir::AllDirs | QDir::Files | QDir::NoDotAndDotDot | QDir::Drives, filePage);
+    connect(tree_, &FileTree::pathChosen, this, &CopyWizard::chooseFile);
     fileCaption_ = namedLabel(filePage, "lFajl");
     fileName_ = new QLineEdit(filePage);
     fileName_->setObjectName("eFajlNev");
@@ -147,9 +153,11 @@ void CopyWizard::buildPages() {
     outcome_ = new QPlainTextEdit(outcomePage);
     outcome_->setObjectName("mErtesito");
     outcome_->setReadOnly(true);
+    lineLogOffer_ = new LineLogOffer(outcomePage);
     auto* outcomeLayout = new QVBoxLayout(outcomePage);
     outcomeLayout->setContentsMargins(0, 0, 0, 0);
     outcomeLayout->addWidget(outcome_);
+    outcomeLayout->addWidget(lineLogOffer_);
 
     layOutWizardFrame(*this, frame, {filePage, placePage, summaryPage, outcomePage})->setContentsMargins(8, 8, 8, 8);
     backButton_ = frame.back;
@@ -164,11 +172,9 @@ void CopyWizard::openFor(const QString& startFolder) {
     const Identity& identity = connection_.identity();
     setWindowTitle(qtx(txtDataCopyToDevice) + " - " +
                    q(DeviceDisplayName(identity.gDeviceType, identity.gManufacturerCode)));
+    setFixedSize(std::max(kWidth, titleWidth(*this)), kHeight);
     if (!treeRooted_) {
-        const QModelIndex start = files_->index(startFolder);
-        tree_->setCurrentIndex(start);
-        tree_->expand(start);
-        tree_->scrollTo(start);
+        tree_->setCurrentPath(startFolder);
         treeRooted_ = true;
     }
     page_ = kFilePage;
@@ -203,10 +209,12 @@ void CopyWizard::chooseFile(const QString& path) {
         if (!reason.isEmpty()) hint_->appendPlainText(reason);
     };
     const QFileInfo info(path);
-    if (!info.isFile() || !hasCopyableName(info.fileName().toStdString())) return refuse({});
+    if (!info.isFile()) return refuse({}); // a folder: nothing chosen yet
+    const std::string name = info.fileName().toStdString();
+    if (!hasCopyableName(name)) return refuse(q(Tx(msgFileRefused, {name, nameRefusal(name)})));
     auto read = readFilePrefix(path.toStdString(), kLargestFile);
     if (!read) return refuse(q(read.error().message));
-    if (read->longer) return refuse(info.fileName() + ": larger than any file this tool copies.");
+    if (read->longer) return refuse(q(Tx(msgFileRefused, {name, Tx(msgFileTooLarge, {std::to_string(kLargestFile >> 20)})})));
     auto accepted = acceptFile(connection_.identity().gDeviceType, info.fileName().toStdString(), read->bytes);
     if (!accepted) return refuse(q(accepted.error().message));
     chosen_->path = path;
@@ -251,6 +259,7 @@ void CopyWizard::nextClicked() {
         nextButton_->setText(nextText());
         backButton_->setText(previousText());
         outcome_->clear();
+        lineLogOffer_->withdraw();
         showChosenFile();
         showPage();
         break;
@@ -305,17 +314,18 @@ void CopyWizard::enterPlacePage() {
     showPage();
 
     chosen_->list = PlaceList::None;
-    if (chosen_->accepted->window == nullptr) { // a profile for the unit library
+    const CopyWindow& window = *chosen_->accepted->route.window;
+    const Family& family = *chosen_->accepted->route.family;
+    if (placeListFor(window, chosen_->accepted->kind) == PlaceList::FreePlaceCheck) { // a profile for the unit library
         chosen_->plan = freePlaceCheckPlan();
         runInTransferWindow(Tx(txtAskingForInfoInProgress), false,
                             [this](int outcome) { freePlaceChecked(outcome == int(CopyRun::Outcome::Ready)); });
         return;
     }
-    const UpgradeWindow& window = *chosen_->accepted->window;
     chosen_->list = placeListFor(window, chosen_->accepted->kind);
     switch (chosen_->list) {
     case PlaceList::Numbered: {
-        const auto lines = numberedPlaceLines(window.family, chosen_->accepted->kind);
+        const auto lines = numberedPlaceLines(family, chosen_->accepted->kind);
         for (std::size_t n = 0; n < lines.size(); ++n) {
             placeList_->addItem(q(lines[n]));
             entryNumbers_.push_back(static_cast<int>(n) + 1);
@@ -324,12 +334,12 @@ void CopyWizard::enterPlacePage() {
         break;
     }
     case PlaceList::Units:
-        chosen_->plan = unitNamesPlan(window.family);
+        chosen_->plan = family.units->namesPlan();
         runInTransferWindow(Tx(txtAskingForInfoInProgress), false,
                             [this](int outcome) { placeListRead(outcome == int(CopyRun::Outcome::Ready)); });
         break;
     case PlaceList::Items:
-        chosen_->plan = itemNamesPlan(chosen_->accepted->kind);
+        chosen_->plan = family.itemNamesPlan(chosen_->accepted->kind);
         runInTransferWindow(Tx(txtAskingForInfoInProgress), false,
                             [this](int outcome) { placeListRead(outcome == int(CopyRun::Outcome::Ready)); });
         break;
@@ -343,16 +353,17 @@ void CopyWizard::placeListRead(bool ok) {
         showEnd(false, false);
         return;
     }
-    const UpgradeWindow& window = *chosen_->accepted->window;
+    const Family& family = *chosen_->accepted->route.family;
     if (chosen_->list == PlaceList::Units) {
-        chosen_->units = decodeUnitList(run_->buffer(), window.family);
+        chosen_->units = decodeUnitList(run_->buffer(), family);
         std::erase_if(chosen_->units, [](const UnitSlotEntry& unit) { return unit.free; });
         for (const UnitSlotEntry& unit : chosen_->units) {
-            placeList_->addItem(q(unitPlaceLine(unit, window.family)));
+            placeList_->addItem(q(unitPlaceLine(unit, family)));
             entryNumbers_.push_back(unit.slot);
         }
+        if (placeList_->count() > 0) placeList_->item(0)->setToolTip(q(Tx(msgFirstUnitKept)));
         freePlace_->show();
-        const bool freeSlot = freeUnitSlot(chosen_->units, window.family).has_value();
+        const bool freeSlot = freeUnitSlot(chosen_->units, family).has_value();
         freePlace_->setEnabled(freeSlot);
         hint_->setPlainText(qtx(freeSlot ? txtSelectPlaceOrCopyToFree : txtSelectPlaceNoFreePlace));
         return;
@@ -446,14 +457,16 @@ void CopyWizard::enterSummaryPage() {
     auto version = VersionText(path);
     summaryVersion_->setText(version ? q(*version) : QString());
     const bool toFreePlace = chosen_->list == PlaceList::Units && freePlace_->isChecked() && page_ == kSummaryPage;
-    summaryDestination_->setText(qtx(toFreePlace ? txtToFreePlace : txtChosenPlaceOverwritten));
     if (chosen_->accepted->kind == kindCode(DataKind::OneUnit) && chosen_->list == PlaceList::Units) {
         if (toFreePlace) {
-            placeNumber_ = freeUnitSlot(chosen_->units, chosen_->accepted->window->family).value_or(0);
+            placeNumber_ = freeUnitSlot(chosen_->units, *chosen_->accepted->route.family).value_or(0);
         } else if (rememberedRow_ > 0) {
             placeNumber_ = entryNumbers_[static_cast<std::size_t>(rememberedRow_)];
         }
     }
+    QString destination = qtx(toFreePlace ? txtToFreePlace : txtChosenPlaceOverwritten);
+    if (const QString place = targetPlaceText(toFreePlace); !place.isEmpty()) destination += '\n' + place;
+    summaryDestination_->setText(destination);
     summaryComment_->clear();
     if (!isFirmwareKind(chosen_->accepted->kind)) {
         if (auto comment = ReadComment(path)) {
@@ -468,39 +481,50 @@ void CopyWizard::enterSummaryPage() {
     showPage();
 }
 
+// The place the copy goes to, as the place page listed it: the chosen entry, or the
+// free unit slot "Copy to free Place" takes. Empty for a file that needs no place.
+QString CopyWizard::targetPlaceText(bool toFreePlace) const {
+    if (chosen_->list == PlaceList::None) return {};
+    if (toFreePlace) {
+        const UnitSlotEntry freeSlot{placeNumber_, Tx(txtFree), true};
+        return q(unitPlaceLine(freeSlot, *chosen_->accepted->route.family)).trimmed();
+    }
+    const int row = chosen_->list == PlaceList::Units ? rememberedRow_ : placeList_->currentRow();
+    if (row < 0 || row >= placeList_->count()) return {};
+    return placeList_->item(row)->text().trimmed();
+}
+
 // A data copy into a controller whose memory the read engine can read back.
 bool CopyWizard::canVerify() const {
-    return chosen_->accepted && chosen_->accepted->window != nullptr && !isFirmwareKind(chosen_->accepted->kind) &&
-           readFamilyOfDeviceType(connection_.identity().gDeviceType) != nullptr;
+    const Family* connected = familyOfController(connection_.identity().gDeviceType);
+    return chosen_->accepted && !isFirmwareKind(chosen_->accepted->kind) &&
+           placeListFor(*chosen_->accepted->route.window, chosen_->accepted->kind) != PlaceList::FreePlaceCheck &&
+           connected && connected->read;
 }
 
 void CopyWizard::startCopy() {
+    const bool recordWrites = verify_->isChecked() && canVerify();
+    // The notification page, empty, behind the transfer window while the copy runs.
+    page_ = kOutcomePage;
     heading_->setText(qtx(txtNotification));
     outcome_->clear();
     hint_->clear();
-    Result<CopyPlan> planned = makeError("");
-    if (chosen_->accepted->window != nullptr) {
-        planned = planCopy(*chosen_->accepted, chosen_->file, connection_.identity(), CopyTarget{placeNumber_, elementNumber_},
-                           connection_.link().gBaudRate);
-    } else if (chosen_->accepted->kind == kindCode(DataKind::ClassicProjector)) {
-        planned = CopyPlan{profileDownloadPlan(chosen_->file, chosen_->nameSlot), false};
-    } else if (auto image = readUnitFirmwareImage(chosen_->file)) {
-        planned = CopyPlan{unitFirmwarePlan(*image), false};
-    } else {
-        planned = image.error();
-    }
+    backButton_->hide();
+    nextButton_->setEnabled(false);
+    showPage();
+    const Result<CopyPlan> planned =
+        planCopy(*chosen_->accepted, chosen_->file, connection_.identity(),
+                 CopyTarget{placeNumber_, elementNumber_, chosen_->nameSlot}, connection_.link().gBaudRate);
     if (!planned) { // refused before any byte was sent: the controller is as it was
-        page_ = kOutcomePage;
         outcome_->setPlainText(q(planned.error().message));
-        backButton_->hide();
         nextButton_->setText(qtx(txtAgain));
-        showPage();
+        nextButton_->setEnabled(true);
         emit copyFinished(false);
         return;
     }
     chosen_->plan = std::move(planned->plan);
     runInTransferWindow(Tx(txtDataCopyToDeviceInProgress), planned->reentry,
-                        [this](int outcome) { copyEnded(outcome); });
+                        [this](int outcome) { copyEnded(outcome); }, recordWrites);
 }
 
 void CopyWizard::copyEnded(int outcome) {
@@ -530,7 +554,7 @@ void CopyWizard::copyEnded(int outcome) {
 // still answers, so the user may copy again.
 void CopyWizard::verifyCopy() {
     transferWindow_->openTransfer([this] { run_->cancelVerify(); });
-    const std::string title = windowTitle().toStdString() + " - " + Tx(msgVerifyTick);
+    const std::string title = transferTitle() + " - " + Tx(msgVerifyTick);
     run_->startVerify(connection_.identity().gDeviceType, title, *transferWindow_, [this](const CopyRun::Verified& verified) {
         transferWindow_->closeTransferWindow();
         if (verified.cancelled) {
@@ -551,6 +575,7 @@ void CopyWizard::showFailedVerify(const QString& why) {
     page_ = kOutcomePage;
     heading_->setText(qtx(txtNotification));
     outcome_->setPlainText(why);
+    lineLogOffer_->offerAfterFailure();
     hint_->setPlainText(qtx(txtClickAgainOrCancel));
     backButton_->hide();
     nextButton_->setText(qtx(txtAgain));
@@ -563,6 +588,7 @@ void CopyWizard::showEnd(bool ready, bool recontact) {
     page_ = kOutcomePage;
     heading_->setText(qtx(txtNotification));
     if (ready) {
+        lineLogOffer_->withdraw();
         outcome_->setPlainText(qtx(txtDataCopyReady));
         hint_->setPlainText(qtx(txtClickAgainOrCancel));
         backButton_->hide();
@@ -570,6 +596,8 @@ void CopyWizard::showEnd(bool ready, bool recontact) {
         nextButton_->setEnabled(true);
     } else {
         outcome_->setPlainText(qtx(recontact ? txtUpdateNeedsNewContact : txtContactLostRestart));
+        // A controller that restarted into its loader did as it was told: no failure.
+        if (!recontact) lineLogOffer_->offerAfterFailure();
         hint_->setPlainText(qtx(txtClickCloseAndRestart));
         backButton_->setEnabled(false);
         nextButton_->setEnabled(false);
@@ -579,6 +607,8 @@ void CopyWizard::showEnd(bool ready, bool recontact) {
     showPage();
     emit copyFinished(ready);
 }
+
+void CopyWizard::setLineLog(const SessionLineLog* log) { lineLogOffer_->setLineLog(log); }
 
 void CopyWizard::closeConnection(bool sendDisconnect) {
     if (sendDisconnect && connection_.canDisconnect()) {
@@ -592,10 +622,19 @@ void CopyWizard::closeConnection(bool sendDisconnect) {
     }
 }
 
-void CopyWizard::runInTransferWindow(const std::string& line1, bool reentry, std::function<void(int outcome)> done) {
+// The caption of the chosen file's copy window, as its definition says.
+std::string CopyWizard::transferTitle() const {
+    if (!chosen_ || !chosen_->accepted) return windowTitle().toStdString();
+    const Identity& identity = connection_.identity();
+    return ctl::windowTitle(Tx(txtDataCopyToDevice), chosen_->accepted->route.window->title, identity.gDeviceType,
+                            identity.gManufacturerCode);
+}
+
+void CopyWizard::runInTransferWindow(const std::string& line1, bool reentry, std::function<void(int outcome)> done,
+                                     bool recordWrites) {
     transferWindow_->openTransfer({});
     transferWindow_->setCancelVisible(false);
-    transferWindow_->showTransferTexts(windowTitle().toStdString(), line1, Tx(txtPleaseWait));
+    transferWindow_->showTransferTexts(transferTitle(), line1, Tx(txtPleaseWait));
     transferWindow_->setBusy(true);
     const auto progress = [this](std::int64_t total, std::int64_t sent, std::optional<std::int64_t> remaining) {
         TransferProgressState state;
@@ -604,12 +643,12 @@ void CopyWizard::runInTransferWindow(const std::string& line1, bool reentry, std
         state.remainingSeconds = remaining;
         transferWindow_->showTransferProgress(state);
     };
-    run_->start(chosen_->accepted->window, std::move(chosen_->plan), reentry, chosen_->file, progress,
+    run_->start(*chosen_->accepted->route.window, std::move(chosen_->plan), reentry, chosen_->file, progress,
                 [this, done = std::move(done)](const CopyRun::Ended& ended) {
                     transferWindow_->closeTransferWindow();
                     done(static_cast<int>(ended.outcome));
                 },
-                verify_->isChecked() && canVerify() && page_ == kSummaryPage);
+                recordWrites);
 }
 
 int CopyWizard::progressRepaints() const { return run_->repaints(); }

@@ -20,7 +20,6 @@
 
 
 class QCheckBox;
-class QFileSystemModel;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -28,12 +27,14 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QStackedWidget;
-class QTreeView;
 
 namespace ctl {
 
 class Connection;
 class CopyRun;
+class FileTree;
+class LineLogOffer;
+class SessionLineLog;
 class TransferWindow;
 
 class CopyWizard final : public QDialog {
@@ -56,6 +57,9 @@ public:
     int elementNumber() const { return elementNumber_; }
     // Progress repaints of the last copy window.
     int progressRepaints() const;
+    // The line log the outcome page offers after a failed copy.
+    void setLineLog(const SessionLineLog* log);
+    LineLogOffer* lineLogOffer() const { return lineLogOffer_; }
 
 signals:
     // The outcome page was reached; `ready` when the copy ended well.
@@ -83,10 +87,14 @@ private:
     void showEnd(bool ready, bool recontact);
     void showFailedVerify(const QString& why);
     bool canVerify() const;
+    QString targetPlaceText(bool toFreePlace) const;
     void closeConnection(bool sendDisconnect);
     struct Chosen;
     // Runs the plan waiting in the chosen state in the transfer window.
-    void runInTransferWindow(const std::string& line1, bool reentry, std::function<void(int outcome)> done);
+    // With `recordWrites` the job keeps what it wrote, for the verify.
+    void runInTransferWindow(const std::string& line1, bool reentry, std::function<void(int outcome)> done,
+                             bool recordWrites = false);
+    std::string transferTitle() const;
     bool skipsPlaces() const;
     QString typeText() const;
 
@@ -107,8 +115,7 @@ private:
     QLabel* heading_;
     QPlainTextEdit* hint_;
     QStackedWidget* pages_;
-    QFileSystemModel* files_;
-    QTreeView* tree_;
+    FileTree* tree_;
     QLabel* fileCaption_;
     QLineEdit* fileName_;
     QLabel* typeCaption_;
@@ -129,6 +136,7 @@ private:
     QPlainTextEdit* summaryComment_;
     QCheckBox* verify_;
     QPlainTextEdit* outcome_;
+    LineLogOffer* lineLogOffer_;
     QPushButton* backButton_;
     QPushButton* nextButton_;
     QPushButton* cancelButton_;

@@ -13,6 +13,8 @@ MainWindowTransfers::MainWindowTransfers(MainWindow& window, MainWindowLink& lin
     // Created once, with the window, like every dialog of the program.
     saveWizard_ = new SaveWizard(link.connection().link(), &window);
     copyWizard_ = new CopyWizard(link.connection(), &window);
+    saveWizard_->setLineLog(&link.lineLog());
+    copyWizard_->setLineLog(&link.lineLog());
     // A failed copy or a demand for a new contact leaves only the way out.
     connect(copyWizard_, &CopyWizard::quitApplication, &window, &QWidget::close);
     MainLinkHooks hooks = window.linkHooks();

@@ -1,10 +1,10 @@
 #include "gui/transfer/SaveWizard.h"
 
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
-#include <QFileSystemModel>
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -16,7 +16,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QTreeView>
 #include <QVBoxLayout>
 #include <array>
 
@@ -24,7 +23,10 @@
 #include "core/link/SerialLink.h"
 #include "core/copy/SaveFileName.h"
 #include "core/copy/SaveTexts.h"
+#include "gui/app/DialogSize.h"
 #include "gui/app/UiText.h"
+#include "gui/transfer/FileTree.h"
+#include "gui/transfer/LineLogOffer.h"
 #include "gui/transfer/TransferWindow.h"
 #include "gui/transfer/WizardFrame.h"
 
@@ -106,8 +108,7 @@ void SaveWizard::buildPages() {
 
     // 2: folder and file name.
     auto* filePage = new QWidget;
-    folders_ = newFileSystemModel(this, QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
-    tree_ = newFolderTree(filePage, folders_);
+    tree_ = new FileTree(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives, filePage);
     fileCaption_ = namedLabel(filePage, "lFajl");
     fileName_ = new QLineEdit(filePage);
     fileName_->setObjectName("eFajlNev");
@@ -161,10 +162,12 @@ void SaveWizard::buildPages() {
     outcomeDetail_->setAlignment(Qt::AlignCenter);
     outcomeDetail_->setWordWrap(true);
     outcomeDetail_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    lineLogOffer_ = new LineLogOffer(outcomePage);
     auto* outcomeLayout = new QVBoxLayout(outcomePage);
     outcomeLayout->addStretch();
     outcomeLayout->addWidget(outcome_);
     outcomeLayout->addWidget(outcomeDetail_);
+    outcomeLayout->addWidget(lineLogOffer_);
     outcomeLayout->addStretch();
 
     layOutWizardFrame(*this, frame, {groupPage, itemPage, filePage, commentPage, summaryPage, outcomePage});
@@ -189,9 +192,8 @@ void SaveWizard::openFor(const Identity& identity, const QString& startFolder) {
     groupList_->clear();
     for (SaveGroup group : groups_) groupList_->addItem(QString::fromStdString(groupText(group)));
     groupList_->setCurrentIndex(-1);
-    const QModelIndex folder = folders_->index(startFolder);
-    tree_->setCurrentIndex(folder);
-    tree_->scrollTo(folder);
+    fitWidthToTitles();
+    tree_->setCurrentPath(startFolder);
     setCaptions();
     showPage();
     open();
@@ -211,11 +213,21 @@ void SaveWizard::setCaptions() {
     summaryCommentCaption_->setText(withColon(txtComment));
 }
 
-void SaveWizard::setTitle(bool withGroup) {
+QString SaveWizard::titleFor(std::optional<SaveGroup> group) const {
     QString title = qtx(txtDataCopyFromDevice) + " - " +
                     QString::fromStdString(DeviceDisplayName(device_.deviceType, device_.manufacturerCode));
-    if (withGroup && group()) title += " - " + QString::fromStdString(groupText(*group()));
-    setWindowTitle(title);
+    if (group) title += " - " + QString::fromStdString(groupText(*group));
+    return title;
+}
+
+void SaveWizard::setTitle(bool withGroup) { setWindowTitle(titleFor(withGroup ? group() : std::nullopt)); }
+
+// The design width, or wider where a title of this controller's groups needs it: the
+// width stays the same on every page.
+void SaveWizard::fitWidthToTitles() {
+    int width = std::max(kWidth, titleWidth(titleFor(std::nullopt)));
+    for (SaveGroup g : groups_) width = std::max(width, titleWidth(titleFor(g)));
+    setFixedSize(width, kHeight);
 }
 
 std::optional<SaveGroup> SaveWizard::group() const {
@@ -235,7 +247,7 @@ std::optional<int> SaveWizard::chosenNumber() const {
 }
 
 QString SaveWizard::targetPath() const {
-    const QString folder = folders_->filePath(tree_->currentIndex());
+    const QString folder = tree_->currentPath();
     return QDir(folder).filePath(fileName_->text());
 }
 
@@ -341,7 +353,7 @@ void SaveWizard::showPage() {
     case kFilePage: enterFilePage(); break;
     case kCommentPage: comment_->setFocus(); break;
     case kSummaryPage: enterSummaryPage(); break;
-    default: outcome_->clear(); outcomeDetail_->clear(); break;
+    default: outcome_->clear(); outcomeDetail_->clear(); lineLogOffer_->withdraw(); break;
     }
     setHint();
 }
@@ -446,7 +458,14 @@ void SaveWizard::saved(const SaveOutcome& outcome) {
         reason = QString::fromStdString(St(SaveText::FileNotWritten)) + "\n" + QString::fromStdString(outcome.detail);
     }
     outcomeDetail_->setText(reason);
+    if (outcome.kind == SaveOutcome::Kind::Lost) {
+        lineLogOffer_->offerAfterFailure();
+    } else {
+        lineLogOffer_->withdraw();
+    }
     emit saveFinished(outcome.saved());
 }
+
+void SaveWizard::setLineLog(const SessionLineLog* log) { lineLogOffer_->setLineLog(log); }
 
 } // namespace ctl

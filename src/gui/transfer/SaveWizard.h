@@ -14,18 +14,19 @@
 
 class QCheckBox;
 class QComboBox;
-class QFileSystemModel;
 class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 class QStackedWidget;
-class QTreeView;
 
 namespace ctl {
 
+class FileTree;
+class LineLogOffer;
 class SerialLink;
+class SessionLineLog;
 class TransferWindow;
 
 class SaveWizard final : public QDialog {
@@ -42,6 +43,9 @@ public:
     TransferWindow* transferWindow() const { return transferWindow_; }
     // The chosen folder and file name, as the save will use them.
     QString targetPath() const;
+    // The line log the outcome page offers after a failed read.
+    void setLineLog(const SessionLineLog* log);
+    LineLogOffer* lineLogOffer() const { return lineLogOffer_; }
 
 signals:
     // The outcome page was reached: saved or not.
@@ -51,7 +55,9 @@ private:
     void buildPages();
     void setCaptions();
     void setHint();
+    QString titleFor(std::optional<SaveGroup> group) const;
     void setTitle(bool withGroup);
+    void fitWidthToTitles();
     void groupChosen();
     void nextClicked();
     void backClicked();
@@ -90,8 +96,7 @@ private:
     QLabel* stepsCaption_;
     QListWidget* itemList_;
     QCheckBox* copyAll_;
-    QFileSystemModel* folders_;
-    QTreeView* tree_;
+    FileTree* tree_;
     QLabel* fileCaption_;
     QLineEdit* fileName_;
     QPlainTextEdit* comment_;
@@ -105,6 +110,7 @@ private:
     QPlainTextEdit* summaryComment_;
     QLabel* outcome_;
     QLabel* outcomeDetail_; // why nothing was saved
+    LineLogOffer* lineLogOffer_;
     QPushButton* backButton_;
     QPushButton* nextButton_;
     QPushButton* cancelButton_;

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "core/copy/TransferProgress.h"
+#include "gui/app/DialogSize.h"
 #include "gui/app/UiText.h"
 #include "gui/link/LinkDialogLines.h"
 
@@ -75,6 +76,7 @@ void TransferWindow::showTransferTexts(const std::string& title, const std::stri
     setWindowTitle(QString::fromStdString(title));
     line1_->setText(QString::fromStdString(line1));
     line2_->setText(QString::fromStdString(line2));
+    fitToTexts(*this, QSize(kWidth, kHeight));
 }
 
 void TransferWindow::showTransferProgress(const TransferProgressState& progress) {

@@ -1,18 +1,61 @@
 #include "gui/transfer/WizardFrame.h"
 
 #include <QDialog>
-#include <QFileSystemModel>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QTreeView>
+#include <QTextLayout>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
 
 #include "gui/app/UiText.h"
 
 namespace ctl {
+namespace {
+
+// The hint box: as tall as its text needs at the width it has (at least three lines),
+// so that no language's hint hides behind a scroll bar; the page above gives way.
+class HintBox final : public QPlainTextEdit {
+public:
+    explicit HintBox(QWidget* parent) : QPlainTextEdit(parent) {
+        setReadOnly(true);
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+        connect(this, &QPlainTextEdit::textChanged, this, [this] { updateGeometry(); });
+    }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override {
+        const QMargins around = contentsMargins();
+        const int margin = static_cast<int>(2 * document()->documentMargin());
+        const int chrome = 2 * frameWidth() + margin + around.top() + around.bottom();
+        const qreal lineWidth = width - 2 * frameWidth() - margin - around.left() - around.right();
+        QTextOption option = document()->defaultTextOption();
+        option.setWrapMode(wordWrapMode());
+        qreal height = 0;
+        for (const QString& paragraph : toPlainText().split('\n')) {
+            QTextLayout layout(paragraph, font());
+            layout.setTextOption(option);
+            layout.beginLayout();
+            for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+                line.setLineWidth(lineWidth);
+                height += line.height();
+            }
+            layout.endLayout();
+        }
+        return std::max(kMinimumLines * fontMetrics().lineSpacing(), static_cast<int>(std::ceil(height))) + chrome;
+    }
+    QSize sizeHint() const override { return {QPlainTextEdit::sizeHint().width(), heightForWidth(width())}; }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+private:
+    static constexpr int kMinimumLines = 3;
+};
+
+} // namespace
 
 void setUpWizardDialog(QDialog& dialog, const char* objectName) {
     dialog.setObjectName(objectName);
@@ -26,10 +69,8 @@ WizardFrame createWizardFrame(QDialog& dialog) {
     QFont bold = frame.heading->font();
     bold.setBold(true);
     frame.heading->setFont(bold);
-    frame.hint = new QPlainTextEdit(&dialog);
+    frame.hint = new HintBox(&dialog);
     frame.hint->setObjectName("mListaMagyarazat");
-    frame.hint->setReadOnly(true);
-    frame.hint->setFixedHeight(56);
     frame.pages = new QStackedWidget(&dialog);
     frame.pages->setObjectName("Notebook1");
     return frame;
@@ -64,22 +105,6 @@ QPushButton* namedButton(QWidget* parent, const char* name) {
     auto* button = new QPushButton(parent);
     button->setObjectName(name);
     return button;
-}
-
-QFileSystemModel* newFileSystemModel(QObject* owner, QDir::Filters filter) {
-    auto* model = new QFileSystemModel(owner);
-    model->setFilter(filter);
-    model->setRootPath(QString());
-    return model;
-}
-
-QTreeView* newFolderTree(QWidget* page, QFileSystemModel* model) {
-    auto* tree = new QTreeView(page);
-    tree->setObjectName("ShellTreeView1");
-    tree->setModel(model);
-    tree->setHeaderHidden(true);
-    for (int column = 1; column < model->columnCount(); ++column) tree->hideColumn(column);
-    return tree;
 }
 
 QString nextText() { return qtx(txtNext) + " >>"; }

@@ -3,17 +3,14 @@
 // tests look up, plus the small widget helpers both build their pages with.
 #pragma once
 
-#include <QDir>
 #include <QString>
 #include <initializer_list>
 
 class QDialog;
-class QFileSystemModel;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QStackedWidget;
-class QTreeView;
 class QVBoxLayout;
 class QWidget;
 
@@ -37,10 +34,6 @@ QVBoxLayout* layOutWizardFrame(QDialog& dialog, WizardFrame& frame, std::initial
 
 QLabel* namedLabel(QWidget* parent, const char* name);
 QPushButton* namedButton(QWidget* parent, const char* name);
-// A file system model rooted at the computer (drives on Windows) showing `filter`.
-QFileSystemModel* newFileSystemModel(QObject* owner, QDir::Filters filter);
-// The name-only tree "ShellTreeView1" over `model`.
-QTreeView* newFolderTree(QWidget* page, QFileSystemModel* model);
 
 QString nextText();     // "Next >>"
 QString previousText(); // "<< Previous"

@@ -26,7 +26,12 @@ TEST(MessageTexts, EveryMessageIsTranslatedWithTheSamePlaceholders) {
         const TextEntry& entry = textEntry(static_cast<MessageText>(i));
         const std::string_view english = entryText(entry, Language::English);
         ASSERT_FALSE(english.empty()) << "message " << i;
-        EXPECT_EQ(entryText(entry, Language::French), english) << "message " << i;
+        // French shows the English string, unless the row has a French text of its own
+        // (the line log's window texts all have).
+        const std::string_view french = entryText(entry, Language::French);
+        EXPECT_FALSE(french.empty()) << english;
+        if (i >= msgLineLogMenuItem) EXPECT_NE(french, english) << "message " << i;
+        if (french != english) EXPECT_EQ(placeholders(french), placeholders(english)) << english << " / " << french;
         for (Language lang : kTranslated) {
             const std::string_view text = entryText(entry, lang);
             EXPECT_FALSE(text.empty()) << english;
@@ -47,9 +52,10 @@ TEST(MessageTexts, RowsMatchTheirEnumerators) {
         {msgFileAtOffset, "\"x\" at offset x: x"},
         {msgPartHeader, "the header"},
         {msgGoesOnWithShownSettings, "The program goes on with the settings shown in its window."},
+        {msgLineLogFileFilter, "Line logs (*.jsonl)"},
     };
     for (const auto& [id, english] : cases) EXPECT_EQ(Tx(id, Language::English, {"x", "x", "x"}), english) << id;
-    EXPECT_EQ(kMessageTextCount, msgGoesOnWithShownSettings + 1);
+    EXPECT_EQ(kMessageTextCount, msgLineLogFileFilter + 1);
 }
 
 TEST(MessageTexts, FillsPlaceholdersInOnePass) {

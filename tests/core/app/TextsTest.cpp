@@ -366,6 +366,7 @@ constexpr std::string_view kProjectorEnglish[] = {
     "Cancel",
     "Notes on the import",
     "Mode",
+    "The file is not a projector profile this editor reads:",
 };
 static_assert(std::size(kProjectorEnglish) == kProjectorTextCount);
 

@@ -59,9 +59,9 @@ TEST(IdentifyCommand, FailuresGiveOneLineAndANonZeroCode) {
         const char* message;
     };
     const std::vector<Case> cases = {
-        {{"--port", "sim:5,silent-after=0", "--timeout", "0.3"}, 2, "No answer from a controller on"},
-        {{"--port", "sim:5,silent-after=10"}, 1, "stopped answering during identification"},
-        {{"--port", "sim:5,drop-at=10"}, 1, "Lost the line"},
+        {{"--port", "sim:5,silent-after=0", "--timeout", "0.3"}, 3, "No answer from a controller on"},
+        {{"--port", "sim:5,silent-after=10"}, 3, "stopped answering during identification"},
+        {{"--port", "sim:5,drop-at=10"}, 3, "Lost the line"},
         {{"--port", "no-such-port"}, 1, "Unknown port name"},
     };
     for (const Case& c : cases) {
@@ -90,7 +90,7 @@ TEST(IdentifyCommand, TimeoutEndsTheCommandWhateverTheServerDoes) {
     const auto start = std::chrono::steady_clock::now();
     const CliRun run = identify({"--port", "rfc2217://127.0.0.1:" + std::to_string(peer.port()), "--timeout", "1"});
     const auto took = std::chrono::steady_clock::now() - start;
-    EXPECT_EQ(run.exitCode, 2) << run.err;
+    EXPECT_EQ(run.exitCode, 3) << run.err;
     EXPECT_NE(run.err.find("No answer from a controller"), std::string::npos) << run.err;
     EXPECT_LT(took, std::chrono::seconds(8)); // the time-out plus the disconnect's grace at most
     EXPECT_GT(peer.bytesFlooded(), 0u);

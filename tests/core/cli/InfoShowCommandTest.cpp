@@ -91,6 +91,14 @@ TEST_F(InfoAndShowCommands, OneUnreadableFileGivesOneLine) {
     EXPECT_NE(two.err.find("2 of 2 files could not be read"), std::string::npos) << two.err;
 }
 
+// A path that begins with "/" is a file on every system, never an option.
+TEST_F(InfoAndShowCommands, ArgumentBeginningWithASlashIsAPath) {
+    const CliRun info = run({"info", "/no-such-folder-of-ctl/f.bin"});
+    EXPECT_EQ(info.exitCode, 1) << info.err;
+    EXPECT_NE(info.err.find("/no-such-folder-of-ctl/f.bin"), std::string::npos) << info.err;
+    EXPECT_EQ(info.err.find("required"), std::string::npos) << info.err;
+}
+
 // A file name that is not UTF-8 is written with its stray bytes escaped, and the other
 // files' results still stand.
 TEST_F(InfoAndShowCommands, JsonOfANameThatIsNotUtf8) {

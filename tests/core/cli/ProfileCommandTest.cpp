@@ -172,6 +172,18 @@ TEST_F(ProfileCommand, DeeplyNestedJsonIsRefusedWithoutCrashing) {
     EXPECT_NE(r.err.find("nested deeper than"), std::string::npos) << r.err;
 }
 
+// A text of more values than any file holds (here 2.1 million empty objects in 6 MB) is
+// refused before a document is built for it.
+TEST_F(ProfileCommand, JsonOfMoreValuesThanAnyFileIsRefused) {
+    std::string many = "[";
+    for (int i = 0; i < 2'100'000; ++i) many += "{},";
+    many += "{}]";
+    const CliRun r = run({"profile", "build", write("many.json", many), "-o", path("many.bin")});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("holds more than 2000000 values"), std::string::npos) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(path("many.bin")));
+}
+
 // A valid profile followed by a great many bytes is read up to the largest layout, and
 // says so.
 TEST_F(ProfileCommand, DumpOfAFileLongerThanAnyLayoutSaysSo) {

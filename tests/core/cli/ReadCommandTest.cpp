@@ -1,15 +1,14 @@
-// controller-cli read against the simulator, in real time. Most runs use the fast wire;
-// the Ctrl-C test needs a read that lasts, so its line keeps the modelled timing.
+// controller-cli read against the simulator, in real time, on the fast wire. Ctrl-C
+// and the other stop signals are tested in StopSignalPosixTest.cpp.
 #include "CliTestSupport.h"
+#include "support/PlatformLimits.h"
 #include "core/formats/DataFileHeader.h"
 #include "core/formats/FileIo.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <csignal>
 #include <fstream>
-#include <thread>
 
 namespace ctl::cli {
 namespace {
@@ -73,6 +72,13 @@ TEST_F(ReadCommand, UnusableOutputIsRefusedBeforeTheContact) {
     EXPECT_NE(r.err.find("No such file"), std::string::npos) << r.err;
 }
 
+// A device or a pipe is written into; nothing is replaced, so no --force is asked for.
+TEST_F(ReadCommand, DiscardDeviceTakesTheDataWithoutForce) {
+    const std::string discard = test::kHasPosixFileNodes ? "/dev/null" : path("NUL");
+    const CliRun r = run({"read", "--port", "sim:halcyra8,wire=fast", "--group", "presets", "--item", "1", "-o", discard});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+}
+
 TEST_F(ReadCommand, SilentControllerExitsThreeWithNoFile) {
     const std::string file = path("lost.bin");
     // The Dorvik 12's contact, identification and baud switch take 170 handshake bytes.
@@ -81,19 +87,6 @@ TEST_F(ReadCommand, SilentControllerExitsThreeWithNoFile) {
     EXPECT_EQ(r.exitCode, 3) << r.err;
     EXPECT_EQ(nlohmann::json::parse(r.out)["outcome"], "lost");
     EXPECT_NE(r.err.find("gave no handshake for 0.5 s"), std::string::npos) << r.err;
-    EXPECT_FALSE(std::filesystem::exists(file));
-}
-
-TEST_F(ReadCommand, CtrlCCancelsAndLeavesNoFile) {
-    const std::string file = path("all.bin");
-    std::thread interrupter([] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(2500));
-        std::raise(SIGINT);
-    });
-    const CliRun r = run({"read", "--port", "sim:halcyra8", "--group", "all-data", "-o", file});
-    interrupter.join();
-    EXPECT_EQ(r.exitCode, 130) << r.err;
-    EXPECT_NE(r.err.find("nothing was saved"), std::string::npos) << r.err;
     EXPECT_FALSE(std::filesystem::exists(file));
 }
 

@@ -6,7 +6,6 @@
 
 #include "core/common/Language.h"
 #include "core/copy/TransferEngine.h"
-#include "core/copy/UpgradeWindow.h"
 #include "core/link/FakeLine.h"
 
 namespace ctl {
@@ -20,7 +19,7 @@ TEST(CopyReady, OnlyWhenEveryWrittenByteHasLeft) {
         SerialLink link(scheduler, &port);
         ASSERT_TRUE(link.LinkOpen().ok());
         port.unsent = unsent;
-        TransferEngine engine(link, digi32uWindow());
+        TransferEngine engine(link, TransferFlags{OpFlag::opUpgrTamDigiData, {}});
         std::optional<TransferResult> result;
         engine.run(TransferPlan{}, {}, {}, nullptr, [&](const TransferResult& r) { result = r; });
         scheduler.runUntil([&] { return result.has_value(); }, 10'000'000);

@@ -30,11 +30,11 @@ struct Step {
     std::vector<Patch> patches; // ... with these bytes patched in
 };
 // "read A": 264 bytes into B from index 0, answered 265 times.
-Step R(std::uint32_t a) { return {readOp(a, 265)}; }
-Step W(std::uint32_t a, std::uint32_t n, int from) { return {writeOp(a, n), from}; }
+Step R(std::uint32_t a) { return {readOp(a, 265), -1, false, {}}; }
+Step W(std::uint32_t a, std::uint32_t n, int from) { return {writeOp(a, n), from, false, {}}; }
 Step WB(std::uint32_t a, std::vector<Patch> patches) { return {writeOp(a, 264), -1, true, std::move(patches)}; }
-Step S(std::uint32_t a) { return {{'S', a, 0}}; }
-Step E(std::uint32_t a, std::uint32_t n, int from) { return {{'E', a, n}, from}; }
+Step S(std::uint32_t a) { return {{'S', a, 0, nullptr}, -1, false, {}}; }
+Step E(std::uint32_t a, std::uint32_t n, int from) { return {{'E', a, n, nullptr}, from, false, {}}; }
 
 struct CopyCase {
     const char* name;

@@ -2,7 +2,7 @@
 // with the payload at the addresses of the family's memory map.
 #include <gtest/gtest.h>
 
-#include "core/formats/MemoryMap.h"
+#include "core/families/MemoryMap.h"
 #include "core/copy/UpgradeRig.h"
 
 namespace ctl::test {

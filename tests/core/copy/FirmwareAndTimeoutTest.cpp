@@ -114,11 +114,9 @@ TEST(FileAcceptance, TypePairsKindsAndMendedRefusals) {
         {17, 17, 13, false},
     };
     for (const AcceptCase& c : cases) {
-        const FamilyLayout* layout = nullptr;
         std::size_t size = 0;
-        if (auto family = familyOfDeviceType(c.fileType)) {
-            layout = &familyLayout(*family);
-            if (auto parts = payloadParts(layout->family, *dataKindFromCode(c.kind), 1)) size = payloadSize(*parts);
+        if (const Family* family = familyOfController(c.fileType)) {
+            if (auto parts = payloadParts(family->id, *dataKindFromCode(c.kind), 1)) size = payloadSize(*parts);
             else if (auto p32 = payloadParts(ControllerFamily::Digi32U, *dataKindFromCode(c.kind), 1)) size = payloadSize(*p32);
         }
         const auto file = dataFile(c.kind, c.fileType, std::vector<std::uint8_t>(size, 0));
@@ -186,7 +184,7 @@ TEST(TransferEngineLine, TakesOnlyTheAnswersItAskedForAndEndsIdleAfterATimeout) 
     port.controller = [](std::uint8_t b, Parity) -> std::vector<std::uint8_t> {
         return b == 0x12 ? std::vector<std::uint8_t>{0xAB} : std::vector<std::uint8_t>{};
     };
-    TransferEngine engine(link, digi32uWindow());
+    TransferEngine engine(link, windowOfFile(5));
     TransferPlan plan;
     plan.steps.push_back(sectorWriteFromFile(0x040700, 4, 0));
     plan.steps.push_back(byteRead(0x040700, 2, 10));
@@ -225,7 +223,7 @@ TEST(TransferEngineLine, BytesWaitingAtTheEndAreDiscardedBeforeTheOutcome) {
         }
         return {0xAB};
     };
-    TransferEngine engine(link, digi32uWindow());
+    TransferEngine engine(link, windowOfFile(5));
     TransferPlan plan;
     plan.steps.push_back(byteRead(0x040700, 1, 0));
     std::optional<std::size_t> waitingAtTheOutcome;
@@ -238,7 +236,7 @@ TEST(TransferEngineLine, BytesWaitingAtTheEndAreDiscardedBeforeTheOutcome) {
 TEST(TransferEngineLine, AStepPastTheEndOfTheFileFailsTheCopy) {
     UpgradeRig rig("digi32u");
     ASSERT_TRUE(rig.identify());
-    TransferEngine engine(rig.link, digi32uWindow());
+    TransferEngine engine(rig.link, windowOfFile(5));
     TransferPlan plan;
     plan.steps.push_back(sectorWriteFromFile(0x000000, 100, 320));
     std::optional<TransferResult> result;
@@ -285,6 +283,21 @@ TEST(FileAcceptance, AProfileIsCheckedBeforeTheFirstByte) {
     const auto shortLists = acceptFile(2, "p.bin", classicProfile(3, 3)); // the fourth list is missing
     ASSERT_FALSE(shortLists.ok());
     EXPECT_NE(shortLists.error().message.find("channel 4"), std::string::npos);
+}
+
+} // namespace
+} // namespace ctl::test
+
+namespace ctl::test {
+namespace {
+
+TEST(FileAcceptance, TypeTextsNameTheKindAndTheFirmwareOfOtherControllers) {
+    setCurrentLanguage(Language::English);
+    EXPECT_EQ(fileTypeText(10, 28), "All data");
+    EXPECT_EQ(fileTypeText(39, 26), "Software update - Blendara");
+    EXPECT_EQ(fileTypeText(12, 15), "One Projector - Quarnel12");
+    EXPECT_EQ(fileTypeText(22, 5), "One Record");
+    EXPECT_EQ(fileTypeText(2, 5), std::nullopt);
 }
 
 } // namespace

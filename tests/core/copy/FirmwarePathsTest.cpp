@@ -53,7 +53,9 @@ void expectReceived(const sim::CommandLog& log, const std::vector<Received>& exp
     for (std::size_t i = 0; i < expected.size(); ++i) {
         const Received& e = expected[i];
         EXPECT_EQ(taken[i]->command, e.command) << i << "\n" << seen.str();
-        if (e.command == 0x10) EXPECT_EQ(taken[i]->address, e.address) << i << "\n" << seen.str();
+        if (e.command == 0x10) {
+            EXPECT_EQ(taken[i]->address, e.address) << i << "\n" << seen.str();
+        }
         EXPECT_EQ(taken[i]->guards.size(), e.guards) << i;
         EXPECT_EQ(taken[i]->data.size(), e.data.size()) << i << "\n" << seen.str();
         EXPECT_TRUE(taken[i]->data == e.data) << "command " << i << ": other bytes than expected";

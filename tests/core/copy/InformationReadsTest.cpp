@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/copy/ItemLists.h"
-#include "core/copy/InformationReads.h"
+#include "core/copy/PlaceLists.h"
 #include "core/copy/UpgradeRig.h"
 
 namespace ctl::test {
@@ -13,7 +13,7 @@ void writeAt(UpgradeRig& rig, std::uint32_t address, const std::string& bytes) {
     for (char c : bytes) cursor.write(static_cast<std::uint8_t>(c));
 }
 
-TransferResult runPlan(UpgradeRig& rig, const UpgradeWindow& window, TransferPlan plan) {
+TransferResult runPlan(UpgradeRig& rig, const CopyWindow& window, TransferPlan plan) {
     rig.engine.reset(); // its destructor clears the handlers of the same flags
     rig.engine = std::make_unique<TransferEngine>(rig.link, window);
     std::optional<TransferResult> result;
@@ -30,9 +30,9 @@ TEST(UnitNames64U, SkipsFreeSlotsAfterTheirStatusByte) {
     writeAt(rig, 0x150091, std::string(1, '\0'));
     writeAt(rig, 0x150000 + 512 * 2, "Wash three      ");
     writeAt(rig, 0x150091 + 512 * 2, std::string(1, '\0'));
-    const TransferResult r = runPlan(rig, digi64uWindow(), unitNamesPlan(ControllerFamily::Digi64U));
+    const TransferResult r = runPlan(rig, windowOfFile(18), family(ControllerFamily::Digi64U).units->namesPlan());
     ASSERT_EQ(r.outcome, TransferOutcome::Ready) << r.detail;
-    const auto units = decodeUnitList(rig.engine->buffer(), ControllerFamily::Digi64U);
+    const auto units = decodeUnitList(rig.engine->buffer(), family(ControllerFamily::Digi64U));
     ASSERT_EQ(units.size(), 256u);
     EXPECT_EQ(units[0].name, "Spot one");
     EXPECT_FALSE(units[0].free);
@@ -48,7 +48,7 @@ TEST(ItemNames32U, ListsStatusStepsAndBothNamePages) {
     writeAt(rig, 0x040700 + 64, std::string(32, '\0'));
     writeAt(rig, 0x040700 + 64 + 16, "\x83"); // sequence 17: 4 steps
     writeAt(rig, 0x044B00, "Chase           ");
-    const TransferResult r = runPlan(rig, digi32uWindow(), itemNamesPlan(18));
+    const TransferResult r = runPlan(rig, windowOfFile(5), family(ControllerFamily::Digi32U).itemNamesPlan(18));
     ASSERT_EQ(r.outcome, TransferOutcome::Ready);
     const auto items = decodeItemList(rig.engine->buffer(), SaveGroup::Sequences);
     ASSERT_EQ(items.size(), 32u);
@@ -66,24 +66,24 @@ std::vector<UnitSlotEntry> occupied(std::initializer_list<int> slots, int count 
 }
 
 TEST(PlaceRules, FreePlaceIsTheLowestUnusedSlotAndTheFirstEntryCannotBePicked) {
-    EXPECT_EQ(freeUnitSlot(occupied({1, 2, 3, 5}), ControllerFamily::Digi32U), 4);
-    EXPECT_EQ(freeUnitSlot(occupied({2, 3}), ControllerFamily::Digi32U), 1);
-    EXPECT_EQ(freeUnitSlot(occupied({}), ControllerFamily::Digi32U), 1);
+    EXPECT_EQ(freeUnitSlot(occupied({1, 2, 3, 5}), family(ControllerFamily::Digi32U)), 4);
+    EXPECT_EQ(freeUnitSlot(occupied({2, 3}), family(ControllerFamily::Digi32U)), 1);
+    EXPECT_EQ(freeUnitSlot(occupied({}), family(ControllerFamily::Digi32U)), 1);
     auto units = occupied({});
     for (int s = 1; s <= 98; ++s) units[static_cast<std::size_t>(s - 1)].free = false;
-    EXPECT_EQ(freeUnitSlot(units, ControllerFamily::Digi32U), 99);
+    EXPECT_EQ(freeUnitSlot(units, family(ControllerFamily::Digi32U)), 99);
     units[98].free = false;
-    EXPECT_EQ(freeUnitSlot(units, ControllerFamily::Digi32U), std::nullopt);
+    EXPECT_EQ(freeUnitSlot(units, family(ControllerFamily::Digi32U)), std::nullopt);
     EXPECT_FALSE(unitSlotSelectable(occupied({2, 3}), 2)); // the first entry
     EXPECT_TRUE(unitSlotSelectable(occupied({2, 3}), 3));
     EXPECT_FALSE(unitSlotSelectable(occupied({2, 3}), 4)); // free
 }
 
 TEST(PlaceRules, PlacesAreRangeCheckedBeforeAnyAddressIsComputed) {
-    EXPECT_FALSE(digi64uWindow().dataPlan(12, CopyTarget{257, 0}).ok()); // would wrap to slot 1's pages
-    EXPECT_FALSE(digi32uWindow().dataPlan(14, CopyTarget{0, 0}).ok());   // would write the entry page
-    EXPECT_FALSE(halcyra8Window().dataPlan(22, CopyTarget{13, 0}).ok());
-    EXPECT_TRUE(digi64uWindow().dataPlan(12, CopyTarget{256, 0}).ok());
+    EXPECT_FALSE(windowOfFile(18).dataPlan(12, CopyTarget{257, 0}, {}).ok()); // would wrap to slot 1's pages
+    EXPECT_FALSE(windowOfFile(5).dataPlan(14, CopyTarget{0, 0}, {}).ok());   // would write the entry page
+    EXPECT_FALSE(windowOfFile(17).dataPlan(22, CopyTarget{13, 0}, {}).ok());
+    EXPECT_TRUE(windowOfFile(18).dataPlan(12, CopyTarget{256, 0}, {}).ok());
 }
 
 } // namespace
@@ -100,7 +100,7 @@ TEST(InformationReadLog, UnitListsReadTheNameAndTheStatusAtOffset91) {
     UpgradeRig digi32u("digi32u");
     ASSERT_TRUE(digi32u.identify());
     digi32u.sim().clearCommandLog();
-    ASSERT_EQ(runPlan(digi32u, digi32uWindow(), unitNamesPlan(ControllerFamily::Digi32U)).outcome, TransferOutcome::Ready);
+    ASSERT_EQ(runPlan(digi32u, windowOfFile(5), family(ControllerFamily::Digi32U).units->namesPlan()).outcome, TransferOutcome::Ready);
     std::vector<MemoryOp> expected;
     for (std::uint32_t u = 0; u < 99; ++u) {
         expected.push_back(readOp(0x05F100 + 256 * u, 17));
@@ -114,7 +114,7 @@ TEST(InformationReadLog, UnitListsReadTheNameAndTheStatusAtOffset91) {
     ASSERT_TRUE(digi64u.identify());
     for (std::uint32_t slot = 0; slot < 256; ++slot) writeAt(digi64u, 0x150091 + 512 * slot, slot == 0 || slot == 2 ? std::string(1, '\0') : "\x01");
     digi64u.sim().clearCommandLog();
-    ASSERT_EQ(runPlan(digi64u, digi64uWindow(), unitNamesPlan(ControllerFamily::Digi64U)).outcome, TransferOutcome::Ready);
+    ASSERT_EQ(runPlan(digi64u, windowOfFile(18), family(ControllerFamily::Digi64U).units->namesPlan()).outcome, TransferOutcome::Ready);
     expected.clear();
     for (std::uint32_t u = 0; u < 256; ++u) {
         const std::uint32_t page = 0x150000 + 512 * u;
@@ -132,7 +132,7 @@ TEST(InformationReadLog, ItemListReadsTheStatusPageAndTheGroupsNames) {
         UpgradeRig rig("digi32u");
         ASSERT_TRUE(rig.identify());
         rig.sim().clearCommandLog();
-        ASSERT_EQ(runPlan(rig, digi32uWindow(), itemNamesPlan(kind)).outcome, TransferOutcome::Ready);
+        ASSERT_EQ(runPlan(rig, windowOfFile(5), family(ControllerFamily::Digi32U).itemNamesPlan(kind)).outcome, TransferOutcome::Ready);
         EXPECT_EQ(memoryOps(rig.sim().commandLog()), (std::vector<MemoryOp>{readOp(0x040700, 161), readOp(names, 521)}))
             << "kind " << int(kind);
     }
@@ -150,9 +150,9 @@ TEST(FreePlace, AOneUnitCopyGoesToTheSlotTheStatusBytesLeaveFree) {
         writeAt(rig, header, used ? "Unit " + std::to_string(slot) + std::string(10, ' ') : std::string(16, 'f'));
         writeAt(rig, header + 0x90, used ? std::string("\x01\x00\x01", 3) : std::string("\x00\x01\x00", 3));
     }
-    ASSERT_EQ(runPlan(rig, digi32uWindow(), unitNamesPlan(ControllerFamily::Digi32U)).outcome, TransferOutcome::Ready);
-    const auto units = decodeUnitList(rig.engine->buffer(), ControllerFamily::Digi32U);
-    const auto slot = freeUnitSlot(units, ControllerFamily::Digi32U);
+    ASSERT_EQ(runPlan(rig, windowOfFile(5), family(ControllerFamily::Digi32U).units->namesPlan()).outcome, TransferOutcome::Ready);
+    const auto units = decodeUnitList(rig.engine->buffer(), family(ControllerFamily::Digi32U));
+    const auto slot = freeUnitSlot(units, family(ControllerFamily::Digi32U));
     ASSERT_EQ(slot, 4);
     EXPECT_FALSE(unitSlotSelectable(units, 1)); // the first entry
     EXPECT_FALSE(unitSlotSelectable(units, 4)); // free

@@ -47,10 +47,10 @@ TEST(ItemLists, ItemsExistFromStatus128AndNames17To32SitOnTheSecondPage) {
 
 TEST(ItemLists, NumberedListsNeedNoController) {
     setCurrentLanguage(Language::English);
-    const auto records = numberedItemList(Records);
+    const auto records = numberedItemList(family(ControllerFamily::Dorvik12), Records);
     ASSERT_EQ(records.size(), 12u);
     EXPECT_EQ(numberedEntryText(records[2]), " 3 - Record");
-    EXPECT_EQ(numberedItemList(Programs).size(), 32u);
+    EXPECT_EQ(numberedItemList(family(ControllerFamily::Halcyra8), Programs).size(), 32u);
 }
 
 TEST(SaveGroups, OfferedByDeviceType) {

@@ -3,8 +3,10 @@
 // range the kind holds.
 #include <gtest/gtest.h>
 
+#include "core/families/Family.h"
+
 #include "ReadBackup.h"
-#include "core/formats/MemoryMap.h"
+#include "core/families/MemoryMap.h"
 #include "core/copy/UpgradeRig.h"
 #include "support/TempFolderTest.h"
 
@@ -40,7 +42,7 @@ TEST_P(ReadThenCopy, ControllersAgreeOnTheKindsRanges) {
     const TransferResult copied = b.copy(a.file, CopyTarget{c.item, c.item});
     ASSERT_EQ(copied.outcome, TransferOutcome::Ready) << copied.detail;
 
-    const auto parts = payloadParts(*familyOfDeviceType(a.deviceType), a.kind, c.item);
+    const auto parts = payloadParts(familyOfController(a.deviceType)->id, a.kind, c.item);
     ASSERT_TRUE(parts.has_value());
     for (const PayloadPart& part : *parts) {
         if (part.source == PayloadSource::InformationBlock) continue; // the KV EEPROM: the copy tests check it

@@ -59,7 +59,7 @@ TEST_P(ReadJobLog, TheControllerSeesTheJobsReadsAndTheFileHoldsTheirBytes) {
     const auto buffer = rig.read.transferBuffer();
     for (std::size_t i = 0; i < ops.size(); ++i) {
         const Phase& p = c.phases[i];
-        const MemoryOp expected{p.kind == 'I' ? 'I' : 'R', p.address, p.count};
+        const MemoryOp expected{p.kind == 'I' ? 'I' : 'R', p.address, p.count, nullptr};
         ASSERT_EQ(ops[i], expected) << "read " << i << "\n" << listing(ops);
         if (p.kind == 'I') {
             file.insert(file.end(), rig.sim().eeprom().begin(), rig.sim().eeprom().begin() + 254);

@@ -2,7 +2,7 @@
 // gives exactly the payload ranges of its kind, the list jobs fill the transfer buffer.
 #include "ReadRig.h"
 
-#include "core/formats/DataFilePayload.h"
+#include "core/families/DataFilePayload.h"
 
 namespace ctl {
 namespace {
@@ -90,13 +90,13 @@ TEST_F(Digi32URead, SendsAddressAndClocksWithTheirParities) {
         {0x04, Parity::Space}, {0x12, Parity::Mark},  {0x12, Parity::Space}};
     ASSERT_GE(sent.size(), start.size());
     EXPECT_TRUE(std::equal(start.begin(), start.end(), sent.begin()));
-    EXPECT_EQ(sent.size(), bytesSent(rig.family(), *resolveReadJob(rig.family(), "EgyShapeFaljba", {7})));
+    EXPECT_EQ(sent.size(), bytesSent(rig.window(), *resolveReadJob(rig.window(), "EgyShapeFaljba", {7})));
     EXPECT_EQ(rig.view.last.sent, sent.size());
     EXPECT_EQ(rig.view.last.expectedTotal, 284u);
 }
 
 TEST(ReadJobTable32U, RefusesUnknownJobsAndItemsOutOfRange) {
-    const ReadFamily& family = *readFamilyOfDeviceType(5);
+    const ReadWindow& family = *familyOfController(5)->read;
     EXPECT_FALSE(resolveReadJob(family, "EgyProgramFajlba", {1}).ok()); // programs only together
     EXPECT_FALSE(resolveReadJob(family, "EgyShapeFaljba", {0}).ok());
     EXPECT_FALSE(resolveReadJob(family, "EgyShapeFaljba", {33}).ok());

@@ -2,7 +2,7 @@
 // simulator memory: each file job gives exactly its kind's payload ranges.
 #include "ReadRig.h"
 
-#include "core/formats/DataFilePayload.h"
+#include "core/families/DataFilePayload.h"
 
 namespace ctl {
 namespace {
@@ -56,9 +56,10 @@ std::vector<PayloadPart> fileParts(const ReadJob& job, std::uint32_t stepByteAdd
 }
 
 TEST(ReadJobTables, EveryFileJobReadsItsKindsPayloadRanges) {
-    for (ControllerFamily f : allFamilies()) {
-        const FamilyLayout& layout = familyLayout(f);
-        const ReadFamily& family = readFamily(f);
+    for (const Family* f : allFamilies()) {
+        if (!f->read) continue; // nothing is read from the unit-library controllers
+        const MemoryLayout& layout = f->memory;
+        const ReadWindow& family = *f->read;
         std::vector<std::pair<DataKind, int>> cases;
         for (const AreaPayload& area : layout.areas) cases.emplace_back(area.kind, 0);
         for (const ItemKind& item : layout.items) {
@@ -66,11 +67,11 @@ TEST(ReadJobTables, EveryFileJobReadsItsKindsPayloadRanges) {
             cases.emplace_back(item.kind, item.count);
         }
         for (const auto& [kind, n] : cases) {
-            const auto expected = *payloadParts(f, kind, n);
+            const auto expected = *payloadParts(f->id, kind, n);
             const auto job = resolveReadJob(family, readJobName(kindCode(kind)), {n, 0});
-            ASSERT_TRUE(job.ok()) << layout.name << " kind " << int(kindCode(kind));
+            ASSERT_TRUE(job.ok()) << f->name << " kind " << int(kindCode(kind));
             const std::uint32_t stepByte = expected.front().source == PayloadSource::StepCountByte ? expected.front().address : 0;
-            EXPECT_EQ(fileParts(*job, stepByte), expected) << layout.name << " kind " << int(kindCode(kind)) << " n " << n;
+            EXPECT_EQ(fileParts(*job, stepByte), expected) << f->name << " kind " << int(kindCode(kind)) << " n " << n;
         }
     }
 }
@@ -103,7 +104,7 @@ TEST(KvRead, InformationPhaseThenSixteenBitAddress) {
 }
 
 TEST(HalcyraRead, OnePresetReadsItsEightBytesAndItsFlag) {
-    const ReadFamily& family = *readFamilyOfDeviceType(17);
+    const ReadWindow& family = *familyOfController(17)->read;
     const auto job = resolveReadJob(family, "EgyPresetFajlba", {3});
     ASSERT_TRUE(job.ok());
     const std::vector<ReadPhase> phases = {{ReadPhaseKind::Memory, 0x009010, 8, ReadTarget::File, 0},
@@ -113,7 +114,7 @@ TEST(HalcyraRead, OnePresetReadsItsEightBytesAndItsFlag) {
 }
 
 TEST(Digi64URead, UnitListAndOneUnitAddresses) {
-    const ReadFamily& family = *readFamilyOfDeviceType(18);
+    const ReadWindow& family = *familyOfController(18)->read;
     EXPECT_EQ(resolveReadJob(family, "EgyEgysegFajlba", {120})->phases.front().address, 0x150000u + 512 * 119);
     const auto list = resolveReadJob(family, kUnitListJob);
     ASSERT_EQ(list->phases.size(), 512u);
@@ -122,14 +123,14 @@ TEST(Digi64URead, UnitListAndOneUnitAddresses) {
     EXPECT_TRUE(list->listJob);
     // Only the four jobs the save wizard asks for exist; 31 reads as the 64U family.
     EXPECT_FALSE(resolveReadJob(family, "OsszesShapeFajlba").ok());
-    EXPECT_EQ(readFamilyOfDeviceType(31), &family);
-    EXPECT_EQ(readFamilyOfDeviceType(1), nullptr);
+    EXPECT_EQ(&*familyOfController(31)->read, &family);
+    EXPECT_FALSE(familyOfController(1)->read);
 }
 
 TEST(ReadJobTables, KvTotalsCountEveryByteSent) {
     // A KV phase's byte count includes its command and address bytes, so the progress
     // reaches its total exactly at the end.
-    const ReadFamily& kv = *readFamilyOfDeviceType(3);
+    const ReadWindow& kv = *familyOfController(3)->read;
     for (const ReadJobDefinition& def : kv.jobs) {
         const auto job = resolveReadJob(kv, def.name, {1});
         EXPECT_EQ(bytesSent(kv, *job), def.expectedTotal) << def.name;

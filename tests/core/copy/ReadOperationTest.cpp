@@ -112,9 +112,9 @@ TEST(ReadOperation, WindowTextsProgressAndEstimate) {
 
 TEST(ReadWindowTitle, FollowsTheFamilysStyle) {
     setCurrentLanguage(Language::English);
-    EXPECT_EQ(readWindowTitle(*readFamilyOfDeviceType(17), 17, 5), "Data copy from device");
-    EXPECT_EQ(readWindowTitle(*readFamilyOfDeviceType(4), 4, 2), "Data copy from device - Tobrin");
-    EXPECT_EQ(readWindowTitle(*readFamilyOfDeviceType(5), 5, 5),
+    EXPECT_EQ(readWindowTitle(*familyOfController(17)->read, 17, 5), "Data copy from device");
+    EXPECT_EQ(readWindowTitle(*familyOfController(4)->read, 4, 2), "Data copy from device - Tobrin");
+    EXPECT_EQ(readWindowTitle(*familyOfController(5)->read, 5, 5),
               "Data copy from device - " + OperationTypeName(5));
 }
 

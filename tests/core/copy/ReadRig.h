@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/copy/ReadOperation.h"
-#include "core/formats/MemoryMap.h"
+#include "core/families/Family.h"
 #include "sim/InformationBlock.h"
 #include "support/SimulatorRig.h"
 
@@ -41,15 +41,16 @@ struct RecordingTransferView : TransferView {
 
 struct ReadRig : SimulatorRig {
     explicit ReadRig(const std::string& model) : SimulatorRig(model, ",memory=pattern"), read(link) {}
-    const ReadFamily& family() const { return *readFamilyOfDeviceType(connection.identity().gDeviceType); }
+    const Family& family() const { return *familyOfController(connection.identity().gDeviceType); }
+    const ReadWindow& window() const { return *family().read; }
 
     // Starts a job; `run()` drives it to its end.
     bool start(const std::string& job, ReadItem item = {}) {
-        auto resolved = resolveReadJob(family(), job, item);
+        auto resolved = resolveReadJob(window(), job, item);
         EXPECT_TRUE(resolved.ok()) << (resolved.ok() ? "" : resolved.error().message);
         if (!resolved.ok()) return false;
         outcome.reset();
-        read.start(family(), *resolved, "title", view, [this](const ReadOutcome& o) { outcome = o; });
+        read.start(window(), *resolved, "title", view, [this](const ReadOutcome& o) { outcome = o; });
         return true;
     }
     std::optional<ReadOutcome> run(const std::string& job, ReadItem item = {}) {
@@ -64,7 +65,7 @@ struct ReadRig : SimulatorRig {
     sim::MemoryImage& memory() { return port.simulator().memory(); }
     // The file bytes a kind must have, from the memory and the payload tables.
     std::vector<std::uint8_t> expectedPayload(DataKind kind, int n = 0) {
-        const auto parts = payloadParts(family().family, kind, n);
+        const auto parts = payloadParts(family().id, kind, n);
         EXPECT_TRUE(parts.has_value());
         std::vector<std::uint8_t> bytes;
         for (const PayloadPart& part : parts.value_or(std::vector<PayloadPart>{})) {

@@ -4,7 +4,7 @@
 #include <map>
 #include <numeric>
 
-#include "core/copy/UnitLibraryDownload.h"
+#include "core/families/UnitLibrary.h"
 #include "core/copy/UpgradeRig.h"
 
 namespace ctl::test {
@@ -32,11 +32,11 @@ struct FirmwareRun {
 FirmwareRun runFirmware(UpgradeRig& rig, const std::vector<std::uint8_t>& file) {
     auto image = readUnitFirmwareImage(file);
     EXPECT_TRUE(image.ok());
-    TransferEngine engine(rig.link, unitLibraryFlags());
+    TransferEngine engine(rig.link, windowOfFile(2));
     std::optional<TransferResult> result;
     engine.run(unitFirmwarePlan(*image), file, {}, nullptr, [&](const TransferResult& r) { result = r; });
     FirmwareRun run;
-    const auto flags = unitLibraryFlags().phaseFlags;
+    const auto flags = windowOfFile(2).phaseFlags;
     for (int i = 0; i < 200000 && !result; ++i) {
         rig.scheduler.advanceBy(500);
         const int set = static_cast<int>(std::count_if(flags.begin(), flags.end(), [&](OpFlag f) { return rig.link.op(f); }));
@@ -105,7 +105,7 @@ std::vector<std::uint8_t> profileFile(const std::string& name, int channels) {
 
 TransferResult runUnitJob(UpgradeRig& rig, TransferPlan plan, const std::vector<std::uint8_t>& file) {
     rig.engine.reset(); // its destructor clears the handlers of the same flags
-    rig.engine = std::make_unique<TransferEngine>(rig.link, unitLibraryFlags());
+    rig.engine = std::make_unique<TransferEngine>(rig.link, windowOfFile(2));
     std::optional<TransferResult> result;
     rig.engine->run(std::move(plan), file, {}, nullptr, [&](const TransferResult& r) { result = r; });
     EXPECT_TRUE(rig.scheduler.runUntil([&] { return result.has_value(); }, 600 * kSecond));
@@ -237,6 +237,27 @@ TEST(UnitLibraryProfile, TheControllerReceivesTheFilesFieldsAndTheNameSlotItAske
     EXPECT_EQ(last[0x08], std::vector<std::uint8_t>(file.begin() + 320, file.begin() + 575));
     EXPECT_EQ(last[0x09], unmasked(598, 9 * channels));
     EXPECT_EQ(last[0x0C], presets);
+}
+
+} // namespace
+} // namespace ctl::test
+
+namespace ctl::test {
+namespace {
+
+// Mended: the free-place check's 05 left the controller answering 04 with its section-1
+// check until it was switched off; the disconnect of types 1, 2 and 7 closes the port,
+// which ends that state, so the next contact identifies again.
+TEST(UnitLibraryContact, AfterAFreePlaceCheckAndTheDisconnectTheControllerIdentifiesAgainMend) {
+    UpgradeRig rig("genius");
+    ASSERT_TRUE(rig.identify());
+    ASSERT_EQ(rig.runUnitLibrary(freePlaceCheckPlan(), profileFile("Spot", 1)).outcome, TransferOutcome::Ready);
+    bool closed = false;
+    rig.connection.disconnect([&] { closed = true; });
+    ASSERT_TRUE(rig.scheduler.runUntil([&] { return closed; }, 5 * kSecond));
+    rig.identified.reset();
+    EXPECT_TRUE(rig.identify());
+    EXPECT_EQ(rig.connection.identity().gDeviceType, 1);
 }
 
 } // namespace

@@ -15,10 +15,13 @@
 #include "core/formats/DataKind.h"
 #include "core/copy/CopyPlan.h"
 #include "core/copy/TransferEngine.h"
-#include "core/copy/UnitLibraryDownload.h"
+#include "core/families/UnitLibrary.h"
 #include "support/SimulatorRig.h"
 
 namespace ctl::test {
+
+// The "Data copy to device" window files of `fileType` are copied in.
+inline const CopyWindow& windowOfFile(int fileType) { return *copyRouteForFile(fileType).window; }
 
 inline std::vector<std::uint8_t> randomBytes(std::size_t n, unsigned seed) {
     std::mt19937 random(seed);
@@ -31,8 +34,9 @@ inline std::vector<std::uint8_t> randomBytes(std::size_t n, unsigned seed) {
 inline std::vector<std::uint8_t> dataFile(std::uint8_t kind, std::uint8_t deviceType,
                                           const std::vector<std::uint8_t>& payload) {
     const auto header = encodeDataFileHeader(kind, deviceType, {}, FileDate{2026, 12, 21});
-    std::vector<std::uint8_t> file(header.bytes.begin(), header.bytes.end());
-    file.insert(file.end(), payload.begin(), payload.end());
+    std::vector<std::uint8_t> file(header.bytes.size() + payload.size());
+    std::copy(header.bytes.begin(), header.bytes.end(), file.begin());
+    std::copy(payload.begin(), payload.end(), file.begin() + static_cast<std::ptrdiff_t>(header.bytes.size()));
     return file;
 }
 
@@ -71,12 +75,16 @@ struct UpgradeRig : SimulatorRig {
         auto accepted = acceptFile(connection.identity().gDeviceType, "file.bin", file);
         EXPECT_TRUE(accepted.ok()) << (accepted.ok() ? "" : accepted.error().message);
         if (!accepted) return {};
-        if (accepted->window == nullptr) return unitLibraryCopy(*accepted, file, timeouts, limit);
+        if (placeListFor(*accepted->route.window, accepted->kind) == PlaceList::FreePlaceCheck) {
+            const TransferResult checked = runUnitLibrary(freePlaceCheckPlan(), file, timeouts, limit);
+            if (checked.outcome != TransferOutcome::Ready) return checked;
+            target.nameSlot = decodeFreePlaceAnswer(engine->buffer()).nameSlot;
+        }
         auto planned = planCopy(*accepted, file, connection.identity(), target, link.gBaudRate);
         EXPECT_TRUE(planned.ok()) << (planned.ok() ? "" : planned.error().message);
         if (!planned) return {};
         engine.reset(); // its destructor clears the handlers of the same flags
-        engine = std::make_unique<TransferEngine>(link, *accepted->window);
+        engine = std::make_unique<TransferEngine>(link, *accepted->route.window);
         if (planned->reentry) return wait([&](auto done) { engine->runReentry(done); }, limit);
         return wait([&](auto done) { engine->run(std::move(planned->plan), file, timeouts, nullptr, done); }, limit);
     }
@@ -85,27 +93,13 @@ struct UpgradeRig : SimulatorRig {
     TransferResult runUnitLibrary(TransferPlan plan, const std::vector<std::uint8_t>& file, TransferTimeouts timeouts = {},
                                   Micros limit = 0) {
         engine.reset();
-        engine = std::make_unique<TransferEngine>(link, unitLibraryFlags());
+        engine = std::make_unique<TransferEngine>(link, windowOfFile(2));
         return wait([&](auto done) { engine->run(std::move(plan), file, timeouts, nullptr, done); }, limit);
     }
 
     std::unique_ptr<TransferEngine> engine;
 
 private:
-    TransferResult unitLibraryCopy(const AcceptedFile& accepted, const std::vector<std::uint8_t>& file,
-                                   TransferTimeouts timeouts, Micros limit) {
-        if (accepted.kind != kindCode(DataKind::ClassicProjector)) {
-            auto image = readUnitFirmwareImage(file);
-            EXPECT_TRUE(image.ok());
-            if (!image) return {};
-            return runUnitLibrary(unitFirmwarePlan(*image), file, timeouts, limit);
-        }
-        const TransferResult checked = runUnitLibrary(freePlaceCheckPlan(), file, timeouts, limit);
-        if (checked.outcome != TransferOutcome::Ready) return checked;
-        const int nameSlot = decodeFreePlaceAnswer(engine->buffer()).nameSlot;
-        return runUnitLibrary(profileDownloadPlan(file, nameSlot), file, timeouts, limit);
-    }
-
     template <typename Start>
     TransferResult wait(Start start, Micros limit) {
         std::optional<TransferResult> result;

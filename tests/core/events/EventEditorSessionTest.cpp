@@ -52,6 +52,27 @@ TEST_F(EditorSession, NewGivesTheSameShowWhateverCameBefore) {
     EXPECT_EQ(session.model(), first.model());
 }
 
+TEST_F(EditorSession, DiscardGivesBackTheShowOfTheLastSaveWithoutReadingTheFile) {
+    EventEditorSession session;
+    session.discardChanges(); // before any show: nothing to go back to
+    EXPECT_FALSE(session.hasShow());
+    session.createNew(kDate);
+    session.model().unit.lampOnValue = 7;
+    session.dialogClosed(EditorDialog::Unit, true);
+    ASSERT_TRUE(session.save(path("show.bin")));
+    const auto saved = session.image().bytes;
+    session.model().sceneNames[4] = "Later";
+    session.dialogClosed(EditorDialog::Scenes, true);
+    std::filesystem::remove(path("show.bin"));
+    ASSERT_TRUE(session.hasUnsavedChanges());
+
+    session.discardChanges();
+    EXPECT_EQ(session.image().bytes, saved);
+    EXPECT_EQ(session.model().sceneNames[4], "Scene-005       ");
+    EXPECT_EQ(session.model().unit.lampOnValue, 7);
+    EXPECT_FALSE(session.hasUnsavedChanges());
+}
+
 TEST_F(EditorSession, CancelLoadsTheAreaBackAndOkStoresIt) {
     EventEditorSession session;
     session.createNew(kDate);

@@ -62,29 +62,35 @@ TEST(DataFileHeader, CharacterWithACodeValueReadsBackAsTheLetterOwningIt) {
     EXPECT_EQ(CommentCode::decode(CommentCode::encode("\x01")), "Á");
 }
 
-TEST(DataFileHeader, CommentIsCutAtTheLastWholeLineThatFits) {
-    // 1 count byte + 3 x (1 + 80) = 244 bytes fit; a fourth line of 20 needs 21 more.
-    const std::vector<std::string> lines = {std::string(80, 'a'), std::string(80, 'b'), std::string(80, 'c'),
-                                            std::string(20, 'd'), "e"};
-    auto h = encodeDataFileHeader(10, 5, lines, kDate);
-    EXPECT_TRUE(h.commentCut);
-    EXPECT_EQ(h.commentLinesWritten, 3u);
-    auto parsed = parseDataFileHeader(h.bytes, "x.bin");
-    ASSERT_TRUE(parsed);
-    EXPECT_EQ(parsed->comment, std::vector<std::string>(lines.begin(), lines.begin() + 3));
-
-    // Exactly full: 1 + (1 + 254) = 256 bytes is not cut.
-    auto full = encodeDataFileHeader(10, 5, std::vector<std::string>{std::string(254, 'x')}, kDate);
-    EXPECT_FALSE(full.commentCut);
+// The comment has 256 bytes: the count, then a length byte and the characters of each
+// line. A line is cut to the room left for it, the lines after that are left out.
+TEST(DataFileHeader, CommentIsCutToWhatFits) {
+    const std::string a80(80, 'a'), b80(80, 'b'), c80(80, 'c');
+    struct Case {
+        const char* what;
+        std::vector<std::string> lines;
+        std::vector<std::string> stored;
+        bool cut;
+    } cases[] = {
+        {"one line of 254 fills it", {std::string(254, 'x')}, {std::string(254, 'x')}, false},
+        {"one line of 255 keeps 254", {std::string(255, 'x')}, {std::string(254, 'x')}, true},
+        {"one line of 300 keeps 254", {std::string(300, 'z')}, {std::string(254, 'z')}, true},
+        {"the fourth line gets the 11 characters left", {a80, b80, c80, std::string(20, 'd'), "e"},
+         {a80, b80, c80, std::string(11, 'd')}, true},
+        {"no room left for a line", {std::string(254, 'x'), "y"}, {std::string(254, 'x')}, true},
+        {"an empty line takes its length byte", {std::string(253, 'x'), "", "y"}, {std::string(253, 'x'), ""}, true},
+    };
+    for (const Case& c : cases) {
+        const auto h = encodeDataFileHeader(10, 5, c.lines, kDate);
+        EXPECT_EQ(h.commentCut, c.cut) << c.what;
+        EXPECT_EQ(h.commentLinesWritten, c.stored.size()) << c.what;
+        const auto parsed = parseDataFileHeader(h.bytes, "x.bin");
+        ASSERT_TRUE(parsed) << c.what;
+        EXPECT_EQ(parsed->comment, c.stored) << c.what;
+    }
+    // Exactly full: the last comment byte is at 319.
+    const auto full = encodeDataFileHeader(10, 5, std::vector<std::string>{std::string(254, 'x')}, kDate);
     EXPECT_EQ(full.bytes[319], CommentCode::encodeByte('x'));
-}
-
-TEST(DataFileHeader, OverlongLineIsShortenedTo255Characters) {
-    auto h = encodeDataFileHeader(10, 5, std::vector<std::string>{std::string(300, 'z')}, kDate);
-    EXPECT_TRUE(h.commentCut);
-    // 255 characters need 257 bytes with the count: the line no longer fits at all.
-    EXPECT_EQ(h.commentLinesWritten, 0u);
-    EXPECT_EQ(h.bytes[64], 0);
 }
 
 TEST(DataFileHeader, DateTextFollowsTheLanguage) {
@@ -144,14 +150,9 @@ TEST(DataFileHeader, ForeignFilesAndFirmwareAreNotReadForAComment) {
     EXPECT_TRUE(parseDataFileHeader(firmware, "fw.bin"));
 }
 
-TEST(DataKind, TypeTextsNameTheKind) {
-    setCurrentLanguage(Language::English);
-    EXPECT_EQ(fileTypeText(10, 28), "All data");
-    EXPECT_EQ(fileTypeText(39, 26), "Software update - Blendara");
-    EXPECT_EQ(fileTypeText(12, 15), "One Projector - Quarnel12");
-    EXPECT_EQ(fileTypeText(22, 5), "One Record");
-    EXPECT_EQ(fileTypeText(2, 5), std::nullopt);
+TEST(DataKind, KindsNameTheirReadJob) {
     EXPECT_EQ(readJobName(11), "OszesEgysegFajlba");
+    EXPECT_EQ(readJobName(39), "");
 }
 
 using DataFileOnDisk = test::TempFolderTest;

@@ -24,10 +24,9 @@
 #include "core/link/Connection.h"
 #include "core/link/FakeLine.h"
 #include "core/copy/ReadOperation.h"
-#include "core/formats/MemoryMap.h"
+#include "core/families/MemoryMap.h"
 #include "core/copy/CopyPlan.h"
-#include "core/copy/InformationReads.h"
-#include "core/copy/UnitLibraryDownload.h"
+#include "core/families/UnitLibrary.h"
 #include "core/copy/UpgradeRig.h"
 #include "core/copy/WriteVerify.h"
 #include "ports/SimulatedPort.h"
@@ -113,14 +112,14 @@ const char* copyOutcomeName(TransferOutcome o) {
 
 // A read job of the connected family, as the save wizard and `read` run it.
 void readJob(LineRig& rig, const std::string& job, ReadItem item = {}) {
-    const ReadFamily& family = *readFamilyOfDeviceType(rig.deviceType());
-    auto resolved = resolveReadJob(family, job, item);
+    const ReadWindow& window = *familyOfController(rig.deviceType())->read;
+    auto resolved = resolveReadJob(window, job, item);
     ASSERT_TRUE(resolved.ok()) << resolved.error().message;
     const bool list = resolved->listJob;
     ReadOperation read(rig.link);
     SilentTransferView view;
     std::optional<ReadOutcome> outcome;
-    read.start(family, std::move(*resolved), "title", view, [&](const ReadOutcome& o) { outcome = o; });
+    read.start(window, std::move(*resolved), "title", view, [&](const ReadOutcome& o) { outcome = o; });
     rig.runUntil([&] { return outcome.has_value(); });
     ASSERT_TRUE(outcome.has_value());
     rig.result = std::string(readOutcomeName(*outcome)) + " file=" + digestOf(read.fileBytes());
@@ -150,7 +149,7 @@ CopyRunResult copyFile(LineRig& rig, const std::vector<std::uint8_t>& file, Copy
     auto planned = planCopy(*accepted, file, rig.connection.identity(), target, rig.link.gBaudRate);
     EXPECT_TRUE(planned.ok()) << (planned.ok() ? "" : planned.error().message);
     if (!planned) return run;
-    run.engine = std::make_unique<TransferEngine>(rig.link, *accepted->window);
+    run.engine = std::make_unique<TransferEngine>(rig.link, *accepted->route.window);
     run.engine->setRecordWrites(recordWrites);
     std::optional<TransferResult> result;
     const auto done = [&](const TransferResult& r) { result = r; };
@@ -175,21 +174,21 @@ void copyAndVerify(LineRig& rig, ControllerFamily family, std::uint8_t kind, int
     const auto file = dataFileFor(family, kind, static_cast<std::uint8_t>(rig.deviceType()), item);
     CopyRunResult copy = copyFile(rig, file, CopyTarget{item, item}, true);
     ASSERT_TRUE(copy.engine);
-    const ReadFamily& readFamily = *readFamilyOfDeviceType(rig.deviceType());
+    const Family& connected = *familyOfController(rig.deviceType());
     ReadOperation read(rig.link);
     SilentTransferView view;
     std::optional<ReadOutcome> outcome;
-    read.start(readFamily, verifyReadJob(readFamily, copy.engine->writtenRanges()), "Verify", view,
+    read.start(*connected.read, verifyReadJob(*connected.read, copy.engine->writtenRanges()), "Verify", view,
                [&](const ReadOutcome& o) { outcome = o; });
     rig.runUntil([&] { return outcome.has_value(); });
     ASSERT_TRUE(outcome.has_value());
-    const bool same = !firstDifference(readFamily.family, copy.engine->writtenRanges(), read.fileBytes());
+    const bool same = !firstDifference(connected.memory.geometry, copy.engine->writtenRanges(), read.fileBytes());
     rig.result += std::string(" verify=") + readOutcomeName(*outcome) + (same ? " same" : " different");
 }
 
 // An information read of the place page, in the window of the connected type.
 void informationRead(LineRig& rig, TransferPlan plan) {
-    TransferEngine engine(rig.link, *windowForFileType(rig.deviceType()));
+    TransferEngine engine(rig.link, *copyRouteForFile(rig.deviceType()).window);
     std::optional<TransferResult> result;
     engine.run(std::move(plan), {}, {}, nullptr, [&](const TransferResult& r) { result = r; });
     rig.runUntil([&] { return result.has_value(); });
@@ -229,10 +228,10 @@ std::vector<std::uint8_t> classicProfile(int channels) {
 void unitLibraryProfile(LineRig& rig) {
     const auto file = classicProfile(4);
     ASSERT_TRUE(acceptFile(rig.deviceType(), "spot.bin", file).ok());
-    TransferEngine check(rig.link, unitLibraryFlags());
+    TransferEngine check(rig.link, *copyRouteForFile(rig.deviceType()).window);
     const TransferResult checked = unitLibraryJob(rig, check, freePlaceCheckPlan(), file);
     const FreePlaceAnswer answer = decodeFreePlaceAnswer(check.buffer());
-    TransferEngine download(rig.link, unitLibraryFlags());
+    TransferEngine download(rig.link, *copyRouteForFile(rig.deviceType()).window);
     const TransferResult r = unitLibraryJob(rig, download, profileDownloadPlan(file, answer.nameSlot), file);
     rig.result = std::string(copyOutcomeName(checked.outcome)) + " slot=" + std::to_string(answer.nameSlot) + " " +
                  copyOutcomeName(r.outcome) + " sent=" + std::to_string(r.sent);
@@ -259,7 +258,7 @@ void unitLibraryFirmware(LineRig& rig) {
     const auto file = unitImage(static_cast<std::uint8_t>(rig.deviceType()));
     auto image = readUnitFirmwareImage(file);
     ASSERT_TRUE(image.ok());
-    TransferEngine engine(rig.link, unitLibraryFlags());
+    TransferEngine engine(rig.link, windowOfFile(2));
     const TransferResult r = unitLibraryJob(rig, engine, unitFirmwarePlan(*image), file);
     rig.result = std::string(copyOutcomeName(r.outcome)) + " sent=" + std::to_string(r.sent);
 }
@@ -379,13 +378,13 @@ std::vector<Scenario> scenarios() {
     add("verify-kv8-kind10", "kv8", [](LineRig& r) { copyAndVerify(r, F::Kv, 10); });
 
     // The place page's information reads.
-    add("info-digi32u-units", "digi32u", [](LineRig& r) { informationRead(r, unitNamesPlan(F::Digi32U)); });
-    add("info-digi64u-units", "digi64u", [](LineRig& r) { informationRead(r, unitNamesPlan(F::Digi64U)); });
+    add("info-digi32u-units", "digi32u", [](LineRig& r) { informationRead(r, family(F::Digi32U).units->namesPlan()); });
+    add("info-digi64u-units", "digi64u", [](LineRig& r) { informationRead(r, family(F::Digi64U).units->namesPlan()); });
     for (std::uint8_t kind : {14, 16, 18, 20, 22}) {
         add("info-digi32u-items-kind" + std::to_string(kind), "digi32u",
-            [kind](LineRig& r) { informationRead(r, itemNamesPlan(kind)); });
+            [kind](LineRig& r) { informationRead(r, family(F::Digi32U).itemNamesPlan(kind)); });
     }
-    add("info-digi64u-items-kind18", "digi64u", [](LineRig& r) { informationRead(r, itemNamesPlan(18)); });
+    add("info-digi64u-items-kind18", "digi64u", [](LineRig& r) { informationRead(r, family(F::Digi64U).itemNamesPlan(18)); });
 
     // Firmware paths.
     add("firmware-digi32u-missing", "digi32u,firmware=missing,loader=1",

@@ -113,6 +113,7 @@ TEST(SerialDevicePort, DevicesThatCannotBeUsedGiveAClearError) {
         std::string reason;
     } cases[] = {
         {"/dev/ttyNoSuchAdapter7", "/dev/ttyNoSuchAdapter7 does not exist"},
+        {"/dev/ttyNoSuchAdapter7", "`controller-cli ports` lists the ports present."}, // the command line's advice
         {"/dev/null", "not a serial port"},
     };
     for (const auto& c : cases) {

@@ -40,6 +40,7 @@ TEST(SerialDevicePortWin32, OpenErrorsSayWhatATechnicianCanDo) {
     } cases[] = {{ERROR_ACCESS_DENIED, "The serial port COM3 is in use by another program"},
                  {ERROR_FILE_NOT_FOUND, "The serial port COM3 does not exist"},
                  {ERROR_FILE_NOT_FOUND, "Device Manager"},
+                 {ERROR_FILE_NOT_FOUND, "`controller-cli ports` lists the ports present."},
                  {ERROR_GEN_FAILURE, "Cannot open the serial port COM3: "}};
     for (const auto& c : cases) {
         ComPortRig rig;
