@@ -8,6 +8,7 @@
 #include <chrono>
 #include <csignal>
 #include <sched.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <cstdio>
@@ -200,8 +201,9 @@ inline void printRate(const RateFigures& f) {
 }
 
 // A process that keeps the CPU this one runs on busy, pinned to it together with this
-// process, for as long as it lives: the figures then show what the program loses when
-// it shares its core.
+// process (which drops to nice 19), for as long as it lives: the figures then show
+// what the program loses when it shares its core. The neighbour forks off before the
+// priority drops, so it keeps the normal one.
 class BusyNeighbour {
 public:
     BusyNeighbour() {
@@ -215,6 +217,7 @@ public:
         if (pid_ == 0) {
             for (;;) asm volatile("" ::: "memory"); // busy, and never optimised away
         }
+        setpriority(PRIO_PROCESS, 0, 19); // this process yields to it, as a background job would
     }
     ~BusyNeighbour() {
         if (pid_ > 0) {
