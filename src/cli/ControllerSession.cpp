@@ -23,7 +23,7 @@ std::unique_ptr<Port> createNamedPort(const std::string& name, Scheduler& loop, 
 LineTrace* startTrace(const SessionOptions& options, Scheduler& loop) {
     TraceStart start;
     start.port = options.port;
-    start.timeoutMs = static_cast<std::int64_t>(options.timeoutSeconds * 1000);
+    start.timeoutMs = static_cast<std::int64_t>(options.silenceSeconds.value_or(options.timeoutSeconds) * 1000);
     return startCommandTrace(options.trace, loop, start);
 }
 

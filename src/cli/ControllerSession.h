@@ -31,6 +31,9 @@ struct SessionOptions {
     int baud = kDefaultConfiguredBaud;
     double timeoutSeconds = 10.0;
     TraceOptions trace;
+    // The silence the command allows once connected, where it differs from the
+    // contact's time-out (the trace's header records it for the summary's gap list).
+    std::optional<double> silenceSeconds;
 };
 
 // Adds --port, --baud, --timeout (with `timeoutHelp`), --trace and --trace-last to a subcommand.

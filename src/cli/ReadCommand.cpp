@@ -111,6 +111,7 @@ void runRead(const ReadOptions& options) {
     // longer (polling at two rates), so the contact gets at least its usual 10 s.
     SessionOptions contact = options.session;
     contact.timeoutSeconds = std::max(contact.timeoutSeconds, kContactSeconds);
+    contact.silenceSeconds = options.session.timeoutSeconds;
     ControllerSession session(contact);
     try {
         session.connect();

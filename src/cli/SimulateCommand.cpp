@@ -58,16 +58,17 @@ void runSimulate(const SimulateOptions& options) {
     const TraceClockGuard traceClock(trace);
     // Before the server starts its threads (see StopSignalWatcher).
     StopSignalWatcher stop([&loop] { loop.quit(); });
+    Rfc2217Server server(loop, setup);
+    server.setLogger([](const std::string& line) { std::cout << line << std::endl; });
+    if (auto listening = server.listen(*endpoint); !listening) throw CommandFailed(listening.error().message);
+    endpoint->port = server.port();
+    // Before the loop runs, so before any client's first byte reaches the line.
     TraceStart start;
     start.side = "controller";
     start.port = "rfc2217://" + endpoint->text();
     start.keepLastOnSuccess = true; // simulate ends by Ctrl+C: its last events are always kept
     trace = startCommandTrace(options.trace, loop, start);
-    Rfc2217Server server(loop, setup);
-    server.setLogger([](const std::string& line) { std::cout << line << std::endl; });
     server.setTrace(trace);
-    if (auto listening = server.listen(*endpoint); !listening) throw CommandFailed(listening.error().message);
-    endpoint->port = server.port();
 
     const sim::ModelInfo* model = sim::findModel(options.model.substr(0, options.model.find(',')));
     std::cout << "Simulating " << (model ? sim::modelDisplayName(*model) : options.model)

@@ -72,7 +72,7 @@ nlohmann::json summaryJson(const TraceHeader& header, const TraceSummary& s, con
     j["side"] = header.side;
     j["port"] = header.port;
     j["wall_clock"] = header.wallClockAtZero;
-    j["identity"] = header.identityJson.empty() ? nlohmann::json(nullptr) : nlohmann::json::parse(header.identityJson);
+    j["identity"] = s.identityJson.empty() ? nlohmann::json(nullptr) : nlohmann::json::parse(s.identityJson, nullptr, false);
     j["events"] = s.events;
     j["duration_us"] = s.duration;
     j["phases"] = nlohmann::json::array();
@@ -104,10 +104,26 @@ nlohmann::json summaryJson(const TraceHeader& header, const TraceSummary& s, con
     return j;
 }
 
+// "Tamrode digi 32U (device type 5), serial number 105001, software v.3.07".
+std::string identityLine(const std::string& identityJson) {
+    const auto id = nlohmann::json::parse(identityJson, nullptr, false);
+    if (!id.is_object()) return identityJson;
+    std::string line = id.value("type_name", std::string("?")) + " (device type " +
+                       std::to_string(id.value("device_type", 0)) + ")";
+    if (id.contains("serial_number") && id["serial_number"].is_number()) {
+        line += ", serial number " + std::to_string(id["serial_number"].get<std::uint64_t>());
+    }
+    if (id.contains("software_version") && id["software_version"].is_string()) {
+        line += ", software " + id["software_version"].get<std::string>();
+    }
+    if (id.value("firmware_usable", true) == false) line += ", firmware missing";
+    return line;
+}
+
 void printSummary(const TraceHeader& header, const TraceSummary& s, const TraceTexts& texts) {
     std::cout << "Trace of the " << header.side << " side on " << header.port << " by " << header.program
               << ", started " << header.wallClockAtZero << "\n";
-    if (!header.identityJson.empty()) std::cout << "Controller: " << header.identityJson << "\n";
+    if (!s.identityJson.empty()) std::cout << "Controller: " << identityLine(s.identityJson) << "\n";
     std::cout << "Duration: " << seconds(s.duration) << ", " << s.events << " events";
     if (header.eventsLeftOut) std::cout << " (the last ones; " << *header.eventsLeftOut << " before them left out)";
     std::cout << "\n";
@@ -139,7 +155,7 @@ void printSummary(const TraceHeader& header, const TraceSummary& s, const TraceT
                   << (h.phase.empty() ? "(no phase)" : h.phase) << "\n";
     }
 
-    std::cout << "\nSilences of " << millis(s.gapLimit) << " or more: " << (s.gaps.empty() ? "none" : "") << "\n";
+    std::cout << "\nSilences of " << millis(s.gapLimit) << " or more:" << (s.gaps.empty() ? " none" : "") << "\n";
     for (const auto& g : s.gaps) {
         std::cout << "  " << millis(g.length) << " from " << seconds(g.start) << " in " << g.phase << "\n";
     }
@@ -150,7 +166,7 @@ void printSummary(const TraceHeader& header, const TraceSummary& s, const TraceT
         for (const auto& e : s.beforeFailure) std::cout << "  " << eventLine(e, texts) << "\n";
     }
 
-    std::cout << "\nAnomalies: " << (s.anomalyCount == 0 ? "none" : std::to_string(s.anomalyCount)) << "\n";
+    std::cout << "\nAnomalies: " << (s.anomalyCount == 0 ? std::string("none") : std::to_string(s.anomalyCount)) << "\n";
     for (const auto& a : s.anomalies) {
         std::cout << "  " << seconds(a.t) << " " << a.kind << ": " << a.detail;
         if (!a.phase.empty()) std::cout << " (" << a.phase << ")";

@@ -110,6 +110,8 @@ private slots:
     void unitLibraryProfileDownload();
     void unitLibraryFirmwareSkipsThePlacePage();
     void silentFreePlaceCheckEndsWithContactLost();
+    void refusalReasonsSpeakTheWindowsLanguage_data();
+    void refusalReasonsSpeakTheWindowsLanguage();
     void fileTreeLivesOnlyWhileShown();
     void fileTreeShowsTheFolderAndTakesTheKeyboard();
 };
@@ -547,6 +549,40 @@ void CopyWizardTest::silentFreePlaceCheckEndsWithContactLost() {
     QVERIFY(rig.wizard.quitOnClose());
     QVERIFY(!rig.wizard.transferWindow()->isVisible());
     QVERIFY(!rig.link.LinkIsOpen());
+}
+
+void CopyWizardTest::refusalReasonsSpeakTheWindowsLanguage_data() {
+    QTest::addColumn<int>("language");
+    QTest::newRow("Hungarian") << int(Language::Hungarian);
+    QTest::newRow("German") << int(Language::German);
+    QTest::newRow("French") << int(Language::French);
+}
+
+void CopyWizardTest::refusalReasonsSpeakTheWindowsLanguage() {
+    QFETCH(int, language);
+    const auto lang = static_cast<Language>(language);
+    setCurrentLanguage(lang);
+    Rig rig("digi32u,wire=fast");
+    const auto payload = payloadOf(ControllerFamily::Digi32U, 14, 1);
+    const std::string type = std::to_string(rig.deviceType());
+    const std::string size = std::to_string(320 + payload.size());
+    const struct {
+        QString path;
+        std::string reason; // in the window's language
+    } cases[] = {
+        {rig.writeFile("shape.Bin", 14, rig.deviceType(), payload), Tx(msgNameMixedCaseBin, lang, {"Bin", "shape.bin"})},
+        {rig.writeFile("kv.bin", 15, 3, payloadOf(ControllerFamily::Kv, 15, 0)), Tx(msgTypeDoesNotSuit, lang, {"3", "15", type})},
+        {rig.writeFile("short.bin", 14, rig.deviceType(), {1, 2, 3}),
+         Tx(msgWrongFileSize, lang, {"323", "14", size, std::to_string(payload.size())})},
+    };
+    for (const auto& c : cases) {
+        rig.click(c.path);
+        QVERIFY(!rig.next()->isEnabled());
+        const std::string name = QFileInfo(c.path).fileName().toStdString();
+        const QString expected = QString::fromStdString(Tx(msgFileRefused, lang, {name, c.reason}));
+        QVERIFY2(rig.hint().endsWith(expected), qPrintable(rig.hint() + " / " + expected));
+    }
+    setCurrentLanguage(Language::English);
 }
 
 // Counts the events that reach `root` or any object below it.

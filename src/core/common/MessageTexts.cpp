@@ -339,6 +339,113 @@ constexpr TextEntry kEntries[] = {
          "sie ist größer als jede Datei, die dieses Programm kopiert (höchstens %1 MiB).",
          "il est plus grand que tout fichier que ce programme copie (%1 Mio au plus).",
          "het is groter dan elk bestand dat dit programma kopieert (hoogstens %1 MiB)."),
+    row5("nem a program fájljainak azonosítójával kezdődik.", "it does not begin with the signature of this tool's files.",
+         "sie beginnt nicht mit der Kennung der Dateien dieses Programms.",
+         "il ne commence pas par la signature des fichiers de ce programme.",
+         "het begint niet met de handtekening van de bestanden van dit programma."),
+    row5("rövidebb a fejlécénél.", "it is shorter than its header.", "sie ist kürzer als ihr Kopf.",
+         "il est plus court que son en-tête.", "het is korter dan zijn kop."),
+    row5("egy 64U-családba tartozó vezérlő összes adatát tartalmazó fájl felülírná a QZ1 0x100000 címtől tárolt "
+         "szoftverét.",
+         "an all-data file of a 64U-family controller would overwrite the firmware that a QZ1 keeps from address "
+         "0x100000.",
+         "eine Datei mit allen Daten eines Controllers der 64U-Familie würde die Firmware überschreiben, die ein "
+         "QZ1 ab Adresse 0x100000 hält.",
+         "un fichier de toutes les données d'un contrôleur de la famille 64U écraserait le micrologiciel qu'un QZ1 "
+         "garde à partir de l'adresse 0x100000.",
+         "een bestand met alle data van een controller van de 64U-familie zou de firmware overschrijven die een "
+         "QZ1 vanaf adres 0x100000 bewaart."),
+    row5("a(z) %1 eszköztípusú, %2 fajtájú fájl nem illik a csatlakoztatott vezérlőhöz (%3 eszköztípus).",
+         "a file of device type %1 and kind %2 does not suit the connected controller (device type %3).",
+         "eine Datei des Gerätetyps %1 und der Art %2 passt nicht zum verbundenen Controller (Gerätetyp %3).",
+         "un fichier du type d'appareil %1 et de la sorte %2 ne convient pas au contrôleur connecté (type "
+         "d'appareil %3).",
+         "een bestand van apparaattype %1 en soort %2 past niet bij de verbonden controller (apparaattype %3)."),
+    row5("egyik másolóablak sem fogad %1 eszköztípusú fájlt.", "no copy window takes files of device type %1.",
+         "kein Kopierfenster nimmt Dateien des Gerätetyps %1 an.",
+         "aucune fenêtre de copie n'accepte les fichiers du type d'appareil %1.",
+         "geen kopieervenster neemt bestanden van apparaattype %1 aan."),
+    row5("a(z) %1 másolásnak nincs szoftverfrissítési útja a(z) %2 fajtájú képfájlokhoz.",
+         "the %1 copy has no firmware path for kind %2 images.",
+         "die Kopie für %1 hat keinen Firmware-Weg für Abbilder der Art %2.",
+         "la copie %1 n'a pas de chemin de micrologiciel pour les images de sorte %2.",
+         "de kopie voor %1 heeft geen firmwareweg voor images van soort %2."),
+    row5("a(z) %1 eszköztípusú, %2 fajtájú fájlnak nincs adatfelépítése ezen a vezérlőn.",
+         "a file of device type %1 and kind %2 has no payload layout on this controller.",
+         "eine Datei des Gerätetyps %1 und der Art %2 hat auf diesem Controller keinen Datenaufbau.",
+         "un fichier du type d'appareil %1 et de la sorte %2 n'a pas de disposition de données sur ce "
+         "contrôleur.",
+         "een bestand van apparaattype %1 en soort %2 heeft op deze controller geen gegevensindeling."),
+    row5("a mérete %1 bájt; egy %2 fajtájú fájl pontosan %3 bájtos (320 + %4).",
+         "its size is %1 bytes; a kind-%2 file holds exactly %3 (320 + %4).",
+         "sie ist %1 Bytes groß; eine Datei der Art %2 hat genau %3 (320 + %4).",
+         "sa taille est de %1 octets ; un fichier de sorte %2 en a exactement %3 (320 + %4).",
+         "het is %1 bytes groot; een bestand van soort %2 heeft er precies %3 (320 + %4)."),
+    row5("A(z) %1 másolásnak nincsenek lépései a(z) %2 fajtájú fájlokhoz; ez a fájl nem másolható a "
+         "csatlakoztatott vezérlőbe.",
+         "The %1 copy has no steps for files of kind %2; this file cannot be copied to the connected controller.",
+         "Die Kopie für %1 hat keine Schritte für Dateien der Art %2; diese Datei kann nicht zum verbundenen "
+         "Controller kopiert werden.",
+         "La copie %1 n'a pas d'étapes pour les fichiers de sorte %2 ; ce fichier ne peut pas être copié dans le "
+         "contrôleur connecté.",
+         "De kopie voor %1 heeft geen stappen voor bestanden van soort %2; dit bestand kan niet naar de verbonden "
+         "controller gekopieerd worden."),
+    row5("a képfájl %1 bájt hosszú, rövidebb a 64 bájtos fejlécénél.",
+         "the image is %1 bytes long, shorter than its 64-byte header.",
+         "das Abbild ist %1 Bytes lang, kürzer als sein 64-Byte-Kopf.",
+         "l'image fait %1 octets, moins que son en-tête de 64 octets.",
+         "de image is %1 bytes lang, korter dan zijn kop van 64 bytes."),
+    row5("a 33. bájton levő szakaszhossz (%1 bájt) túlnyúlik a képfájl végén (%2 bájt a fejléc után).",
+         "the section length at offset 33 (%1 bytes) runs past the end of the image (%2 bytes after the header).",
+         "die Abschnittslänge an Position 33 (%1 Bytes) reicht über das Ende des Abbilds hinaus (%2 Bytes nach "
+         "dem Kopf).",
+         "la longueur de section à la position 33 (%1 octets) dépasse la fin de l'image (%2 octets après "
+         "l'en-tête).",
+         "de sectielengte op positie 33 (%1 bytes) loopt voorbij het einde van de image (%2 bytes na de kop)."),
+    row5("a 33. (2. szakasz: %1) és a 37. (1. szakasz: %2) bájton levő szakaszhosszak túlnyúlnak a képfájl végén "
+         "(%3 bájt a fejléc után).",
+         "the section lengths at offsets 33 (section 2: %1) and 37 (section 1: %2) run past the end of the image "
+         "(%3 bytes after the header).",
+         "die Abschnittslängen an den Positionen 33 (Abschnitt 2: %1) und 37 (Abschnitt 1: %2) reichen über das "
+         "Ende des Abbilds hinaus (%3 Bytes nach dem Kopf).",
+         "les longueurs de section aux positions 33 (section 2 : %1) et 37 (section 1 : %2) dépassent la fin de "
+         "l'image (%3 octets après l'en-tête).",
+         "de sectielengtes op posities 33 (sectie 2: %1) en 37 (sectie 1: %2) lopen voorbij het einde van de "
+         "image (%3 bytes na de kop)."),
+    row5("a képfájl 3. szakasza %1 bájt; a vezérlő legfeljebb %2 bájtot tárol (%3).",
+         "section 3 of the image is %1 bytes; the controller holds at most %2 (%3).",
+         "Abschnitt 3 des Abbilds hat %1 Bytes; der Controller fasst höchstens %2 (%3).",
+         "la section 3 de l'image fait %1 octets ; le contrôleur en contient au plus %2 (%3).",
+         "sectie 3 van de image is %1 bytes; de controller bevat er hoogstens %2 (%3)."),
+    row5("a(z) %1. szakasz (hossza a(z) %2. bájton) túlnyúlik a képfájl végén.",
+         "section %1 (length at offset %2) runs past the end of the image.",
+         "Abschnitt %1 (Länge an Position %2) reicht über das Ende des Abbilds hinaus.",
+         "la section %1 (longueur à la position %2) dépasse la fin de l'image.",
+         "sectie %1 (lengte op positie %2) loopt voorbij het einde van de image."),
+    row5("egy egyetlen projektort tartalmazó fájl csak 0 eszköztípussal klasszikus felépítésű profil; ennek %1 az "
+         "eszköztípusa.",
+         "a one-projector file is a classic-layout profile only with device type 0; this one has device type %1.",
+         "eine Datei mit einem Projektor ist nur mit Gerätetyp 0 ein Profil im klassischen Aufbau; diese hat "
+         "Gerätetyp %1.",
+         "un fichier d'un projecteur n'est un profil de disposition classique qu'avec le type d'appareil 0 ; "
+         "celui-ci a le type d'appareil %1.",
+         "een bestand met één projector is alleen met apparaattype 0 een profiel in de klassieke indeling; dit "
+         "heeft apparaattype %1."),
+    row5("a profil %1 bájt, túl rövid a(z) %2. bájtig tartó mezőihez.",
+         "the profile is %1 bytes, too short for its fields up to offset %2.",
+         "das Profil hat %1 Bytes, zu kurz für seine Felder bis Position %2.",
+         "le profil fait %1 octets, trop court pour ses champs jusqu'à la position %2.",
+         "het profiel is %1 bytes, te kort voor zijn velden tot positie %2."),
+    row5("az 529. bájton levő csatornaszám %1 csatornát ad meg; legfeljebb %2 lehetséges.",
+         "the channel count at offset 529 says %1 channels; at most %2 are possible.",
+         "die Kanalzahl an Position 529 nennt %1 Kanäle; höchstens %2 sind möglich.",
+         "le nombre de canaux à la position 529 indique %1 canaux ; %2 au plus sont possibles.",
+         "het aantal kanalen op positie 529 zegt %1 kanalen; hoogstens %2 zijn mogelijk."),
+    row5("a(z) %1. csatorna előbeállítás-listája túlnyúlik a fájl végén (%2. bájt).",
+         "the preset list of channel %1 runs past the end of the file (offset %2).",
+         "die Preset-Liste von Kanal %1 reicht über das Ende der Datei hinaus (Position %2).",
+         "la liste des préréglages du canal %1 dépasse la fin du fichier (position %2).",
+         "de presetlijst van kanaal %1 loopt voorbij het einde van het bestand (positie %2)."),
 
     // The copy wizard's place page
     row("A lista első egységét a vezérlő megtartja, ez nem írható felül: válasszon egy másik egységet, vagy a "

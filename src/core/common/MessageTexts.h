@@ -136,6 +136,24 @@ enum MessageText : std::uint16_t {
     msgNameNotBin,
     msgNameMixedCaseBin,         // %1 the name's ending ("Bin"), %2 the name it may take ("S3.bin")
     msgFileTooLarge,             // %1 the largest size in MiB
+    msgNoSignature,
+    msgShorterThanHeader,
+    msgQz1KeepsFirmware,
+    msgTypeDoesNotSuit,          // %1 the file's device type, %2 its kind, %3 the connected device type
+    msgNoCopyWindow,             // %1 device type
+    msgNoFirmwarePath,           // %1 the copy window, %2 kind
+    msgNoPayloadLayout,          // %1 device type, %2 kind
+    msgWrongFileSize,            // %1 size, %2 kind, %3 the size a file of the kind has, %4 its payload
+    msgNoStepsForKind,           // %1 the copy window, %2 kind (also a copy's own error)
+    msgImageShorterThanHeader,   // %1 size
+    msgSectionLengthPastEnd,     // %1 length, %2 bytes after the header
+    msgSectionLengthsPastEnd,    // %1 section 2, %2 section 1, %3 bytes after the header
+    msgSection3TooLarge,         // %1 length, %2 room, %3 the addresses
+    msgUnitSectionPastEnd,       // %1 section, %2 offset of its length
+    msgClassicNeedsType0,        // %1 the file's device type
+    msgProfileTooShort,          // %1 size, %2 offset the fields reach
+    msgProfileChannelCount,      // %1 channels stated, %2 channels possible
+    msgProfilePresetsPastEnd,    // %1 channel, %2 offset
 
     // The copy wizard's place page
     msgFirstUnitKept,            // the tooltip of the unit list's first entry

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <optional>
+#include <string>
 
+#include "core/common/MessageTexts.h"
 #include "core/families/FirmwareImage.h"
 #include "core/formats/DataFileHeader.h"
 #include "core/formats/DataKind.h"
@@ -27,7 +30,7 @@ struct TypePair {
     std::initializer_list<Range> connected;
     std::initializer_list<Range> fileTypes;
     std::initializer_list<Range> kinds;
-    const char* refusal = nullptr;
+    std::optional<MessageText> refusal;
 };
 const TypePair kTypePairs[] = {
     {{{1, 2}, {7, 7}}, {{0, 0}}, {{1, 1}}},
@@ -36,9 +39,7 @@ const TypePair kTypePairs[] = {
     {{{24, 24}}, {{18, 24}}, {{11, 12}}},
     // The pair the controllers' tables allow, but a 1.9 MB write from address 0 would
     // run over the firmware a QZ1 keeps from 0x100000.
-    {{{25, 25}, {27, 27}}, {{18, 24}}, {{10, 10}},
-     "an all-data file of a 64U-family controller would overwrite the firmware that a QZ1 keeps from address "
-     "0x100000."},
+    {{{25, 25}, {27, 27}}, {{18, 24}}, {{10, 10}}, msgQz1KeepsFirmware},
     {{{25, 25}, {27, 27}}, {{26, 26}}, {{39, 39}}},
     {{{28, 28}}, {{15, 15}}, {{0, 0}}},
 };
@@ -67,8 +68,10 @@ const KindRule kSkipRules[] = {
 };
 
 Error refused(std::string_view fileName, const std::string& reason) {
-    return makeError("\"" + std::string(fileName) + "\" cannot be copied: " + reason);
+    return makeError(Tx(msgFileRefused, {fileName, reason}));
 }
+
+std::string number(int value) { return std::to_string(value); }
 
 const TypePair* pairRow(int connected, int fileType, std::uint8_t kind) {
     for (const TypePair& p : kTypePairs) {
@@ -93,6 +96,15 @@ bool hasCopyableName(std::string_view name) {
     return name.size() >= 3 && (name.ends_with("bin") || name.ends_with("BIN"));
 }
 
+std::string nameRefusal(std::string_view name) {
+    const std::string_view ending = name.substr(name.size() < 3 ? 0 : name.size() - 3);
+    const bool binInAnyCase = ending.size() == 3 && std::equal(ending.begin(), ending.end(), "bin", [](char c, char b) {
+                                  return (c | 0x20) == b; // ASCII letters only: "BiN" but not "b\xC9n"
+                              });
+    if (!binInAnyCase) return Tx(msgNameNotBin);
+    return Tx(msgNameMixedCaseBin, {ending, std::string(name.substr(0, name.size() - 3)) + "bin"});
+}
+
 std::optional<std::string> fileTypeText(std::uint8_t kind, std::uint8_t deviceType) {
     const auto id = dataKindTextId(kind);
     if (!id) return std::nullopt;
@@ -104,7 +116,7 @@ std::optional<std::string> fileTypeText(std::uint8_t kind, std::uint8_t deviceTy
 bool typePairAccepted(int connected, int fileType, std::uint8_t kind) {
     if (connected == fileType) return true;
     const TypePair* row = pairRow(connected, fileType, kind);
-    return row != nullptr && row->refusal == nullptr;
+    return row != nullptr && !row->refusal;
 }
 
 bool kindAllowed(int connected, std::uint8_t kind) {
@@ -122,31 +134,27 @@ bool skipsPlacePage(int fileType, std::uint8_t kind) {
 }
 
 Result<AcceptedFile> acceptFile(int connected, std::string_view fileName, std::span<const std::uint8_t> file) {
-    if (!hasCopyableName(fileName)) return refused(fileName, "its name does not end in \"bin\" or \"BIN\".");
-    if (!signatureMatchesBytes(file)) return refused(fileName, "it does not begin with the signature of this tool's files.");
-    if (file.size() < kHeaderFieldsSize) return refused(fileName, "it is shorter than its header.");
+    if (!hasCopyableName(fileName)) return refused(fileName, nameRefusal(fileName));
+    if (!signatureMatchesBytes(file)) return refused(fileName, Tx(msgNoSignature));
+    if (file.size() < kHeaderFieldsSize) return refused(fileName, Tx(msgShorterThanHeader));
     AcceptedFile a;
     a.kind = file[16];
     a.deviceType = file[17];
-    const std::string what = "a file of device type " + std::to_string(a.deviceType) + " and kind " +
-                             std::to_string(a.kind);
     if (const TypePair* row = pairRow(connected, a.deviceType, a.kind); row && row->refusal && connected != a.deviceType) {
-        return refused(fileName, row->refusal);
+        return refused(fileName, Tx(*row->refusal));
     }
     if (!typePairAccepted(connected, a.deviceType, a.kind) || !kindAllowed(connected, a.kind)) {
-        return refused(fileName, what + " does not suit the connected controller (device type " +
-                                     std::to_string(connected) + ").");
+        return refused(fileName, Tx(msgTypeDoesNotSuit, {number(a.deviceType), number(a.kind), number(connected)}));
     }
     a.needsPlace = !skipsPlacePage(a.deviceType, a.kind);
     a.route = copyRouteForFile(a.deviceType);
-    if (!a.route) return refused(fileName, "no copy window takes files of device type " + std::to_string(a.deviceType) + ".");
+    if (!a.route) return refused(fileName, Tx(msgNoCopyWindow, {number(a.deviceType)}));
     const CopyWindow& window = *a.route.window;
 
     if (isFirmwareKind(a.kind)) {
         const FirmwareRoute* route = firmwareRoute(window, a.deviceType, a.kind);
         if (!route) {
-            return refused(fileName, "the " + std::string(window.name) + " copy has no firmware path for kind " +
-                                         std::to_string(a.kind) + " images");
+            return refused(fileName, Tx(msgNoFirmwarePath, {window.name, number(a.kind)}));
         }
         if (auto ok = checkFirmwareImage(*route, file); !ok) return refused(fileName, ok.error().message);
         return a;
@@ -157,12 +165,11 @@ Result<AcceptedFile> acceptFile(int connected, std::string_view fileName, std::s
     const auto dataKind = dataKindFromCode(a.kind);
     if (!dataKind || readJobName(a.kind).empty()) return a;
     const auto payload = expectedPayload(a.route, *dataKind);
-    if (!payload) return refused(fileName, what + " has no payload layout on this controller.");
+    if (!payload) return refused(fileName, Tx(msgNoPayloadLayout, {number(a.deviceType), number(a.kind)}));
     if (file.size() != kDataFileHeaderSize + *payload) {
-        return refused(fileName, "its size is " + std::to_string(file.size()) + " bytes; a kind-" +
-                                     std::to_string(a.kind) + " file holds exactly " +
-                                     std::to_string(kDataFileHeaderSize + *payload) + " (320 + " +
-                                     std::to_string(*payload) + ").");
+        return refused(fileName, Tx(msgWrongFileSize, {std::to_string(file.size()), number(a.kind),
+                                                       std::to_string(kDataFileHeaderSize + *payload),
+                                                       std::to_string(*payload)}));
     }
     return a;
 }

@@ -23,6 +23,9 @@ struct AcceptedFile {
 
 // The name ends in "bin" or "BIN" (the file page's rule).
 bool hasCopyableName(std::string_view fileName);
+// Why a name is not taken, in the current language: a "Bin" ending gets the name it may
+// take instead.
+std::string nameRefusal(std::string_view fileName);
 
 // The wizard's test (signature, type pair, kind) and the checks of the file's stated
 // lengths. The error says why the file is refused.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "core/common/MessageTexts.h"
 #include "core/families/FamilyDefinitions.h"
 #include "core/link/DeviceTypes.h"
 
@@ -85,8 +86,7 @@ std::string windowTitle(const std::string& words, TitleStyle style, int deviceTy
 }
 
 Error noStepsForKind(std::uint8_t kind, std::string_view window) {
-    return makeError("The " + std::string(window) + " copy has no steps for files of kind " + std::to_string(kind) +
-                     "; this file cannot be copied to the connected controller.");
+    return makeError(Tx(msgNoStepsForKind, {window, std::to_string(kind)}));
 }
 
 Error placeOutOfRange(std::string_view what, int value, int last) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/common/LinkConstants.h"
+#include "core/common/MessageTexts.h"
 #include "core/families/UnitLibrary.h"
 #include "core/link/SerialLink.h"
 
@@ -122,7 +123,7 @@ TransferPlan wholeFilePlan(std::size_t fileSize) {
 
 Result<ImageSections> readImageSections(std::span<const std::uint8_t> file, const FirmwareRoute& route) {
     if (file.size() < kImagePayloadOffset) {
-        return makeError("The image is " + std::to_string(file.size()) + " bytes long, shorter than its 64-byte header.");
+        return makeError(Tx(msgImageShorterThanHeader, {std::to_string(file.size())}));
     }
     ImageSections s;
     s.loaderCode = file[kImageLoaderCodeOffset];
@@ -130,21 +131,17 @@ Result<ImageSections> readImageSections(std::span<const std::uint8_t> file, cons
     const std::uint64_t after = file.size() - kImagePayloadOffset;
     if (route.path == FirmwarePath::OnePhase) {
         if (s.a > after) {
-            return makeError("The section length at offset 33 (" + std::to_string(s.a) + " bytes) runs past the end of the image (" +
-                             std::to_string(after) + " bytes after the header).");
+            return makeError(Tx(msgSectionLengthPastEnd, {std::to_string(s.a), std::to_string(after)}));
         }
         return s;
     }
     s.b = read24(file, 37);
     if (std::uint64_t{s.a} + s.b > after) {
-        return makeError("The section lengths at offsets 33 (section 2: " + std::to_string(s.a) + ") and 37 (section 1: " +
-                         std::to_string(s.b) + ") run past the end of the image (" + std::to_string(after) +
-                         " bytes after the header).");
+        return makeError(Tx(msgSectionLengthsPastEnd, {std::to_string(s.a), std::to_string(s.b), std::to_string(after)}));
     }
     s.section3 = static_cast<std::uint32_t>(after - s.a - s.b);
     if (const auto room = section3Room(route); room && s.section3 > *room) {
-        return makeError("Section 3 of the image is " + std::to_string(s.section3) + " bytes; the controller holds at most " +
-                         std::to_string(*room) + " (" + hexAddresses(route) + ").");
+        return makeError(Tx(msgSection3TooLarge, {std::to_string(s.section3), std::to_string(*room), hexAddresses(route)}));
     }
     return s;
 }

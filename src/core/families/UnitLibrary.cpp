@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/common/LinkConstants.h"
+#include "core/common/MessageTexts.h"
 #include "core/families/ClassicProfileCheck.h"
 #include "core/families/FamilyDefinitions.h"
 #include "core/link/SerialLink.h"
@@ -162,7 +163,7 @@ TransferPlan profileDownloadPlan(std::span<const std::uint8_t> file, int nameSlo
 
 Result<UnitFirmwareImage> readUnitFirmwareImage(std::span<const std::uint8_t> f) {
     if (f.size() < kSectionsStart) {
-        return makeError("the image is " + std::to_string(f.size()) + " bytes, shorter than its 64-byte header.");
+        return makeError(Tx(msgImageShorterThanHeader, {std::to_string(f.size())}));
     }
     UnitFirmwareImage image;
     image.checkByte = f[kCheckByteOffset];
@@ -172,8 +173,7 @@ Result<UnitFirmwareImage> readUnitFirmwareImage(std::span<const std::uint8_t> f)
         image.sections[i] = std::uint32_t{f[at]} | std::uint32_t{f[at + 1]} << 8 | std::uint32_t{f[at + 2]} << 16;
         end += image.sections[i];
         if (end > f.size()) {
-            return makeError("section " + std::to_string(i + 1) + " (length at offset " + std::to_string(at) +
-                             ") runs past the end of the image.");
+            return makeError(Tx(msgUnitSectionPastEnd, {std::to_string(i + 1), std::to_string(at)}));
         }
     }
     return image;
@@ -241,8 +241,7 @@ Result<TransferPlan> dataPlan(std::uint8_t kind, const CopyTarget& target, std::
     if (kind != 1) return noStepsForKind(kind, "unit-library");
     constexpr std::size_t kDeviceTypeOffset = 17;
     if (file.size() > kDeviceTypeOffset && file[kDeviceTypeOffset] != 0) {
-        return makeError("a one-projector file is a classic-layout profile only with device type 0; this one has "
-                         "device type " + std::to_string(file[kDeviceTypeOffset]) + ".");
+        return makeError(Tx(msgClassicNeedsType0, {std::to_string(file[kDeviceTypeOffset])}));
     }
     if (auto ok = checkClassicProfile(file); !ok) return ok.error();
     return profileDownloadPlan(file, target.nameSlot);

@@ -172,29 +172,16 @@ void LineTrace::baudSet(int rate, std::optional<Micros> requestedAt, bool confir
     record(event);
 }
 
-void LineTrace::portError(std::string_view reason) {
-    TraceEvent event = at(TraceKind::Error);
-    event.texts[0] = texts_.intern(reason);
+void LineTrace::recordText(TraceKind kind, std::string_view text) {
+    TraceEvent event = at(kind);
+    event.texts[0] = texts_.intern(text);
     record(event);
 }
 
-void LineTrace::phase(std::string_view name) {
-    TraceEvent event = at(TraceKind::Phase);
-    event.texts[0] = texts_.intern(name);
-    record(event);
-}
-
-void LineTrace::timeout(std::string_view reason) {
-    TraceEvent event = at(TraceKind::Timeout);
-    event.texts[0] = texts_.intern(reason);
-    record(event);
-}
-
-void LineTrace::retry(std::string_view reason) {
-    TraceEvent event = at(TraceKind::Retry);
-    event.texts[0] = texts_.intern(reason);
-    record(event);
-}
+void LineTrace::portError(std::string_view reason) { recordText(TraceKind::Error, reason); }
+void LineTrace::phase(std::string_view name) { recordText(TraceKind::Phase, name); }
+void LineTrace::timeout(std::string_view reason) { recordText(TraceKind::Timeout, reason); }
+void LineTrace::retry(std::string_view reason) { recordText(TraceKind::Retry, reason); }
 
 void LineTrace::outcome(std::string_view operation, std::string_view result, std::string_view reason) {
     TraceEvent event = at(TraceKind::Outcome);

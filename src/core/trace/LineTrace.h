@@ -96,6 +96,7 @@ public:
 private:
     LineTrace(Scheduler& scheduler, TraceHeader header);
     void record(TraceEvent event);
+    void recordText(TraceKind kind, std::string_view text);
     TraceEvent at(TraceKind kind) const;
 
     Scheduler* scheduler_;

@@ -24,6 +24,7 @@ std::string byteText(const TraceEvent& e) {
 TraceSummaryBuilder::TraceSummaryBuilder(const TraceHeader& header, const TraceTexts& texts, Micros gapLimit)
     : texts_(texts), controllerSide_(header.side == "controller") {
     summary_.gapLimit = gapLimit;
+    summary_.identityJson = header.identityJson;
     if (header.lineAtZero) {
         rts_ = header.lineAtZero->rts;
         cts_ = header.lineAtZero->cts;
@@ -136,6 +137,7 @@ void TraceSummaryBuilder::add(const TraceEvent& e) {
     case TraceKind::Outcome:
         if (e.hasExitCode) summary_.programEnd = e;
         break;
+    case TraceKind::Identity: summary_.identityJson = texts_.text(e.texts[0]); break;
     default: break;
     }
 }

@@ -78,6 +78,7 @@ struct TraceSummary {
     std::vector<TraceAnomaly> anomalies;   // the first kAnomaliesListed
     std::uint64_t anomalyCount = 0;
     std::optional<TraceEvent> programEnd; // the program's own outcome, with its exit code
+    std::string identityJson;             // the controller's identity, once the trace names it
 };
 
 class TraceSummaryBuilder {

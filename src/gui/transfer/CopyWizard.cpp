@@ -46,14 +46,6 @@ enum Page { kFilePage, kPlacePage, kSummaryPage, kOutcomePage };
 
 QString q(const std::string& text) { return QString::fromStdString(text); }
 
-// Why a name is not taken: only "bin" and "BIN" endings are, so a "Bin" ending gets the
-// name it may take instead.
-std::string nameRefusal(const std::string& name) {
-    const QString ending = q(name).right(3);
-    if (ending.compare("bin", Qt::CaseInsensitive) != 0) return Tx(msgNameNotBin);
-    return Tx(msgNameMixedCaseBin, {ending.toStdString(), name.substr(0, name.size() - 3) + "bin"});
-}
-
 } // namespace
 
 struct CopyWizard::Chosen {

@@ -56,7 +56,7 @@ TEST(Upgrade32U, SectionThreeLongerThanItsAreaIsRefused) {
     const auto image = firmwareImage(39, 5, 1, {}, {}, std::vector<std::uint8_t>(17953, 0));
     const auto accepted = acceptFile(5, "fw.bin", image);
     ASSERT_FALSE(accepted.ok());
-    EXPECT_NE(accepted.error().message.find("Section 3"), std::string::npos);
+    EXPECT_NE(accepted.error().message.find("section 3 of the image"), std::string::npos) << accepted.error().message;
     EXPECT_TRUE(acceptFile(5, "fw.bin", firmwareImage(39, 5, 1, {}, {}, std::vector<std::uint8_t>(17952, 0))).ok());
 }
 
