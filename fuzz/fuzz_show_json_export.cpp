@@ -22,7 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ShowImage show = fresh;
     const std::size_t start = (data[0] | (std::size_t{data[1]} << 8)) * 16 % kShowImageSize;
     const std::span<const std::uint8_t> payload(data + 2, size - 2);
-    for (std::size_t i = 0; i < 8192 && start + i < kShowImageSize; ++i) show.bytes[start + i] = payload[i % payload.size()];
+    for (std::size_t i = 0; i < 8192 && start + i < kShowImageSize; ++i)
+        show.bytes[start + i] = payload[i % payload.size()];
     show.bytes[16] = kShowFileKind;
     if (!isAcceptedShowType(show.bytes[16], show.bytes[17])) show.bytes[17] = kNewShowDeviceType;
 

@@ -46,9 +46,16 @@ FileDate parseDate(const std::string& text, const std::string& field) {
 }
 
 ShowImage newShowImage(const FileFields& f) {
-    ShowImage image;
-    ShowModel model;
-    newShow(image, model, f.date);
+    // An export and its import (and a batch of shows of one date) start from the same new
+    // show: the last one is kept rather than built again.
+    static thread_local FileDate lastDate{0, 0, 0};
+    static thread_local ShowImage last;
+    if (!(lastDate == f.date)) {
+        ShowModel model;
+        newShow(last, model, f.date);
+        lastDate = f.date;
+    }
+    ShowImage image = last;
     image.bytes[kDeviceTypeOffset] = static_cast<std::uint8_t>(f.deviceType);
     return image;
 }
@@ -112,45 +119,41 @@ void writeRecords(ObjectFields& top, ShowImage& image) {
     }
 }
 
-// The image of `fields` (an export's records) over `base` with the bytes of `image` at
-// the offsets of `mask`: what an import of the text gives.
-ShowImage importedImage(const json& fields, const ShowImage& base, const ShowImage& image,
-                        const std::vector<std::uint8_t>& mask) {
+// The image of `fields` (an export's records) over `base` with the bytes of `image` in
+// `runs`: what an import of the text gives.
+ShowImage importedImage(const json& fields, const ShowImage& base, const ShowImage& image, const ByteRuns& runs) {
     ShowImage built = base;
-    for (std::size_t i = 0; i < mask.size(); ++i)
-        if (mask[i]) built.bytes[i] = image.bytes[i];
+    copyRuns(image, runs, built);
     ObjectFields top(fields, "", "show");
     writeRecords(top, built);
     return built;
 }
 
-// The offsets the raw runs must hold so that the import gives back `image`: first the
-// bytes the fields do not write as they are; then, for a record whose fields rewrite
-// some of those bytes anyway (a name padded with NUL bytes, written back with spaces),
-// every byte of the record that differs from the new show, so that its fields read as
-// given and are not written at all.
-std::vector<std::uint8_t> rawMask(const ShowImage& image, const ShowImage& base, const json& fields) {
-    std::vector<std::uint8_t> mask(image.bytes.size(), 0);
-    ShowImage built = importedImage(fields, base, image, mask);
-    for (std::size_t i = 0; i < mask.size(); ++i) mask[i] = built.bytes[i] != image.bytes[i];
-    built = importedImage(fields, base, image, mask);
-    if (built.bytes == image.bytes) return mask;
+// The runs the raw list must hold so that the import gives back `image`: first the bytes
+// the fields do not write as they are; then, for a record whose fields rewrite some of
+// those bytes anyway (a name padded with NUL bytes, written back with spaces), every byte
+// of the record that differs from the new show, so that its fields read as given and
+// are not written at all.
+ByteRuns rawRuns(const ShowImage& image, const ShowImage& base, const json& fields) {
+    ShowImage built = importedImage(fields, base, image, {});
+    ByteRuns runs = differingRuns(built, image);
+    built = importedImage(fields, base, image, runs);
+    if (built.bytes == image.bytes) return runs;
 
+    ByteRuns records;
     for (const ShowRecordKind& kind : showRecordKinds()) {
         for (int index = 0; index < kind.count; ++index) {
-            const auto offsets = recordOffsets(kind.place(index));
-            const bool rewritten = std::any_of(offsets.begin(), offsets.end(),
-                                               [&](std::size_t o) { return built.bytes[o] != image.bytes[o]; });
-            if (!rewritten) continue;
-            for (std::size_t o : offsets) if (base.bytes[o] != image.bytes[o]) mask[o] = 1;
+            const auto place = kind.place(index);
+            if (recordBytes(built, place) == recordBytes(image, place)) continue;
+            for (std::size_t o : recordOffsets(place))
+                if (base.bytes[o] != image.bytes[o]) records.emplace_back(o, o + 1);
         }
     }
-    built = importedImage(fields, base, image, mask);
-    if (built.bytes != image.bytes) {
-        // Every byte that differs from the new show: the fields then read as given.
-        for (std::size_t i = 0; i < mask.size(); ++i) mask[i] = base.bytes[i] != image.bytes[i];
-    }
-    return mask;
+    runs = unitedRuns(runs, records);
+    built = importedImage(fields, base, image, runs);
+    // Every byte that differs from the new show: the fields then read as given.
+    if (built.bytes != image.bytes) runs = differingRuns(base, image);
+    return runs;
 }
 
 ShowImage readShow(const json& document) {
@@ -187,7 +190,7 @@ json showToJson(const ShowImage& image) {
         }
         j[kind.key] = std::move(list);
     }
-    j[kRawKey] = rawRunsJson(image, rawMask(image, base, j));
+    j[kRawKey] = rawRunsJson(image, rawRuns(image, base, j));
     return j;
 }
 

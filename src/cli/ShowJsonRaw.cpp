@@ -2,6 +2,9 @@
 
 #include "core/events/ShowFile.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace ctl::cli {
 namespace {
 
@@ -17,22 +20,60 @@ int hexValue(char c) {
 
 } // namespace
 
-json rawRunsJson(const ShowImage& image, const std::vector<std::uint8_t>& mask) {
-    json runs = json::array();
-    for (std::size_t at = 0; at < mask.size();) {
-        if (!mask[at]) {
-            ++at;
-            continue;
+ByteRuns differingRuns(const ShowImage& a, const ShowImage& b) {
+    // Blocks are compared whole (the images are mostly alike), bytes only in blocks that differ.
+    constexpr std::size_t kBlock = 256;
+    ByteRuns runs;
+    const std::size_t size = std::min(a.bytes.size(), b.bytes.size());
+    for (std::size_t block = 0; block < size; block += kBlock) {
+        const std::size_t length = std::min(kBlock, size - block);
+        if (std::memcmp(a.bytes.data() + block, b.bytes.data() + block, length) == 0) continue;
+        for (std::size_t i = block; i < block + length; ++i) {
+            if (a.bytes[i] == b.bytes[i]) continue;
+            if (!runs.empty() && runs.back().second == i) {
+                ++runs.back().second;
+            } else {
+                runs.emplace_back(i, i + 1);
+            }
         }
+    }
+    return runs;
+}
+
+ByteRuns unitedRuns(const ByteRuns& a, const ByteRuns& b) {
+    ByteRuns all(a);
+    all.insert(all.end(), b.begin(), b.end());
+    std::sort(all.begin(), all.end());
+    ByteRuns united;
+    for (const auto& run : all) {
+        if (!united.empty() && run.first <= united.back().second) {
+            united.back().second = std::max(united.back().second, run.second);
+        } else {
+            united.push_back(run);
+        }
+    }
+    return united;
+}
+
+void copyRuns(const ShowImage& from, const ByteRuns& runs, ShowImage& to) {
+    for (const auto& [first, end] : runs)
+        std::copy(from.bytes.begin() + static_cast<std::ptrdiff_t>(first),
+                  from.bytes.begin() + static_cast<std::ptrdiff_t>(end),
+                  to.bytes.begin() + static_cast<std::ptrdiff_t>(first));
+}
+
+json rawRunsJson(const ShowImage& image, const ByteRuns& runs) {
+    json list = json::array();
+    for (const auto& [first, end] : runs) {
         std::string hex;
-        const std::size_t start = at;
-        for (; at < mask.size() && mask[at]; ++at) {
+        hex.reserve(2 * (end - first));
+        for (std::size_t at = first; at < end; ++at) {
             hex += kHexDigits[image.bytes[at] >> 4];
             hex += kHexDigits[image.bytes[at] & 0x0F];
         }
-        runs.push_back({{"offset", start}, {"bytes", hex}});
+        list.push_back({{"offset", first}, {"bytes", hex}});
     }
-    return runs;
+    return list;
 }
 
 void copyRawRuns(ObjectFields& top, const char* key, ShowImage& image) {

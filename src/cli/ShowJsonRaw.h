@@ -9,12 +9,23 @@
 #include "cli/JsonFields.h"
 #include "core/events/ShowImage.h"
 
+#include <utility>
 #include <vector>
 
 namespace ctl::cli {
 
-// The runs of `image` at the offsets marked in `mask`, adjacent offsets joined.
-json rawRunsJson(const ShowImage& image, const std::vector<std::uint8_t>& mask);
+// Runs of file offsets [first, end), in order, apart from each other.
+using ByteRuns = std::vector<std::pair<std::size_t, std::size_t>>;
+
+// Where the two images differ.
+ByteRuns differingRuns(const ShowImage& a, const ShowImage& b);
+// The offsets of either list, as one list.
+ByteRuns unitedRuns(const ByteRuns& a, const ByteRuns& b);
+// Copies the bytes of `from` at the runs into `to`.
+void copyRuns(const ShowImage& from, const ByteRuns& runs, ShowImage& to);
+
+// The bytes of `image` at the runs, as the document's list.
+json rawRunsJson(const ShowImage& image, const ByteRuns& runs);
 
 // Copies the runs of the list `key` of `top` (when there is one) into `image`. A run
 // that leaves the image, holds no hexadecimal bytes or changes the kind byte (a show

@@ -71,8 +71,18 @@ std::vector<int> numbers(ObjectFields& o, const std::string& key, std::size_t mi
                                " expected");
     }
     std::vector<int> values;
-    for (std::size_t i = 0; i < list.size(); ++i)
-        values.push_back(ObjectFields::integerValue(list[i], indexed(o.field(key), i + 1), min, max));
+    values.reserve(list.size());
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const json& value = list[i];
+        // The field's name is made only for a value that is refused (a scene has 512).
+        const bool inRange =
+            value.is_number_unsigned()  ? value.get<std::uint64_t>() <= static_cast<std::uint64_t>(max) &&
+                                              static_cast<long long>(value.get<std::uint64_t>()) >= min
+            : value.is_number_integer() ? value.get<long long>() >= min && value.get<long long>() <= max
+                                        : false;
+        values.push_back(inRange ? static_cast<int>(value.get<long long>())
+                                 : ObjectFields::integerValue(value, indexed(o.field(key), i + 1), min, max));
+    }
     return values;
 }
 
@@ -171,7 +181,8 @@ void writeScene(ObjectFields& o, std::span<std::uint8_t> b) {
     o.refuseUnread("show", {});
     writeName(b.first(kShowNameWidth), name);
     // Values left out at the end are zeros, as the export leaves them out.
-    for (std::size_t i = 0; i < kSceneFrameSize; ++i) b[kShowNameWidth + i] = static_cast<std::uint8_t>(i < values.size() ? values[i] : 0);
+    for (std::size_t i = 0; i < kSceneFrameSize; ++i)
+        b[kShowNameWidth + i] = static_cast<std::uint8_t>(i < values.size() ? values[i] : 0);
 }
 
 // ---- sequences -------------------------------------------------------------------
@@ -274,7 +285,8 @@ void writeDayList(ObjectFields& o, std::span<std::uint8_t> b) {
     const auto days = numbers(o, "days", Rows, Rows, 0, kShowCalendarProgramCount);
     o.refuseUnread("show", {});
     writeName(b.first(kShowNameWidth), name);
-    for (std::size_t i = 0; i < Rows; ++i) writeByte(b[16 + i], days[i], numberBelow(kShowCalendarProgramCount), indexOrNone);
+    for (std::size_t i = 0; i < Rows; ++i)
+        writeByte(b[16 + i], days[i], numberBelow(kShowCalendarProgramCount), indexOrNone);
 }
 
 json specialProgramFields(std::span<const std::uint8_t> b) {

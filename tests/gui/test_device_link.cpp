@@ -20,6 +20,7 @@
 #include "ModalDriver.h"
 #include "core/app/Texts.h"
 #include "core/link/DeviceTypes.h"
+#include "core/trace/TracingPort.h"
 #include "gui/app/MainWindow.h"
 #include "gui/link/ContactDialog.h"
 #include "gui/link/DisconnectDialog.h"
@@ -53,8 +54,11 @@ QColor colour(const QWidget& w, const char* label) {
 QPushButton* button(const QWidget& w, const char* name) { return w.findChild<QPushButton*>(name); }
 
 // The controller at the other end of a simulated line.
+// The GUI records every contact into its line log, so the port may be wrapped.
 sim::ControllerSimulator& controllerOf(const MainWindowLink& link) {
-    return dynamic_cast<SimulatedPort&>(*link.port()).simulator();
+    Port* port = link.port();
+    if (auto* traced = dynamic_cast<TracingPort*>(port)) port = &traced->inner();
+    return dynamic_cast<SimulatedPort&>(*port).simulator();
 }
 
 // The bytes the program sent to the controller since the trace was started.

@@ -326,7 +326,8 @@ void EventEditorTest::nameBoxesOfANewShowTakeTyping() {
     MainWindow w;
     startWindow(w);
     auto* editor = w.findChild<EventEditorWindow*>();
-    editor->setFileChooser([&](EventEditorWindow::FileChoice, const QString&) { return folder_->filePath("named.bin"); });
+    editor->setFileChooser(
+        [&](EventEditorWindow::FileChoice, const QString&) { return folder_->filePath("named.bin"); });
     struct Box {
         const char* item;
         const char* edit;
@@ -336,7 +337,8 @@ void EventEditorTest::nameBoxesOfANewShowTakeTyping() {
     };
     const Box boxes[] = {
         {"mSzerkEgyseg", "eCsatNev01", "Ch-01Abc", kShowHeaderSize + kShowPageSize * 3712, "Ch-01Abc"},
-        {"mSzerkScene", "eValasztottSceneNev", "Scene-001Abc", kShowHeaderSize + kShowPageSize * 3744, "Scene-001Abc    "},
+        {"mSzerkScene", "eValasztottSceneNev", "Scene-001Abc", kShowHeaderSize + kShowPageSize * 3744,
+         "Scene-001Abc    "},
         {"mSzerkSequence", "eValasztottSeqNev", "Sequence-001Abc", kShowHeaderSize + kShowPageSize * 2048,
          "Sequence-001Abc "},
         {"mSzerkIdoProg", "eValasztottNev", "Abc", kShowHeaderSize + kShowPageSize * 3072, "Abc             "},
@@ -377,7 +379,8 @@ void EventEditorTest::aTypedCellIsKeptWhenASliderMoves() {
     MainWindow w;
     startWindow(w);
     auto* editor = w.findChild<EventEditorWindow*>();
-    editor->setFileChooser([&](EventEditorWindow::FileChoice, const QString&) { return folder_->filePath("cells.bin"); });
+    editor->setFileChooser(
+        [&](EventEditorWindow::FileChoice, const QString&) { return folder_->filePath("cells.bin"); });
     ModalDriver driver;
     driver.then(trigger("mFajlUj"))
         .then(trigger("mSzerkEgyseg"))
@@ -421,7 +424,8 @@ void EventEditorTest::eachControlWritesItsByte() {
     MainWindow w;
     startWindow(w);
     auto* editor = w.findChild<EventEditorWindow*>();
-    editor->setFileChooser([&](EventEditorWindow::FileChoice, const QString&) { return folder_->filePath("bytes.bin"); });
+    editor->setFileChooser(
+        [&](EventEditorWindow::FileChoice, const QString&) { return folder_->filePath("bytes.bin"); });
     ModalDriver driver;
     driver.then([](QDialog* d) {
               // Before a New or Open there is no show: the dialogs are not offered.

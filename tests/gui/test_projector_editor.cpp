@@ -83,6 +83,8 @@ private slots:
     void startedAloneItTakesTheStoredLanguageAndReportsAFileItDoesNotRead_data();
     void startedAloneItTakesTheStoredLanguageAndReportsAFileItDoesNotRead();
     void exitAsksAfterAFixtureImport();
+    void blackoutFocusAndNameColoursFollowTheModel_data();
+    void blackoutFocusAndNameColoursFollowTheModel();
     void everyEditorFitsASmallScreen_data();
     void everyEditorFitsASmallScreen();
 };
@@ -451,10 +453,13 @@ void ProjectorEditorTest::startedAloneItTakesTheStoredLanguageAndReportsAFileItD
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("message");
-    QTest::newRow("German, random bytes") << "[Setup]\nLanguage=Deutsch\n" << QByteArray("\x17\x99random bytes of no profile", 28)
-                                          << "Projektor" << "kein Projektorprofil";
+    QTest::newRow("German, random bytes") << "[Setup]\nLanguage=Deutsch\n"
+                                          << QByteArray("\x17\x99random bytes of no profile", 28) << "Projektor"
+                                          << "kein Projektorprofil";
     QTest::newRow("Hungarian, empty file") << "[Setup]\nLanguage=Magyar\n" << QByteArray() << "Egység"
                                            << "nem olyan projektorprofil";
+    QTest::newRow("the editors' own settings, no language")
+        << "[Setup]\nPatch=/tmp\n" << QByteArray("x") << "Projector" << "is not a projector profile";
     QTest::newRow("no settings, a show") << QString() << QByteArray(400, '\0').replace(16, 1, "\x0a") << "Projector"
                                          << "is not a projector profile";
 }
@@ -506,6 +511,46 @@ void ProjectorEditorTest::exitAsksAfterAFixtureImport() {
     QCOMPARE(driver.seen(), QStringList({"dlgUnexportedChanges", "dlgUnexportedChanges"}));
 }
 
+// B.OUT sends the focus to the blackout's open value (the 32-channel editor: its closed
+// value), its boxes are usable only while a channel holds B.OUT, and a name shows maroon
+// while a slider drives its channel, the model's own colour otherwise, bold when current.
+void ProjectorEditorTest::blackoutFocusAndNameColoursFollowTheModel_data() {
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<QString>("focused");
+    QTest::addColumn<QString>("colour");
+    QTest::newRow("16ch") << "16ch" << "seBoNyitva" << "navy";
+    QTest::newRow("20ch") << "20ch" << "seBoNyitva" << "teal";
+    QTest::newRow("32ch") << "32ch" << "seBoZarva" << "navy";
+}
+
+void ProjectorEditorTest::blackoutFocusAndNameColoursFollowTheModel() {
+    QFETCH(QString, model);
+    QFETCH(QString, focused);
+    QFETCH(QString, colour);
+    WorkingFolder folder;
+    auto editor = ctl::makeProjectorEditor(modelOf(model));
+    QWidget& w = *editor;
+    editor->show();
+    QVERIFY(QTest::qWaitForWindowExposed(editor.get()));
+    auto* count = child<QSpinBox>(w, "seCsatSzam");
+    count->setValue(3);
+    emit count->editingFinished();
+    auto* open = child<QSpinBox>(w, "seBoNyitva");
+    auto* closed = child<QSpinBox>(w, "seBoZarva");
+    QVERIFY(!open->isEnabled() && !closed->isEnabled());
+    choose(child<QComboBox>(w, "cbSpecial02"), "B.OUT");
+    QVERIFY(open->isEnabled() && closed->isEnabled());
+    QCOMPARE(QApplication::focusWidget(), child<QSpinBox>(w, focused));
+    choose(child<QComboBox>(w, "cbSpecial02"), "-");
+    QVERIFY(!open->isEnabled() && !closed->isEnabled());
+
+    choose(child<QComboBox>(w, "cbPoti01"), "2-");
+    const QString driven = child<QLineEdit>(w, "eCsatNev02")->styleSheet();
+    const QString current = child<QLineEdit>(w, "eCsatNev01")->styleSheet();
+    QVERIFY2(driven.contains("color: maroon") && driven.contains("font-weight: normal"), qPrintable(driven));
+    QVERIFY2(current.contains("color: " + colour) && current.contains("font-weight: bold"), qPrintable(current));
+}
+
 void ProjectorEditorTest::everyEditorFitsASmallScreen_data() {
     QTest::addColumn<QString>("model");
     QTest::addColumn<int>("language");
@@ -513,7 +558,8 @@ void ProjectorEditorTest::everyEditorFitsASmallScreen_data() {
         for (int l = 1; l <= ctl::kLanguageCount; ++l) QTest::newRow(qPrintable(m + "-" + QString::number(l))) << m << l;
 }
 
-// A window of at most 1366 x 768 with room for a title bar and a task bar.
+// A window of at most 1366 x 768 with room for a title bar and a task bar, and no text
+// cut off in any language.
 void ProjectorEditorTest::everyEditorFitsASmallScreen() {
     QFETCH(QString, model);
     QFETCH(int, language);
@@ -522,11 +568,18 @@ void ProjectorEditorTest::everyEditorFitsASmallScreen() {
     auto editor = ctl::makeProjectorEditor(modelOf(model));
     editor->show();
     QVERIFY(QTest::qWaitForWindowExposed(editor.get()));
+    // A filled profile: channel names in the lists, the strobe on channel 5.
+    ModalDriver driver;
+    driver.then([](QDialog* notes) { notes->accept(); });
+    QVERIFY(editor->importFixtureFrom(QStringLiteral(CONTROLLER_TEST_DATA_DIR "/moving-head.qxf"), "Extended"));
+    QVERIFY(driver.done());
     QCoreApplication::processEvents();
     saveScreenshotIfAsked(*editor, "projector-" + model + "-" + QString::number(language) + ".png");
     const QString tooLarge = tooLargeForSmallScreen(*editor);
+    const QStringList cut = cutTexts(*editor) + missingCaptions(*editor);
     ctl::setCurrentLanguage(ctl::Language::English);
     QVERIFY2(tooLarge.isEmpty(), qPrintable(tooLarge));
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(" | ")));
 }
 
 QTEST_MAIN(ProjectorEditorTest)

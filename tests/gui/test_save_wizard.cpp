@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -92,6 +93,15 @@ void SaveWizardTest::oneShapeIsSavedUnderItsName() {
     auto* list = rig.child<QListWidget>("lbEgyedek1");
     QCOMPARE(list->count(), 3); // the seeded shapes 1, 3 and 17
     QCOMPARE(list->item(1)->text(), QString(" 3 - Shape 3           (-)"));
+    // The captions stand over their columns of the fixed-pitch entries: "Name" over the
+    // name from the 6th letter, "Scene nr." over the step count from the 23rd.
+    const int letter = QFontMetrics(list->font()).horizontalAdvance(QLatin1Char(' '));
+    const auto columnLeft = [&](int letters) {
+        return list->viewport()->mapTo(&rig.wizard, list->visualItemRect(list->item(0)).topLeft()).x() + letters * letter;
+    };
+    const auto captionLeft = [&](const char* name) { return rig.child<QLabel>(name)->mapTo(&rig.wizard, QPoint()).x(); };
+    QVERIFY(std::abs(captionLeft("lNev") - columnLeft(5)) <= letter);
+    QVERIFY(std::abs(captionLeft("lLepesSzam") - columnLeft(22)) <= letter);
     QVERIFY(!rig.next()->isEnabled());
     QCOMPARE(rig.hint(), tx(txtNoElementSelected));
     rig.chooseEntry(1);
@@ -207,8 +217,9 @@ void SaveWizardTest::silentControllerIsReportedOnTheItemPage() {
     QVERIFY(!rig.link.anyOp());
 }
 
-// A read that the controller's silence ends: the line log of the contact is written
-// into its folder at once and "Save line log..." is offered; a good read offers nothing.
+// A read that the controller's silence ends: "Save line log..." is offered, and with
+// the line log on failure its events are written into the folder at once; with the
+// line log off nothing is written by itself. A good read offers nothing.
 void SaveWizardTest::failedReadOffersTheLineLog() {
     const auto throughTheList = [](Rig& rig) {
         rig.chooseGroup("Shape");
@@ -222,11 +233,17 @@ void SaveWizardTest::failedReadOffersTheLineLog() {
         throughTheList(probe);
         beforeTheSave = probe.port.simulator().handshakeBytesReceived();
     }
-    for (const bool silent : {true, false}) {
-        Rig rig(silent ? "digi32u,silent-after=" + std::to_string(beforeTheSave + 100) : "digi32u");
+    struct Case {
+        bool silent;
+        LineLogMode mode;
+        int filesWritten;
+    };
+    for (const Case c : {Case{true, LineLogMode::OnFailure, 1}, Case{true, LineLogMode::Off, 0},
+                         Case{false, LineLogMode::OnFailure, 0}}) {
+        Rig rig(c.silent ? "digi32u,silent-after=" + std::to_string(beforeTheSave + 100) : "digi32u");
         QTemporaryDir logs;
         SessionLineLog log;
-        QVERIFY(log.start(rig.scheduler, {LineLogMode::OnFailure, logs.path().toStdString()}, "test", "sim:5", "").ok());
+        QVERIFY(log.start(rig.scheduler, {c.mode, logs.path().toStdString()}, "test", "sim:5", "").ok());
         rig.wizard.setLineLog(&log);
         throughTheList(rig);
         QSignalSpy finished(&rig.wizard, &SaveWizard::saveFinished);
@@ -234,11 +251,15 @@ void SaveWizardTest::failedReadOffersTheLineLog() {
         rig.scheduler.runUntil([&] { return finished.count() > 0; }, kLimit);
         QCOMPARE(rig.wizard.page(), 5);
         auto* offer = rig.wizard.lineLogOffer();
-        QCOMPARE(offer->isVisibleTo(&rig.wizard), silent);
+        QCOMPARE(offer->isVisibleTo(&rig.wizard), c.silent);
         const QStringList written = QDir(logs.path()).entryList({"line-log-*-failed.jsonl"}, QDir::Files);
-        QCOMPARE(written.size(), silent ? 1 : 0);
-        if (!silent) continue;
+        QCOMPARE(written.size(), c.filesWritten);
+        if (!c.silent) continue;
         QCOMPARE(offer->saveButton()->text(), QString("Save line log..."));
+        if (c.filesWritten == 0) {
+            QVERIFY(!rig.child<QLabel>("lLineLogSavedIn")->isVisibleTo(&rig.wizard));
+            continue;
+        }
         QVERIFY(rig.child<QLabel>("lLineLogSavedIn")->text().contains(written.front()));
         saveScreenshot(rig.wizard, "save-wizard-line-log-en.png");
     }

@@ -1,5 +1,5 @@
-// Small text rules shared by the event editor's dialogs: names padded to their width in
-// characters (not bytes), blank names, and the dashes an empty row shows.
+// Small text rules shared by the event editor's dialogs: blank names and the dashes an
+// empty row shows.
 #pragma once
 
 #include "core/projector/ProfileTextCoding.h" // firstCharacters
@@ -14,8 +14,6 @@ inline constexpr std::string_view kEmptyRowText = "----------------";
 // What the special program shows when it names no day program.
 inline constexpr std::string_view kEmptySpecialStepText = "---------------";
 
-// The text padded with spaces to `count` characters (cut when longer).
-std::string paddedTo(std::string_view utf8, std::size_t count);
 // True when the name holds nothing but spaces and NUL bytes.
 bool isBlankName(std::string_view name);
 

@@ -35,7 +35,11 @@ struct QxfImportOutcome {
 // profile). An empty mode picks the fixture's only mode. The channels of the mode become
 // the channels in order; each capability becomes a preset ending at its upper bound; the
 // intensity, pan, pan fine, tilt, tilt fine and shutter channels get the dimmer, pan,
-// pan fine, tilt, tilt fine and blackout roles. An error (not XML, no such mode) leaves
+// pan fine, tilt, tilt fine and blackout roles. What a capability means (by its preset,
+// else by the words of its name) gives the blackout's open and closed values, the strobe,
+// and the lamp and reset functions of a control channel, each the lowest value of its
+// range. Names cut to the model's lengths, values that lie in no capability and
+// functions the model lacks are noted. An error (not XML, no such mode) leaves
 // `profile` as it was.
 Result<QxfImportOutcome> importQxf(ProjectorProfile& profile, std::span<const std::uint8_t> bytes,
                                    std::string_view mode, std::string_view fileName);

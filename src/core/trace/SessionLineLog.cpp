@@ -35,7 +35,9 @@ Result<LineTrace*> SessionLineLog::start(Scheduler& scheduler, const LineLogSett
                                          const std::string& program, const std::string& port,
                                          const std::string& programFolder) {
     end();
-    if (settings.mode == LineLogMode::Off) return static_cast<LineTrace*>(nullptr);
+    // Even when no file is wanted the last events are kept: a failure can always be
+    // explained with "Save line log...", at the cost of a ring in memory.
+    mode_ = settings.mode;
     folder_ = settings.folder.empty() ? programFolder : settings.folder;
     TraceHeader header;
     header.program = program;
@@ -61,11 +63,12 @@ void SessionLineLog::end() {
     trace_.reset();
 }
 
-Result<std::string> SessionLineLog::saveAfterFailure() const {
+Result<std::optional<std::string>> SessionLineLog::saveAfterFailure() const {
     if (!trace_) return makeError("No line log is kept.");
+    if (mode_ == LineLogMode::Off) return std::optional<std::string>();
     const std::string file = fileIn("-failed");
     if (auto saved = trace_->saveLastEvents(file); !saved) return saved.error();
-    return file;
+    return std::optional<std::string>(file);
 }
 
 Result<void> SessionLineLog::saveTo(const std::string& path) const {

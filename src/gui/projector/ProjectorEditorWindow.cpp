@@ -284,6 +284,9 @@ QWidget* ProjectorEditorWindow::buildSpecialGroup() {
                            std::vector<std::pair<QLabel*, QSpinBox*>> values) {
         auto* list = new QComboBox(p);
         list->setObjectName(QString::fromLatin1(listName));
+        // Wide enough for "12 - " and a whole channel name, whatever room the window has.
+        list->setMinimumContentsLength(int(limits_.channelNameLength) + 5);
+        list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         grid->addWidget(label(p, "lFunction", QString::fromLatin1(caption)), row, 0);
         grid->addWidget(list, row, 1);
         int column = 2;

@@ -33,7 +33,9 @@ std::unique_ptr<ProjectorEditorWindow> startProjectorEditor(ProfileModel model, 
     std::error_code ec;
     const Settings settings(std::filesystem::current_path(ec));
     std::optional<Error> settingsError;
-    if (settings.exists()) {
+    // A file without a language (the editors' own, holding only their folder) is no
+    // first run's choice: it leaves English, as no file does.
+    if (!settings.needsFirstRun()) {
         auto read = settings.read();
         if (read) {
             setCurrentLanguage(read->language);

@@ -41,7 +41,13 @@ void LineLogOffer::offerAfterFailure() {
         return;
     }
     const auto saved = log_->saveAfterFailure();
-    savedIn_->setText(saved ? mtx(msgLineLogSavedIn, {*saved}) : QString::fromStdString(saved.error().message));
+    if (!saved)
+        savedIn_->setText(QString::fromStdString(saved.error().message));
+    else if (*saved)
+        savedIn_->setText(mtx(msgLineLogSavedIn, {**saved}));
+    else
+        savedIn_->clear(); // Off: nothing written by itself, the button saves it
+    savedIn_->setVisible(!savedIn_->text().isEmpty());
     save_->setText(mtx(msgSaveLineLog));
     show();
 }

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -16,11 +17,13 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <array>
 
 #include "core/link/DeviceTypes.h"
 #include "core/link/SerialLink.h"
+#include "core/copy/ItemLists.h"
 #include "core/copy/SaveFileName.h"
 #include "core/copy/SaveTexts.h"
 #include "gui/app/DialogSize.h"
@@ -97,10 +100,21 @@ void SaveWizard::buildPages() {
     copyAll_ = new QCheckBox(itemPage);
     copyAll_->setObjectName("lOsszesMasolas");
     connect(copyAll_, &QCheckBox::clicked, this, [this] { copyAllClicked(); });
+    // The captions stand over the columns of the fixed-pitch entries (" 3 - " + the name in
+    // 16 characters + " ( 4)"): "Nr." over the number, "Name" over the name, "Scene nr."
+    // over the step count, each starting where the list draws that column's first letter.
+    const int letter = QFontMetrics(itemList_->font()).horizontalAdvance(QLatin1Char(' '));
+    const int textStart =
+        itemList_->frameWidth() + itemList_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, itemList_) + 1;
     auto* columns = new QHBoxLayout;
+    columns->setSpacing(0);
+    columns->setContentsMargins(textStart, 0, 0, 0);
+    numberCaption_->setMinimumWidth(letter * 5);
+    nameHeading_->setMinimumWidth(letter * (kNameLength + 1));
     columns->addWidget(numberCaption_);
-    columns->addWidget(nameHeading_, 1);
+    columns->addWidget(nameHeading_);
     columns->addWidget(stepsCaption_);
+    columns->addStretch(1);
     auto* itemLayout = new QVBoxLayout(itemPage);
     itemLayout->addLayout(columns);
     itemLayout->addWidget(itemList_, 1);

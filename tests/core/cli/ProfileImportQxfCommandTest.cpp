@@ -37,7 +37,10 @@ TEST_F(ProfileImportQxf, JsonListsTheProfileAndNotes) {
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const json out = json::parse(r.out);
     EXPECT_EQ(out["mode"], "5 Channel");
-    EXPECT_EQ(out["notes"].size(), 1u);
+    // The folded arrow, and the channel and preset names cut to 8 characters.
+    ASSERT_EQ(out["notes"].size(), 3u);
+    EXPECT_EQ(out["notes"][1], "channel names cut to 8 characters: \"Master dimmer\" -> \"Master d\", "
+                               "\"Programmes\" -> \"Programm\"");
     EXPECT_EQ(out["profile"]["channels"][3]["role"], "MASTER");
     EXPECT_TRUE(r.err.empty()) << r.err;
 }

@@ -23,6 +23,8 @@ TEST(ShowCheck, FindsOnePlantedFaultOfEachKind) {
     ShowModel m = newModel();
     m.unit.channelCount = 8;
     m.unit.cyanChannel = 12;
+    m.unit.yellowChannel = 8;                    // the last channel: no finding
+    m.unit.dimmerChannel = 9;                    // just above
 
     m.sceneNames[4] = "";                       // scene 5 is empty
     setSequenceName(m.sequences[1], "");         // sequence 2 is empty
@@ -56,6 +58,7 @@ TEST(ShowCheck, FindsOnePlantedFaultOfEachKind) {
     }
 
     const std::vector<std::string> expected = {
+        "Unit, dimmer channel: channel 9 is above the channel count 8",
         "Unit, cyan channel: channel 12 is above the channel count 8",
         "Sequence 1, step 2: names scene 5, which is empty",
         "Time program 1, event: names sequence 2, which is empty",

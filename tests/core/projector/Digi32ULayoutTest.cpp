@@ -258,5 +258,60 @@ TEST(Digi32ULayout, RangeTableBlocksAndLampBytesSitAtTheirOffsets) {
     EXPECT_EQ(slice(b, 477, 3), (std::vector<std::uint8_t>{0x82, 0x51, 0x52}));
 }
 
+// Each role alone, at the places the digi 32U table gives it: its flag bit in byte 466
+// and channel - 1 in its own byte; and read back from those bytes.
+TEST(Digi32ULayout, EachRoleHasItsFlagBitAndChannelByte) {
+    for (const test::DigiRoleBytes& c : test::kDigiRoleBytes) {
+        ProjectorProfile p(ProfileModel::Channels16);
+        setChannelCount(p, 16);
+        setChannelRole(p, 12, c.role);
+        const auto b = exportBytes(p);
+        EXPECT_EQ(b[466], c.flag) << roleName(c.role, p.model);
+        for (std::size_t at = 467; at <= 472; ++at) EXPECT_EQ(b[at], at == c.at ? 11 : 0) << at;
+
+        std::vector<std::uint8_t> file = exportBytes(ProjectorProfile(ProfileModel::Channels16));
+        file[464] = 15;
+        file[466] = c.flag;
+        file[c.at] = 11;
+        const auto back = importNew(ProfileModel::Channels16, file);
+        EXPECT_EQ(roleOfChannel(back, 12), c.role) << roleName(c.role, p.model);
+        for (SpecialRole other : {SpecialRole::Pan, SpecialRole::Tilt, SpecialRole::PanFine, SpecialRole::TiltFine,
+                                  SpecialRole::Dimmer, SpecialRole::Blackout})
+            if (other != c.role) EXPECT_EQ(channelOfRole(back, other), 0);
+    }
+}
+
+// The percent mark 0xFF is written for a percent channel above the count too; a channel
+// above the count without it is two zero bytes. Reading, an index of 96 or more (files
+// of other tools carry any) is a percent channel.
+TEST(Digi32ULayout, PercentMarkAboveTheCountAndTheIndexThatMeansPercent) {
+    ProjectorProfile p(ProfileModel::Channels16);
+    setChannelCount(p, 2);
+    p.percentDisplay[4] = true;                       // channel 5, above the count
+    const auto b = exportBytes(p);
+    EXPECT_EQ(slice(b, 584 + 264, 2), (std::vector<std::uint8_t>{0xFF, 255})); // group 2, channel 5
+    EXPECT_EQ(slice(b, 584 + 128, 2), (std::vector<std::uint8_t>{0, 0}));      // channel 3
+
+    struct Case {
+        std::uint8_t nameByte;
+        bool percent;
+        const char* name;
+    };
+    const Case cases[] = {{0x80 | 96, true, "SLOT0   "}, {0x80 | 95, false, "SLOT95  "}, {0xFF, true, "SLOT0   "}};
+    for (const Case& c : cases) {
+        auto file = exportBytes(ProjectorProfile(ProfileModel::Channels16));
+        file[584] = c.nameByte;
+        file[585] = 255;
+        const std::string slot0 = "SLOT0   ", slot95 = "SLOT95  ";
+        std::copy(slot0.begin(), slot0.end(), file.begin() + 1640);
+        std::copy(slot95.begin(), slot95.end(), file.begin() + 1640 + 8 * 95 + 16); // past two block paddings
+        for (ProfileModel model : {ProfileModel::Channels16, ProfileModel::Channels32}) {
+            const auto back = importNew(model, file);
+            EXPECT_EQ(back.percentDisplay[0], c.percent) << int(c.nameByte);
+            EXPECT_EQ(back.presets[0][0].name, c.name) << int(c.nameByte);
+        }
+    }
+}
+
 } // namespace
 } // namespace ctl

@@ -241,5 +241,44 @@ TEST(Digi64ULayout, ManufacturerOffsetAndNameTablePadding) {
         EXPECT_EQ(slice(b, 320 + 264 * block + 256, 8), Bytes(8, 0)) << "block " << block;
 }
 
+// Each role alone at the places the digi 64U table gives it (channel - 1 by its low
+// five bits), and read back from those bytes.
+TEST(Digi64ULayout, EachRoleHasItsFlagBitAndChannelByte) {
+    for (const test::DigiRoleBytes& c : test::kDigiRoleBytes) {
+        ProjectorProfile p(ProfileModel::Channels32);
+        setChannelCount(p, 32);
+        setChannelRole(p, 27, c.role);
+        const auto b = exportBytes(p);
+        EXPECT_EQ(b[466], c.flag) << roleName(c.role, p.model);
+        for (std::size_t at = 467; at <= 472; ++at) EXPECT_EQ(b[at], at == c.at ? 26 : 0) << at;
+
+        auto file = exportBytes(ProjectorProfile(ProfileModel::Channels32));
+        file[464] = 31;
+        file[466] = c.flag;
+        file[c.at] = 0xE0 | 26; // the high bits are not part of the channel
+        std::fill(file.begin() + 545, file.begin() + 576, std::uint8_t{0xFF});
+        EXPECT_EQ(roleOfChannel(importNew(ProfileModel::Channels32, file), 27), c.role) << roleName(c.role, p.model);
+    }
+}
+
+// A first-entry byte of 128 or more is a percent channel; below, the index of its pair.
+TEST(Digi64ULayout, FirstEntryByteOf128OrMoreMeansPercent) {
+    struct Case {
+        std::uint8_t first;
+        bool percent;
+    };
+    for (const Case c : {Case{0x80, true}, Case{0xC5, true}, Case{0x7F, false}}) {
+        auto file = exportBytes(ProjectorProfile(ProfileModel::Channels32));
+        file[544] = c.first;
+        file[848 + 2 * 127] = 127;
+        file[848 + 2 * 127 + 1] = 255;
+        const std::string name = "LAST    ";
+        std::copy(name.begin(), name.end(), file.begin() + 1112 + 8 * 127 + 8 * 3);
+        const auto back = importNew(ProfileModel::Channels32, file);
+        EXPECT_EQ(back.percentDisplay[0], c.percent) << int(c.first);
+        if (!c.percent) EXPECT_EQ(back.presets[0][0], (PresetEntry{255, "LAST    "}));
+    }
+}
+
 } // namespace
 } // namespace ctl

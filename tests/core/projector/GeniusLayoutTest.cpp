@@ -199,5 +199,42 @@ TEST(GeniusLayout, LampResetAndBlackoutBytesSitAtTheirOffsets) {
     EXPECT_EQ(b[530], 0x10 | 0x20 | 0x40);
 }
 
+// Each role and function alone at the places the genius table gives it: its flag bit in
+// byte 530 and channel - 1 as the whole byte (255 when none); read back from those bytes.
+TEST(GeniusLayout, EachRoleAndFunctionHasItsFlagBitAndChannelByte) {
+    struct Case {
+        const char* what;
+        std::uint8_t flag;
+        std::size_t at;
+        SpecialRole role;                    // or, for lamp and reset:
+        int ProjectorProfile::*function;
+    };
+    const Case cases[] = {
+        {"PAN", 0x01, 531, SpecialRole::Pan, nullptr},
+        {"TILT", 0x02, 532, SpecialRole::Tilt, nullptr},
+        {"PANFINE", 0x04, 533, SpecialRole::PanFine, nullptr},
+        {"TILTFINE", 0x08, 534, SpecialRole::TiltFine, nullptr},
+        {"B.OUT", 0x10, 535, SpecialRole::Blackout, nullptr},
+        {"lamp", 0x20, 536, SpecialRole::None, &ProjectorProfile::lampChannel},
+        {"reset", 0x40, 537, SpecialRole::None, &ProjectorProfile::resetChannel},
+        {"DIMMER", 0x80, 544, SpecialRole::Dimmer, nullptr},
+    };
+    const std::size_t places[] = {531, 532, 533, 534, 535, 536, 537, 544};
+    for (const Case& c : cases) {
+        ProjectorProfile p(ProfileModel::Channels20);
+        setChannelCount(p, 20);
+        if (c.function) {
+            p.*c.function = 17;
+        } else {
+            setChannelRole(p, 17, c.role);
+        }
+        const auto b = exportBytes(p);
+        EXPECT_EQ(b[530], c.flag) << c.what;
+        for (std::size_t at : places) EXPECT_EQ(b[at], at == c.at ? 16 : 255) << c.what << " " << at;
+        const ProjectorProfile back = importNew(ProfileModel::Channels20, b);
+        EXPECT_EQ(c.function ? back.*c.function : channelOfRole(back, c.role), 17) << c.what;
+    }
+}
+
 } // namespace
 } // namespace ctl

@@ -100,5 +100,16 @@ inline std::vector<std::uint8_t> slice(const std::vector<std::uint8_t>& b, std::
 
 inline std::vector<std::uint8_t> ascii(const std::string& s) { return {s.begin(), s.end()}; }
 
+// The roles of the digi 32U and digi 64U layouts: the flag bit in byte 466 and the byte
+// that holds the channel - 1 (DIMMER is MASTER in the 32-channel model).
+struct DigiRoleBytes {
+    SpecialRole role;
+    std::uint8_t flag;
+    std::size_t at;
+};
+inline constexpr DigiRoleBytes kDigiRoleBytes[] = {
+    {SpecialRole::Pan, 0x01, 467},      {SpecialRole::Tilt, 0x02, 468},   {SpecialRole::PanFine, 0x04, 469},
+    {SpecialRole::TiltFine, 0x08, 470}, {SpecialRole::Dimmer, 0x10, 471}, {SpecialRole::Blackout, 0x20, 472}};
+
 } // namespace test
 } // namespace ctl

@@ -53,7 +53,7 @@ TEST(QxfImport, DimmerGetsTheDimmerRoleAndOneFullRange) {
     EXPECT_EQ(presetListLength(p, 1), 1u);
     EXPECT_EQ(p.presets[0][0], (PresetEntry{255, "-"}));
     EXPECT_EQ(p.comment, (std::vector<std::string>{"Testbench Dimmer Pack", "mode 1 Channel"}));
-    EXPECT_TRUE(outcome.notes.empty());
+    EXPECT_EQ(outcome.notes, (std::vector<std::string>{"channel names cut to 8 characters: \"Intensity\" -> \"Intensit\""}));
 }
 
 TEST(QxfImport, RgbParColoursAreNoDimmerAndModeOrderFollowsNumbers) {
@@ -96,6 +96,10 @@ TEST(QxfImport, MovingHeadBecomesAUsable16ChannelProfileWithNotes) {
     EXPECT_EQ(p.presets[8][31].rangeTo, 255);
     EXPECT_EQ(p.presets[8][30].rangeTo, 185);
     EXPECT_TRUE(hasNote(outcome.notes, "channel 9 (Gobo wheel): 40 capabilities"));
+    EXPECT_FALSE(hasNote(outcome.notes, "lie in no capability")) << "the values above are left-out capabilities";
+    // One note for all cut channel names.
+    EXPECT_TRUE(hasNote(outcome.notes, "channel names cut to 8 characters: \"Tilt fine\" -> \"Tilt fin\", "
+                                       "\"Dimmer fine\" -> \"Dimmer f\", \"Colour wheel\" -> \"Colour w\" and 2 more"));
     EXPECT_TRUE(hasNote(outcome.notes, "channel 10 (Second pan): a second PAN channel"));
     EXPECT_TRUE(hasNote(outcome.notes, "channel 8 (Colour wheel) preset 3: \"Grün\""));
     EXPECT_EQ(p.presets[7][2].name, "Grun");
@@ -169,6 +173,101 @@ TEST(QxfImport, BadCapabilitiesAndMissingChannelsAreNoted) {
     EXPECT_EQ(presetListLength(p, 1), 2u);
     EXPECT_EQ(p.presets[0][0], (PresetEntry{99, "Low"}));
     EXPECT_EQ(p.channelNames[1], "Ghost");
+}
+
+// A shutter's capabilities by their meaning, not by a word inside another: "No strobe"
+// is the shutter open, not a strobe.
+TEST(QxfImport, ShutterValuesComeFromWhatEachCapabilityMeans) {
+    struct Case {
+        const char* name;
+        std::string capabilities;
+        int open, closed, strobe;
+    };
+    const Case cases[] = {
+        {"by words",
+         "<Capability Min=\"0\" Max=\"9\">No strobe</Capability>"
+         "<Capability Min=\"10\" Max=\"19\">Closed</Capability>"
+         "<Capability Min=\"20\" Max=\"199\">Strobe slow→fast</Capability>"
+         "<Capability Min=\"200\" Max=\"255\">Open</Capability>",
+         0, 10, 20},
+        {"by presets",
+         "<Capability Min=\"0\" Max=\"31\" Preset=\"ShutterClose\">Blackout</Capability>"
+         "<Capability Min=\"32\" Max=\"63\" Preset=\"StrobeSlowToFast\">Effect speed</Capability>"
+         "<Capability Min=\"64\" Max=\"255\" Preset=\"ShutterOpen\">Shutter open</Capability>",
+         64, 0, 32},
+    };
+    for (const Case& c : cases) {
+        const std::string xml =
+            "<FixtureDefinition><Model>S</Model><Channel Name=\"Shutter\"><Group Byte=\"0\">Shutter</Group>" +
+            c.capabilities +
+            "</Channel><Mode Name=\"m\"><Channel Number=\"0\">Shutter</Channel></Mode>"
+            "</FixtureDefinition>";
+        ProjectorProfile p(M16);
+        auto outcome =
+            importQxf(p, std::span(reinterpret_cast<const std::uint8_t*>(xml.data()), xml.size()), "m", "s.qxf");
+        ASSERT_TRUE(outcome.ok()) << outcome.error().message;
+        EXPECT_EQ(p.blackoutChannel, 1) << c.name;
+        EXPECT_EQ(p.blackoutOpen, c.open) << c.name;
+        EXPECT_EQ(p.blackoutClosed, c.closed) << c.name;
+        EXPECT_EQ(p.strobeChannel, 1) << c.name;
+        EXPECT_EQ(p.strobeActive, c.strobe) << c.name;
+
+        // The genius has no strobe: the capability stays a preset, and a note says so.
+        ProjectorProfile genius(M20);
+        outcome =
+            importQxf(genius, std::span(reinterpret_cast<const std::uint8_t*>(xml.data()), xml.size()), "m", "s.qxf");
+        ASSERT_TRUE(outcome.ok());
+        EXPECT_TRUE(hasNote(outcome->notes, "the 20ch model has no strobe")) << c.name;
+        EXPECT_EQ(genius.blackoutClosed, c.closed);
+    }
+}
+
+// A control channel's "Lamp on", "Lamp off" and "Reset" ranges give the lamp and reset
+// functions, written where the digi 32U layout keeps them (477..479, 496, 497).
+TEST(QxfImport, ControlChannelGivesTheLampAndTheReset) {
+    const std::string xml =
+        "<FixtureDefinition><Model>Spot</Model><Channel Name=\"Pan\"><Group Byte=\"0\">Pan</Group></Channel>"
+        "<Channel Name=\"Control\"><Group Byte=\"0\">Maintenance</Group>"
+        "<Capability Min=\"0\" Max=\"9\">No function</Capability>"
+        "<Capability Min=\"10\" Max=\"19\">Lamp on</Capability>"
+        "<Capability Min=\"20\" Max=\"29\">Lamp off</Capability>"
+        "<Capability Min=\"30\" Max=\"39\">Reset all</Capability>"
+        "<Capability Min=\"40\" Max=\"255\">No function</Capability></Channel>"
+        "<Mode Name=\"m\"><Channel Number=\"0\">Pan</Channel><Channel Number=\"1\">Control</Channel></Mode>"
+        "</FixtureDefinition>";
+    ProjectorProfile p(M16);
+    auto outcome = importQxf(p, std::span(reinterpret_cast<const std::uint8_t*>(xml.data()), xml.size()), "m", "c.qxf");
+    ASSERT_TRUE(outcome.ok()) << outcome.error().message;
+    const auto file = exportProfile(p, test::kTestDate);
+    ASSERT_TRUE(file.ok()) << file.error().message;
+    const auto& b = file->bytes;
+    EXPECT_EQ(b[477], 0x81); // lamp on channel 2
+    EXPECT_EQ(b[478], 10);
+    EXPECT_EQ(b[479], 20);
+    EXPECT_EQ(b[496], 0x81); // reset on channel 2
+    EXPECT_EQ(b[497], 30);
+    EXPECT_EQ(b[475], 0);    // no strobe
+}
+
+// Names cut to the model's length and values that lie in no capability are noted.
+TEST(QxfImport, CutNamesAndGapsBetweenCapabilitiesAreNoted) {
+    const std::string xml =
+        "<FixtureDefinition><Model>LED PAR 64 RGB</Model><Channel Name=\"Program speed\">"
+        "<Capability Min=\"0\" Max=\"9\">A</Capability>"
+        "<Capability Min=\"20\" Max=\"29\">B</Capability>"
+        "<Capability Min=\"30\" Max=\"200\">Chase pattern</Capability></Channel>"
+        "<Mode Name=\"m\"><Channel Number=\"0\">Program speed</Channel></Mode></FixtureDefinition>";
+    ProjectorProfile p(M20);
+    auto outcome = importQxf(p, std::span(reinterpret_cast<const std::uint8_t*>(xml.data()), xml.size()), "m", "g.qxf");
+    ASSERT_TRUE(outcome.ok()) << outcome.error().message;
+    EXPECT_EQ(p.name, "LED PAR 64");
+    EXPECT_TRUE(hasNote(outcome->notes, "the name cut to 10 characters: \"LED PAR 64 RGB\" -> \"LED PAR 64\""));
+    EXPECT_TRUE(hasNote(outcome->notes, "channel names cut to 9 characters: \"Program speed\" -> \"Program s\""));
+    EXPECT_TRUE(
+        hasNote(outcome->notes, "channel 1 (Program speed): the values 10..19 lie in no capability; preset 2 (\"B\")"));
+    EXPECT_TRUE(hasNote(outcome->notes, "the values 201..255 lie in no capability; preset 4 (\"-\")"));
+    EXPECT_EQ(presetListLength(p, 1), 4u);
+    EXPECT_EQ(p.presets[0][3], (PresetEntry{255, "-"}));
 }
 
 TEST(QxfImport, InfoListsTheModes) {

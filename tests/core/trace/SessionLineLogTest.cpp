@@ -36,13 +36,18 @@ protected:
     SessionLineLog log;
 };
 
-TEST_F(SessionLineLogTest, OffRecordsNothing) {
+TEST_F(SessionLineLogTest, OffKeepsTheLastEventsInMemoryAndWritesNoFileByItself) {
     auto started = log.start(scheduler, {LineLogMode::Off, dir.string()}, "controller", "sim:5", dir.string());
     ASSERT_TRUE(started.ok());
-    EXPECT_EQ(*started, nullptr);
-    EXPECT_FALSE(log.recording());
-    EXPECT_FALSE(log.saveAfterFailure().ok());
+    ASSERT_NE(*started, nullptr);
+    session(**started, scheduler, 10);
+    const auto saved = log.saveAfterFailure();
+    ASSERT_TRUE(saved.ok()) << saved.error().message;
+    EXPECT_FALSE(saved->has_value());
     EXPECT_TRUE(files().empty());
+    // "Save line log..." still saves what was kept.
+    ASSERT_TRUE(log.saveTo(path("asked.jsonl")).ok());
+    EXPECT_EQ(lines(path("asked.jsonl")), 1u + 1u + 10u);
 }
 
 TEST_F(SessionLineLogTest, OnFailureKeepsTheLastEventsAndWritesThemIntoTheFolder) {
@@ -56,8 +61,9 @@ TEST_F(SessionLineLogTest, OnFailureKeepsTheLastEventsAndWritesThemIntoTheFolder
     ASSERT_EQ(files().size(), 1u);
     EXPECT_EQ(files()[0].rfind("line-log-", 0), 0u);
     EXPECT_NE(files()[0].find("-failed.jsonl"), std::string::npos);
-    EXPECT_EQ(std::filesystem::path(*saved).parent_path(), dir); // the program's folder, none being set
-    EXPECT_EQ(lines(*saved), 1 + SessionLineLog::kKeptEvents);
+    ASSERT_TRUE(saved->has_value());
+    EXPECT_EQ(std::filesystem::path(**saved).parent_path(), dir); // the program's folder, none being set
+    EXPECT_EQ(lines(**saved), 1 + SessionLineLog::kKeptEvents);
     ASSERT_TRUE(log.saveTo(path("elsewhere.jsonl")).ok());
     EXPECT_EQ(lines(path("elsewhere.jsonl")), 1 + SessionLineLog::kKeptEvents);
 }
