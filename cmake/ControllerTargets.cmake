@@ -41,6 +41,8 @@ function(controller_unit_tests name dir)
   add_executable(test_${name} ${sources})
   target_include_directories(test_${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(test_${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  # The tests run as the programs do: UTF-8 code page, long paths.
+  controller_windows_manifest(test_${name})
   # Under Wine the source tree is drive Z:.
   set(data_dir ${PROJECT_SOURCE_DIR}/tests/data)
   if(CMAKE_CROSSCOMPILING AND WIN32)
@@ -60,7 +62,7 @@ endfunction()
 
 # controller_windows_manifest(TARGET): on Windows, embeds a manifest that sets the
 # process's code page to UTF-8, so that argv and every narrow file call carry UTF-8
-# names. MSVC merges a listed .manifest with the one it makes; MinGW's windres takes it
+# names, and lets paths be longer than 260 characters. MSVC merges a listed .manifest with the one it makes; MinGW's windres takes it
 # as resource 1 of type RT_MANIFEST (24) through a one-line .rc.
 function(controller_windows_manifest target)
   if(NOT WIN32)
@@ -68,7 +70,7 @@ function(controller_windows_manifest target)
   endif()
   set(CONTROLLER_MANIFEST_NAME ${target})
   set(manifest ${CMAKE_CURRENT_BINARY_DIR}/${target}.manifest)
-  configure_file(${PROJECT_SOURCE_DIR}/cmake/windows-utf8.manifest.in ${manifest} @ONLY)
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/windows-program.manifest.in ${manifest} @ONLY)
   if(MSVC)
     target_sources(${target} PRIVATE ${manifest})
   else()

@@ -10,10 +10,11 @@ if(TARGET controller)
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 endif()
 if(WIN32)
-  # The zip unpacks into one folder holding the program and its README: nothing to
-  # install, the program runs from wherever the folder is put.
+  # The zip unpacks into one folder holding the program and a short README for the
+  # technician (quick start, COM ports, the adapter's latency timer), not the
+  # developers' one: nothing to install, the program runs from wherever the folder is put.
   install(TARGETS controller-cli RUNTIME DESTINATION .)
-  install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION .)
+  install(FILES ${PROJECT_SOURCE_DIR}/packaging/README-windows.txt DESTINATION . RENAME README.txt)
 else()
   install(TARGETS controller-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/controller)

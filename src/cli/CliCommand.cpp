@@ -1,5 +1,6 @@
 #include "cli/CliCommand.h"
 #include "cli/ExitCodes.h"
+#include "cli/TerminalText.h"
 
 #include "cli/CommandTrace.h"
 #include "core/files/FileReplacer.h"
@@ -63,7 +64,8 @@ int runCli(int argc, char** argv) {
         failure = e.what();
         exitCode = 1;
     }
-    if (!failure.empty()) std::cerr << "controller-cli: " << failure << "\n";
+    // The message may carry a name from outside (a file's, a fixture mode's).
+    if (!failure.empty()) std::cerr << "controller-cli: " << terminalText(failure) << "\n";
     // A line trace ends with the exit code; one that could not be saved is said, but
     // does not change how the command itself ended.
     for (const std::string& line : finishCommandTraces(exitCode, failure)) {

@@ -2,6 +2,9 @@
 
 namespace ctl::cli {
 
-void prepareConsole() {}
+struct ConsoleSession::State {};
+
+ConsoleSession::ConsoleSession() = default;
+ConsoleSession::~ConsoleSession() = default;
 
 } // namespace ctl::cli

@@ -4,6 +4,7 @@
 // and type text, device type, version, date and comment; for a projector profile its
 // layout, name, manufacturer and channel count; for a show its channel count.
 #include "cli/CliCommand.h"
+#include "cli/TerminalText.h"
 #include "cli/JsonText.h"
 #include "cli/LanguageOption.h"
 
@@ -108,7 +109,7 @@ std::string channelsText(int count) { return std::to_string(count) + (count == 1
 
 void printText(const FileInfo& info, Language lang) {
     const DataFileHeader& h = info.header;
-    std::cout << info.path << "\n";
+    std::cout << terminalText(info.path) << "\n";
     std::cout << "  Signature:   " << (h.signatureOk ? "matches" : "does not match (not a file of this tool)")
               << "\n";
     std::cout << "  Kind:        " << int(h.kind) << " (" << info.typeText.value_or("unknown kind") << ")\n";
@@ -120,7 +121,7 @@ void printText(const FileInfo& info, Language lang) {
         std::cout << "  Comment:     (none)\n";
     } else {
         std::cout << "  Comment:\n";
-        for (const std::string& line : h.comment) std::cout << "    " << line << "\n";
+        for (const std::string& line : h.comment) std::cout << "    " << terminalText(line) << "\n";
     }
     if (info.payloadBytes) {
         std::cout << "  Payload:     " << *info.payloadBytes << " bytes";
@@ -135,8 +136,11 @@ void printText(const FileInfo& info, Language lang) {
         std::cout << "\n";
     }
     if (info.profile) {
-        std::cout << "  Profile:     " << info.profile->layout << " layout, name \"" << info.profile->name << "\"";
-        if (info.profile->manufacturer) std::cout << ", manufacturer \"" << *info.profile->manufacturer << "\"";
+        std::cout << "  Profile:     " << info.profile->layout << " layout, name \"" << terminalText(info.profile->name)
+                  << "\"";
+        if (info.profile->manufacturer) {
+            std::cout << ", manufacturer \"" << terminalText(*info.profile->manufacturer) << "\"";
+        }
         std::cout << ", " << channelsText(info.profile->channelCount) << "\n";
     }
     if (info.showChannelCount) std::cout << "  Show:        " << channelsText(*info.showChannelCount) << "\n";
@@ -166,7 +170,7 @@ void setupInfo(CLI::App& app) {
             // One file: its error is the command's one line.
             if (!info && options->files.size() == 1) throw CommandFailed(info.error().message);
             if (!info) {
-                std::cerr << "controller-cli: " << info.error().message << "\n";
+                std::cerr << "controller-cli: " << terminalText(info.error().message) << "\n";
                 ++failed;
                 continue;
             }

@@ -8,6 +8,7 @@
 // the controller does not have exits 2; lost contact 3 (ExitCodes.h).
 #include "cli/CliCommand.h"
 #include "cli/ExitCodes.h"
+#include "cli/TerminalText.h"
 
 #include <nlohmann/json.hpp>
 
@@ -106,7 +107,7 @@ void runList(const ListOptions& o) {
     if (o.json) {
         std::cout << nlohmann::json{{"deviceType", type}, {"group", o.group}, {"entries", entries}}.dump(2) << "\n";
     } else {
-        for (const auto& line : lines) std::cout << line << "\n";
+        for (const auto& line : lines) std::cout << terminalText(line) << "\n"; // the controller's names
     }
 }
 

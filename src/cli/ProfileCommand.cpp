@@ -7,6 +7,7 @@
 //   profile convert IN.bin --model M -o OUT.bin     dump, then build
 //   profile listing IN.bin -o OUT.txt      the text listing (16-channel model)
 #include "cli/CliCommand.h"
+#include "cli/TerminalText.h"
 #include "cli/LanguageOption.h"
 #include "cli/JsonFields.h"
 #include "cli/ProfileJson.h"
@@ -26,7 +27,9 @@ namespace {
 std::vector<std::string> modelIds() { return {"16ch", "20ch", "32ch"}; }
 
 void printNotes(const std::string& file, const std::vector<std::string>& notes) {
-    for (const auto& note : notes) std::cerr << "controller-cli: note: " << file << ": " << note << "\n";
+    for (const auto& note : notes) {
+        std::cerr << "controller-cli: note: " << terminalText(file) << ": " << terminalText(note) << "\n";
+    }
 }
 
 // The profile an editor of `model` holds after importing `path` onto a new profile.

@@ -8,6 +8,7 @@
 // It is a subcommand of `profile`: commands are set up sorted by name, so "profile"
 // exists when this registration ("profile import-qxf") runs.
 #include "cli/CliCommand.h"
+#include "cli/TerminalText.h"
 #include "cli/ProfileJson.h"
 
 #include "core/projector/ProfileImport.h"
@@ -44,10 +45,12 @@ void importQxfCommand(const ImportQxfOptions& o) {
         std::cout << out.dump(2) << "\n";
         return;
     }
-    for (const auto& note : outcome->notes) std::cerr << "controller-cli: note: " << o.input << ": " << note << "\n";
+    for (const auto& note : outcome->notes) {
+        std::cerr << "controller-cli: note: " << terminalText(o.input) << ": " << terminalText(note) << "\n";
+    }
     std::cout << "Wrote " << o.output << " (" << file->bytes.size() << " bytes, "
-              << profileLayoutName(profile.limits().layout) << " layout) from mode \"" << outcome->mode << "\" of "
-              << o.input << (outcome->notes.empty() ? "" : "; see the notes above") << ".\n";
+              << profileLayoutName(profile.limits().layout) << " layout) from mode \"" << terminalText(outcome->mode)
+              << "\" of " << terminalText(o.input) << (outcome->notes.empty() ? "" : "; see the notes above") << ".\n";
 }
 
 void setupImportQxf(CLI::App& app) {

@@ -6,6 +6,7 @@
 //   show export SHOW.bin -o SHOW.json     the show as JSON text
 //   show import SHOW.json -o SHOW.bin     the show a JSON text describes, all or nothing
 #include "cli/CliCommand.h"
+#include "cli/TerminalText.h"
 #include "cli/JsonLayout.h"
 #include "cli/ShowJson.h"
 
@@ -110,7 +111,9 @@ json showInfo(const ShowModel& m) {
 
 void printNumberedList(const char* title, const json& list, const char* field) {
     std::cout << title << ": " << list.size() << "\n";
-    for (const auto& item : list) std::cout << "  " << item["number"].get<int>() << "  " << item[field].get<std::string>() << "\n";
+    for (const auto& item : list) {
+        std::cout << "  " << item["number"].get<int>() << "  " << terminalText(item[field].get<std::string>()) << "\n";
+    }
 }
 
 void printInfo(const std::string& path, const json& info) {
@@ -139,7 +142,7 @@ void runCheck(const ShowOptions& o) {
     } else if (findings.empty()) {
         std::cout << o.input << ": nothing found.\n";
     } else {
-        for (const auto& f : findings) std::cout << findingText(f) << "\n";
+        for (const auto& f : findings) std::cout << terminalText(findingText(f)) << "\n";
     }
     if (!findings.empty()) {
         throw CommandFailed(o.input + ": " + std::to_string(findings.size()) +

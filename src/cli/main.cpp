@@ -2,6 +2,6 @@
 #include "cli/ConsoleSetup.h"
 
 int main(int argc, char** argv) {
-    ctl::cli::prepareConsole();
+    const ctl::cli::ConsoleSession console; // until the last line is out
     return ctl::cli::runCli(argc, argv);
 }

@@ -1,11 +1,11 @@
 // Local serial ports on Windows: the present devices of the Ports class (SetupDi), with
-// the driver's friendly name and maker; where that lists nothing, the SERIALCOMM
-// registry key, in which every serial driver names its COM ports.
+// the driver's friendly name and maker, and those of the SERIALCOMM registry key that
+// the class does not list (every serial driver names its COM ports there; a virtual
+// port driver may do so without a device of the class).
 #include <windows.h>
 #include <devguid.h>
 #include <setupapi.h>
 
-#include <algorithm>
 #include <string>
 
 #include "core/files/Utf8Path.h"
@@ -15,12 +15,6 @@ namespace ctl {
 namespace {
 
 std::string utf8(const std::wstring& text) { return utf8FromPath(std::filesystem::path(text)); }
-
-// COM2 before COM10: by the number after the letters.
-bool comesBefore(const LocalPortDescription& a, const LocalPortDescription& b) {
-    if (a.path.size() != b.path.size()) return a.path.size() < b.path.size();
-    return a.path < b.path;
-}
 
 std::wstring deviceProperty(HDEVINFO devices, SP_DEVINFO_DATA& device, DWORD property) {
     wchar_t text[512] = {};
@@ -96,10 +90,7 @@ std::vector<LocalPortDescription> portsOfTheSerialCommKey() {
 } // namespace
 
 std::vector<LocalPortDescription> listLocalPorts() {
-    std::vector<LocalPortDescription> ports = portsOfThePortsClass();
-    if (ports.empty()) ports = portsOfTheSerialCommKey();
-    std::sort(ports.begin(), ports.end(), comesBefore);
-    return ports;
+    return mergeLocalPortLists(portsOfThePortsClass(), portsOfTheSerialCommKey());
 }
 
 } // namespace ctl

@@ -4,7 +4,8 @@
 namespace ctl {
 
 const LocalPortNaming& localPortNaming() {
-    static constexpr LocalPortNaming naming{256, "\\\\.\\", msgUnknownPortNameWindows, "COM1 to COM256"};
+    static constexpr LocalPortNaming naming{256, "\\\\.\\", msgUnknownPortNameWindows,
+                                            "COM1 to COM256, a device path \\\\.\\NAME such as \\\\.\\CNCA0"};
     return naming;
 }
 

@@ -69,4 +69,18 @@ Result<std::unique_ptr<Port>> createPort(std::string_view name, Scheduler& sched
     return makeError(Tx(localPortNaming().unknownNameText, {text}));
 }
 
+std::vector<LocalPortDescription> mergeLocalPortLists(std::vector<LocalPortDescription> ports,
+                                                      const std::vector<LocalPortDescription>& more) {
+    for (const LocalPortDescription& port : more) {
+        const bool listed = std::any_of(ports.begin(), ports.end(),
+                                        [&](const LocalPortDescription& p) { return upper(p.path) == upper(port.path); });
+        if (!listed) ports.push_back(port);
+    }
+    std::stable_sort(ports.begin(), ports.end(), [](const LocalPortDescription& a, const LocalPortDescription& b) {
+        if (a.path.size() != b.path.size()) return a.path.size() < b.path.size();
+        return upper(a.path) < upper(b.path);
+    });
+    return ports;
+}
+
 } // namespace ctl

@@ -42,4 +42,10 @@ struct LocalPortDescription {
 };
 std::vector<LocalPortDescription> listLocalPorts();
 
+// The ports of two lists of the system's (Windows: its Ports class and the SERIALCOMM
+// key, which a driver may fill without the other): each name once, the first list's
+// description kept, in the order of their numbers (COM2 before COM10).
+std::vector<LocalPortDescription> mergeLocalPortLists(std::vector<LocalPortDescription> ports,
+                                                      const std::vector<LocalPortDescription>& more);
+
 } // namespace ctl

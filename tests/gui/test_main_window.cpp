@@ -55,7 +55,8 @@ private slots:
     void looks();
     void portDialogWritesOnlyOnOk();
     void unwritableSettingsFileIsReportedAndProgramGoesOn();
-    void settingsFileThatIsAFolderIsReportedAndDefaultsUsed();
+    void unreadableSettingsFileIsReportedAndDefaultsUsed_data();
+    void unreadableSettingsFileIsReportedAndDefaultsUsed();
     void firstRunThatCannotWriteKeepsTheChosenValues();
     void eventEditorGetsComposedTitle();
     void exitClosesPortWithoutDisconnect();
@@ -438,9 +439,31 @@ void MainWindowTest::unwritableSettingsFileIsReportedAndProgramGoesOn() {
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
 }
 
-void MainWindowTest::settingsFileThatIsAFolderIsReportedAndDefaultsUsed() {
+// A settings file that cannot be read is no first run: the dialog says why, the
+// defaults are used, and the file is left as it is.
+void MainWindowTest::unreadableSettingsFileIsReportedAndDefaultsUsed_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("folder") << "folder" << "folder";
+    QTest::newRow("binary garbage") << "binary" << "binary data (a byte 0x00 at offset 4)";
+#ifndef _WIN32
+    QTest::newRow("link to itself") << "loop" << "Too many levels of symbolic links";
+#endif
+}
+
+void MainWindowTest::unreadableSettingsFileIsReportedAndDefaultsUsed() {
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
     setCurrentLanguage(Language::English); // as at program start, before any file is read
-    QVERIFY(QDir(folder_->path()).mkdir("Controller.ini"));
+    const QString path = folder_->filePath("Controller.ini");
+    const QByteArray garbage("\x7F" "ELF\0\x01\x02\x03\xFF\xFE", 10);
+    if (kind == "folder") QVERIFY(QDir(folder_->path()).mkdir("Controller.ini"));
+    if (kind == "binary") {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(garbage);
+    }
+    if (kind == "loop") QVERIFY(QFile::link("Controller.ini", path));
     QString message;
     ModalDriver driver;
     driver.then([&](QDialog* d) {
@@ -449,9 +472,14 @@ void MainWindowTest::settingsFileThatIsAFolderIsReportedAndDefaultsUsed() {
     });
     MainWindow w;
     startWindow(w);
-    QCOMPARE(driver.seen(), QStringList({"settingsError"}));
-    QVERIFY2(message.contains(folder_->filePath("Controller.ini")) && message.contains("folder"), qPrintable(message));
+    QCOMPARE(driver.seen(), QStringList({"settingsError"})); // no first-run questions
+    QVERIFY2(message.contains(path) && message.contains(reason), qPrintable(message));
     QCOMPARE(menu(w, "mBeallitas")->title(), QString::fromUtf8("Beállítás")); // the defaults: Hungarian
+    if (kind == "binary") {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), garbage);
+    }
 }
 
 void MainWindowTest::firstRunThatCannotWriteKeepsTheChosenValues() {

@@ -5,6 +5,8 @@
 #include "core/files/FileReplacer.h"
 #include "core/files/Utf8Path.h"
 
+#include <cstdio>
+
 namespace ctl {
 namespace {
 
@@ -70,6 +72,17 @@ bool isEntryFor(std::string_view line, std::string_view key) {
     return eq != std::string_view::npos && equalsIgnoreCase(trim(line.substr(0, eq)), key);
 }
 
+// Where a text has a byte no settings text holds: a control character other than the
+// blanks and line ends (tab, CR, LF, form feed, vertical tab) and the old end-of-file
+// mark 0x1A. Text in any code page passes; a program, an image or a zeroed file does not.
+std::optional<std::size_t> firstBinaryByte(std::string_view text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\f' && c != '\v' && c != 0x1A) return i;
+    }
+    return std::nullopt;
+}
+
 // `action` is "read" or "write": the message of that action, in the current language.
 Error fileError(std::string_view action, const fs::path& path, std::string_view reason) {
     return makeError(Tx(action == "read" ? msgCannotReadTheFile : msgCannotWriteTheFile, {utf8FromPath(path), reason}));
@@ -85,7 +98,13 @@ Result<IniFile> IniFile::load(const fs::path& path) {
     if (file->longer) {
         return fileError("read", path, Tx(msgSettingsFileTooLong, {std::to_string(kLargestSettingsFile >> 20)}));
     }
-    return parse(std::string_view(reinterpret_cast<const char*>(file->bytes.data()), file->bytes.size()));
+    const std::string_view text(reinterpret_cast<const char*>(file->bytes.data()), file->bytes.size());
+    if (const auto binary = firstBinaryByte(text)) {
+        char byte[8];
+        std::snprintf(byte, sizeof byte, "0x%02X", static_cast<unsigned>(static_cast<unsigned char>(text[*binary])));
+        return fileError("read", path, Tx(msgSettingsFileBinary, {byte, std::to_string(*binary)}));
+    }
+    return parse(text);
 }
 
 IniFile IniFile::parse(std::string_view text) {

@@ -44,8 +44,10 @@ Settings::Settings(const std::filesystem::path& programFolder)
     : path_(programFolder / std::string(kSettingsFileName)) {}
 
 bool Settings::exists() const {
+    // Whatever is there counts, a link that leads nowhere or into a loop too: reading it
+    // then says what is wrong, instead of a first run writing over it.
     std::error_code ec;
-    return std::filesystem::exists(path_, ec);
+    return std::filesystem::exists(std::filesystem::symlink_status(path_, ec));
 }
 
 bool Settings::needsFirstRun() const {

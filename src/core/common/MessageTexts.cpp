@@ -222,6 +222,10 @@ constexpr TextEntry kEntries[] = {
     row("hosszabb %1 MiB-nál, túl hosszú egy beállításfájlhoz", "it is longer than %1 MiB, too long for a settings file",
         "sie ist länger als %1 MiB, zu lang für eine Einstellungsdatei",
         "het is langer dan %1 MiB, te lang voor een instellingenbestand"),
+    row("bináris adatot tartalmaz (%1 bájt a(z) %2. helyen), nem beállításszöveget",
+        "it holds binary data (a byte %1 at offset %2), not settings text",
+        "sie enthält Binärdaten (ein Byte %1 an Position %2), keinen Einstellungstext",
+        "het bevat binaire gegevens (een byte %1 op positie %2), geen instellingentekst"),
 
     // The file reader and writer
     row("A(z) \"%1\" nem nyitható meg: %2.", "Cannot open \"%1\": %2.", "\"%1\" kann nicht geöffnet werden: %2.",

@@ -90,6 +90,7 @@ enum MessageText : std::uint16_t {
     msgCannotReadTheFile,        // %1 file, %2 reason (settings file)
     msgCannotWriteTheFile,       // %1 file, %2 reason (settings file)
     msgSettingsFileTooLong,      // %1 size limit in MiB
+    msgSettingsFileBinary,       // %1 the byte ("0x00"), %2 its offset
 
     // The file reader and writer (core/files): the messages, then the reasons they give
     msgCannotOpenFile,           // %1 file, %2 reason

@@ -145,6 +145,7 @@ void RealtimeLoop::runReadyWatches() {
 
 bool RealtimeLoop::runLoop(std::optional<Micros> deadline, const std::function<bool()>* done) {
     lowerTimerSlack();
+    const FineTimerHold fineTimer; // while the loop runs its due events
     owner_.store(std::this_thread::get_id(), std::memory_order_relaxed);
     for (;;) {
         takeInbox();

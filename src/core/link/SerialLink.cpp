@@ -97,12 +97,15 @@ Result<void> SerialLink::LinkOpen() {
     if (!port_) return makeError(Tx(msgNoPortSelected));
     if (port_->isOpen()) return {};
     gCtsTrigger = false;
-    return port_->open();
+    auto opened = port_->open();
+    if (opened) fineTimer_.emplace();
+    return opened;
 }
 
 void SerialLink::LinkClose() {
     gCtsTrigger = false;
     if (port_ && port_->isOpen()) port_->close();
+    fineTimer_.reset();
 }
 
 bool SerialLink::LinkIsOpen() const { return port_ && port_->isOpen(); }
@@ -262,7 +265,10 @@ void SerialLink::onCtsChanged() {
     gCtsTrigger = LinkIsOpen();
 }
 
-void SerialLink::onPortFailed(const Error& error) { reportFailure(error); }
+void SerialLink::onPortFailed(const Error& error) {
+    fineTimer_.reset(); // the port closed itself
+    reportFailure(error);
+}
 
 // ---- Baud switch ----
 

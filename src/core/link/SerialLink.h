@@ -17,12 +17,14 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "core/common/Result.h"
 #include "core/link/OpFlags.h"
 #include "core/link/OperationTrace.h"
 #include "core/link/Port.h"
 #include "core/link/Scheduler.h"
+#include "core/link/ThreadTiming.h"
 
 namespace ctl {
 
@@ -168,6 +170,7 @@ private:
     std::function<void()> bootEnterDone_;
     bool redispatchQueued_ = false;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    std::optional<FineTimerHold> fineTimer_; // while the line is open
 };
 
 } // namespace ctl

@@ -13,6 +13,29 @@ namespace ctl {
 // belongs to a thread: each thread that waits for due times lowers its own (once).
 void lowerTimerSlack();
 
+// While at least one hold lives, the process's sleeps end on time to the millisecond.
+// Windows ends a sleep on its timer tick, 15.6 ms by default, far too coarse for the
+// handshake; a hold asks for the 1 ms tick (timeBeginPeriod) and gives it back when it
+// ends (timeEndPeriod), since the finer tick costs the whole machine power. It is held
+// while a line is open and while the real-time loop runs, not while a window is idle.
+// Elsewhere there is nothing to ask for: each thread lowers its own slack.
+class FineTimerHold {
+public:
+    FineTimerHold();
+    ~FineTimerHold();
+    FineTimerHold(const FineTimerHold&) = delete;
+    FineTimerHold& operator=(const FineTimerHold&) = delete;
+
+    // The holds alive now.
+    static int active();
+};
+
+namespace detail {
+// The system's part of FineTimerHold: the first hold begins the fine tick, the last ends it.
+void beginFineTimer();
+void endFineTimer();
+} // namespace detail
+
 // One turn of a busy wait (the CPU's pause hint, which leaves the core to its sibling).
 inline void cpuRelax() {
 #if defined(__x86_64__) || defined(__i386__)

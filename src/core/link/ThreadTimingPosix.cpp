@@ -13,4 +13,9 @@ void lowerTimerSlack() {
 #endif
 }
 
+namespace detail {
+void beginFineTimer() {} // sleeps are as fine as the thread's slack
+void endFineTimer() {}
+} // namespace detail
+
 } // namespace ctl

@@ -5,12 +5,13 @@
 
 namespace ctl {
 
-// Windows ends a sleep on its timer tick, 15.6 ms by default: far too coarse for the
-// handshake. The tick is a process-wide setting, asked for once; Windows restores it
-// when the process ends.
-void lowerTimerSlack() {
-    static const bool raised = [] { return timeBeginPeriod(1) == TIMERR_NOERROR; }();
-    (void)raised;
-}
+// A Windows thread has no timer slack of its own: the process-wide timer tick is what
+// FineTimerHold asks for.
+void lowerTimerSlack() {}
+
+namespace detail {
+void beginFineTimer() { timeBeginPeriod(1); }
+void endFineTimer() { timeEndPeriod(1); }
+} // namespace detail
 
 } // namespace ctl

@@ -406,8 +406,13 @@ Result<QxfImportOutcome> importQxf(ProjectorProfile& profile, std::span<const st
     if (count == 0)
         notes.push_back("mode " + quoted(mode->name) + " lists no channel; the profile has one empty channel");
     if (count > lim.maxChannels) {
+        // The first few by name: a mode of thousands of channels gives one readable line.
+        constexpr int kNamedLeftOut = 5;
+        const int named = std::min(count - lim.maxChannels, kNamedLeftOut);
         std::string dropped;
-        for (int i = lim.maxChannels; i < count; ++i) dropped += (dropped.empty() ? "" : ", ") + mode->channels[i];
+        for (int i = lim.maxChannels; i < lim.maxChannels + named; ++i)
+            dropped += (dropped.empty() ? "" : ", ") + mode->channels[i];
+        if (count - lim.maxChannels > named) dropped += " and " + std::to_string(count - lim.maxChannels - named) + " more";
         notes.push_back("mode " + quoted(mode->name) + " has " + std::to_string(count) + " channels, the " +
                         std::string(lim.id) + " model holds " + std::to_string(lim.maxChannels) +
                         "; left out: " + dropped);

@@ -1,4 +1,5 @@
 #include "core/app/Settings.h"
+#include "support/PlatformLimits.h"
 #include "support/TempFolderTest.h"
 
 #include <gtest/gtest.h>
@@ -114,16 +115,54 @@ TEST_F(SettingsTest, FirstRunUntilTheFileHoldsALanguage) {
         {"[Other]\nLanguage=English\n", true, "COM1", 57600},
         {"[setup]\nlanguage=Klingon\n", false, "COM1", 57600},
         {"/", false, "COM1", 57600},
+        {"\x7F" "ELF\x02\x01\x01", false, "COM1", 57600}, // binary: reported, never written over
+        {"@", false, "COM1", 57600},                          // a link to itself: reported, too
     };
     for (const auto& c : cases) {
         fs::remove_all(dir / "Controller.ini");
-        if (c.file && std::string(c.file) == "/") fs::create_directory(dir / "Controller.ini");
-        else if (c.file) writeFile(c.file);
+        if (c.file && std::string(c.file) == "@") {
+            if (!test::kHasPosixFileNodes) continue;
+            fs::create_symlink("Controller.ini", dir / "Controller.ini");
+        } else if (c.file && std::string(c.file) == "/") {
+            fs::create_directory(dir / "Controller.ini");
+        } else if (c.file) {
+            writeFile(c.file);
+        }
         const Settings settings(dir);
         EXPECT_EQ(settings.needsFirstRun(), c.firstRun) << (c.file ? c.file : "no file");
         const SetupSettings start = settings.firstRunStart();
         EXPECT_EQ(start.comPortName, c.port) << (c.file ? c.file : "no file");
         EXPECT_EQ(start.baudRate, c.baud);
+    }
+}
+
+// A file of binary data, or a link that leads into a loop, is no first run: reading
+// it says why, and nothing is written into it.
+TEST_F(SettingsTest, UnreadableFileSaysWhy) {
+    struct Case {
+        const char* what;
+        std::string content; // "@": a link to itself
+        const char* reason;
+    } cases[] = {
+        {"binary", std::string("[Setup]\nLanguage=English\n\0\0\x01garbage", 35), "binary data (a byte 0x00 at offset 25)"},
+        {"self link", "@", "Too many levels of symbolic links"},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(dir / "Controller.ini");
+        if (c.content == "@") {
+            if (!test::kHasPosixFileNodes) continue;
+            fs::create_symlink("Controller.ini", dir / "Controller.ini");
+        } else {
+            writeFile(c.content);
+        }
+        const auto read = Settings(dir).read();
+        ASSERT_FALSE(read) << c.what;
+        EXPECT_NE(read.error().message.find("Controller.ini"), std::string::npos) << read.error().message;
+        EXPECT_NE(read.error().message.find(c.reason), std::string::npos) << read.error().message;
+        EXPECT_FALSE(Settings(dir).writeLanguage("English")) << c.what;
+        if (c.content != "@") {
+            EXPECT_EQ(fileText(), c.content); // as it was
+        }
     }
 }
 

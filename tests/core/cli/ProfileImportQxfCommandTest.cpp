@@ -31,6 +31,21 @@ TEST_F(ProfileImportQxf, MovingHeadBecomesA16ChannelProfileWithNotes) {
     EXPECT_EQ(profile["blackout"]["channel"], 5);
 }
 
+// A fixture file's mode name and the notes about its channels are shown, not acted on
+// by the terminal: the ESC in them is written out.
+TEST_F(ProfileImportQxf, ControlCharactersOfTheFixtureAreWrittenOut) {
+    const std::string fixture = write("odd.qxf",
+                                      "<FixtureDefinition><Model>X</Model><Channel Name=\"C\"/>"
+                                      "<Mode Name=\"two\x1B]0;lines\"><Channel Number=\"0\">C</Channel>"
+                                      "<Channel Number=\"1\">Gh\x1B[2Jost</Channel></Mode></FixtureDefinition>");
+    const CliRun r = run({"profile", "import-qxf", fixture, "--model", "16ch", "-o", path("odd.bin")});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("from mode \"two\\x1B]0;lines\""), std::string::npos) << r.out;
+    EXPECT_NE(r.err.find("(Gh\\x1B[2Jost): the fixture defines no such channel"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find('\x1B'), std::string::npos);
+    EXPECT_EQ(r.out.find('\x1B'), std::string::npos);
+}
+
 TEST_F(ProfileImportQxf, JsonListsTheProfileAndNotes) {
     const CliRun r = run({"profile", "import-qxf", sample("rgb-par.qxf"), "--mode", "5 Channel", "--model", "32ch",
                           "-o", path("par.bin"), "--json"});

@@ -3,7 +3,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "cli/TerminalText.h"
 #include "core/common/LinkConstants.h"
+#include "core/link/RealtimeLoop.h"
+#include "ports/Rfc2217Server.h"
+#include "sim/SimulatorName.h"
+
+#include <thread>
 #include "core/formats/DataFileHeader.h"
 
 namespace ctl::cli {
@@ -88,6 +94,42 @@ TEST_F(WriteCommand, ListGivesTheNumberedPlacesAndRefusesAMissingGroup) {
     EXPECT_EQ(j["group"], "programs");
     EXPECT_EQ(j["entries"].size(), 32u);
     EXPECT_EQ(run({"list", "--port", "sim:kv8", "--group", "shapes"}).exitCode, 2);
+}
+
+// The controller's names are shown, not acted on: an ESC, a BEL and a newline in a
+// shape's name reach the terminal written out.
+TEST_F(WriteCommand, ListWritesControlCharactersOfNamesVisibly) {
+    RealtimeLoop serverLoop;
+    Rfc2217Server server(serverLoop, *sim::parseSimulatorName("digi32u,wire=fast"));
+    sim::MemoryImage& memory = server.simulator().memory();
+    memory.at(0x40700).write(0x81); // shape 1 exists, one step
+    const std::string name = "Red\x1B]0;x\x07\nWash  ";
+    for (std::size_t i = 0; i < 16; ++i) memory.at(0x44600 + i).write(static_cast<std::uint8_t>(name[i]));
+    ASSERT_TRUE(server.listen({"127.0.0.1", 0}).ok());
+    std::thread serving([&] { serverLoop.run(); });
+    const CliRun r = run({"list", "--port", "rfc2217://127.0.0.1:" + std::to_string(server.port()), "--group", "shapes"});
+    serverLoop.post([&] { server.stop(); serverLoop.quit(); });
+    serving.join();
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find(" 1 - Red\\x1B]0;x\\x07\\x0AWash"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find('\x1B'), std::string::npos);
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 32); // one line a place
+}
+
+TEST(TerminalText, ControlCharactersAreWrittenOut) {
+    struct Case {
+        std::string text, shown;
+    } cases[] = {
+        {"plain Ünnep", "plain Ünnep"},
+        {"a\tb", "a\tb"},
+        {"\x1B[2J", "\\x1B[2J"},
+        {"line\r\n", "line\\x0D\\x0A"},
+        {std::string("nul\0", 4), "nul\\x00"},
+        {"del\x7F", "del\\x7F"},
+        {"csi\xC2\x9B" "31m", "csi\\u009B31m"},
+        {"nbsp\xC2\xA0", "nbsp\xC2\xA0"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(terminalText(c.text), c.shown) << c.shown;
 }
 
 } // namespace

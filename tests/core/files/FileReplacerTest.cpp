@@ -2,7 +2,9 @@
 // an output that is an input refused, nothing complete lost when the last rename fails.
 // What only POSIX has (modes, symbolic links, FIFOs, devices, file size limits) is
 // tested in FileReplacerPosixTest.cpp, the Windows names and locks in FileReplacerWin32Test.cpp.
+#include "core/files/FileReader.h"
 #include "core/files/FileReplacer.h"
+#include "core/files/Utf8Path.h"
 #include "core/files/WindowsFileNames.h"
 #include "FileReplacerFixture.h"
 
@@ -163,6 +165,22 @@ TEST_F(FileReplacerTest, LongestNamesSave) {
     ASSERT_TRUE(writeFileReplacing(path(name), std::string_view("long")));
     EXPECT_EQ(readText(path(name)), "long");
     EXPECT_EQ(entries(), 1u);
+}
+
+// A path longer than the 260 characters of old Windows programs: saved, replaced and
+// read back like any other (the programs' manifest declares them aware of long paths).
+TEST_F(FileReplacerTest, PathsLongerThan260CharactersSaveAndReadBack) {
+    fs::path folder = dir;
+    for (const char c : {'a', 'b', 'c'}) folder /= std::string(100, c);
+    fs::create_directories(folder);
+    const std::string out = utf8FromPath(folder / (std::string(80, 'n') + ".bin"));
+    ASSERT_GT(out.size(), 260u);
+    ASSERT_TRUE(writeFileReplacing(out, std::string_view("first")));
+    const auto replaced = writeFileReplacing(out, std::string_view("second"));
+    ASSERT_TRUE(replaced) << replaced.error().message;
+    const auto read = readFilePrefix(out, 100);
+    ASSERT_TRUE(read) << read.error().message;
+    EXPECT_EQ(std::string(read->bytes.begin(), read->bytes.end()), "second");
 }
 
 // The check before a long job tries the name itself and leaves nothing behind.

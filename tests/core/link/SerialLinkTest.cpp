@@ -301,3 +301,29 @@ TEST_F(LinkCommandFixture, BeginOperationClearsAnAbandonedPhaseAndTellsItsOwner)
 
 } // namespace
 } // namespace ctl
+
+namespace ctl {
+namespace {
+
+// The fine timer tick (Windows' 1 ms) is held while a line is open, and only then: a
+// closed or failed line gives it back.
+TEST(FineTimer, HeldWhileTheLineIsOpen) {
+    VirtualScheduler scheduler;
+    test::FakePort port(scheduler);
+    SerialLink link(scheduler, &port);
+    const int before = FineTimerHold::active();
+    ASSERT_TRUE(link.LinkOpen().ok());
+    EXPECT_EQ(FineTimerHold::active(), before + 1);
+    ASSERT_TRUE(link.LinkOpen().ok()); // open already: no second hold
+    EXPECT_EQ(FineTimerHold::active(), before + 1);
+    link.LinkClose();
+    EXPECT_EQ(FineTimerHold::active(), before);
+    ASSERT_TRUE(link.LinkOpen().ok());
+    port.failLine("unplugged");
+    scheduler.runUntilIdle();
+    EXPECT_FALSE(link.LinkIsOpen());
+    EXPECT_EQ(FineTimerHold::active(), before);
+}
+
+} // namespace
+} // namespace ctl

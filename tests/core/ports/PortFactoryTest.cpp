@@ -43,3 +43,22 @@ INSTANTIATE_TEST_SUITE_P(
 
 } // namespace
 } // namespace ctl
+
+namespace ctl {
+namespace {
+
+// A port that only one of the system's two lists names is listed too, once.
+TEST(LocalPortLists, MergeListsEachPortOnceInNumberOrder) {
+    const std::vector<LocalPortDescription> portsClass = {{"COM10", "USB Serial Port (FTDI)"}, {"COM3", "serial port"}};
+    const std::vector<LocalPortDescription> serialComm = {{"com3", "serial port"}, {"COM2", "USB serial adapter"},
+                                                          {"CNCA0", "serial port"}};
+    const auto merged = mergeLocalPortLists(portsClass, serialComm);
+    std::vector<std::string> names;
+    for (const auto& p : merged) names.push_back(p.path + " " + p.description);
+    EXPECT_EQ(names, (std::vector<std::string>{"COM2 USB serial adapter", "COM3 serial port", "CNCA0 serial port",
+                                               "COM10 USB Serial Port (FTDI)"}));
+    EXPECT_EQ(mergeLocalPortLists({}, serialComm).size(), 3u);
+}
+
+} // namespace
+} // namespace ctl

@@ -130,6 +130,20 @@ TEST(QxfImport, ProfileTotalsAreFittedAsOnFileImport) {
     EXPECT_TRUE(exportProfile(p, test::kTestDate).ok());
 }
 
+// A mode far longer than the model names a few of the channels it leaves out and
+// counts the rest, so that the note stays one readable line.
+TEST(QxfImport, ManyLeftOutChannelsAreSummarised) {
+    std::string xml = "<FixtureDefinition><Model>Wall</Model><Channel Name=\"C\"/><Mode Name=\"m\">";
+    for (int i = 0; i < 20000; ++i) xml += "<Channel Number=\"" + std::to_string(i) + "\">C" + std::to_string(i) + "</Channel>";
+    xml += "</Mode></FixtureDefinition>";
+    ProjectorProfile p(M16);
+    auto outcome = importQxf(p, std::span(reinterpret_cast<const std::uint8_t*>(xml.data()), xml.size()), "m", "w.qxf");
+    ASSERT_TRUE(outcome.ok()) << outcome.error().message;
+    EXPECT_TRUE(hasNote(outcome->notes, "has 20000 channels, the 16ch model holds 16; left out: C16, C17, C18, C19, C20 "
+                                        "and 19979 more"));
+    for (const auto& note : outcome->notes) EXPECT_LT(note.size(), 200u) << note.substr(0, 200);
+}
+
 TEST(QxfImport, ErrorsLeaveTheProfileAndNameTheCause) {
     struct Case {
         std::string xml;
