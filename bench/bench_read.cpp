@@ -54,7 +54,7 @@ void benchAllData(const std::string& model) {
         return;
     }
     const Identity& id = connection.identity();
-    ReadOperation read(link);
+    TransferEngine read(link);
     DeviceToFile saver(read);
     SilentTransferView view;
     const auto path = std::filesystem::temp_directory_path() / ("bench_read_" + model + ".bin");

@@ -1,5 +1,6 @@
 #include "cli/ControllerSession.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "cli/ExitCodes.h"
@@ -59,6 +60,12 @@ void addSessionOptions(CLI::App& command, SessionOptions& options, const std::st
     addTraceOptions(command, options.trace);
 }
 
+SessionOptions withContactTime(SessionOptions options) {
+    options.silenceSeconds = options.timeoutSeconds;
+    options.timeoutSeconds = std::max(options.timeoutSeconds, kLeastContactSeconds);
+    return options;
+}
+
 std::chrono::microseconds toMicros(double seconds) {
     return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::duration<double>(seconds));
 }
@@ -94,9 +101,10 @@ std::string ControllerSession::endAfterStop() {
         link_.LinkClose();
         return "The contact attempt was given up.";
     }
-    bool closed = !connection_.canDisconnect();
-    if (!closed) connection_.disconnect([&] { closed = true; });
-    loop_.runUntil([&] { return closed; }, kStopGrace);
+    // A copy that was cut short may have begun the disconnect already.
+    if (connection_.canDisconnect() && !connection_.disconnecting()) connection_.disconnect();
+    loop_.runUntil([&] { return !link_.LinkIsOpen(); }, kStopGrace);
+    const bool closed = !link_.LinkIsOpen();
     link_.LinkDropRts();
     link_.LinkClose();
     return closed ? "The contact was ended." : "The controller did not confirm the end of the contact; the port was closed.";

@@ -36,6 +36,13 @@ struct SessionOptions {
     std::optional<double> silenceSeconds;
 };
 
+// The least time a command whose --timeout is the silence allowed during its transfer
+// gives the contact, which may take longer (polling at two rates).
+inline constexpr double kLeastContactSeconds = 10.0;
+
+// The options of such a command, with the contact given at least kLeastContactSeconds.
+SessionOptions withContactTime(SessionOptions options);
+
 // Adds --port, --baud, --timeout (with `timeoutHelp`), --trace and --trace-last to a subcommand.
 void addSessionOptions(CLI::App& command, SessionOptions& options, const std::string& timeoutHelp);
 
@@ -75,6 +82,7 @@ public:
 
     RealtimeLoop& loop() { return loop_; }
     SerialLink& link() { return link_; }
+    Connection& connection() { return connection_; }
     const Identity& identity() const { return connection_.identity(); }
     // A firmware upgrade ended well: the disconnect is then the full one.
     void markFirmwareUsable() { connection_.markFirmwareUsable(); }

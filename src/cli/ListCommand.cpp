@@ -21,7 +21,7 @@
 #include "core/formats/DataKind.h"
 #include "core/copy/PlaceLists.h"
 #include "core/copy/SaveGroups.h"
-#include "core/copy/TransferEngine.h"
+#include "core/copy/FileToDevice.h"
 
 namespace ctl::cli {
 namespace {
@@ -56,7 +56,7 @@ void runList(const ListOptions& o) {
     if (group == kGroups.end()) {
         throw CommandFailed("--group must be one of units, shapes, programs, sequences, presets, records.", kExitRefused);
     }
-    ControllerSession session(o.session);
+    ControllerSession session(withContactTime(o.session));
     session.connect();
     const int type = session.identity().gDeviceType;
     const CopyRoute route = copyRouteForFile(type);
@@ -66,30 +66,25 @@ void runList(const ListOptions& o) {
     nlohmann::json entries;
     std::vector<std::string> lines;
     if (places == PlaceList::Units || places == PlaceList::Items) {
-        const Family& family = *route.family;
-        TransferEngine engine(session.link(), *route.window);
-        std::optional<TransferResult> result;
-        const TransferPlan plan = places == PlaceList::Units ? family.units->namesPlan() : family.itemNamesPlan(kind);
-        session.setStopAction([&] { engine.cancel(); });
-        engine.run(plan, {}, {static_cast<Millis>(o.session.timeoutSeconds * 1000.0), true}, nullptr,
-                   [&](const TransferResult& r) { result = r; });
-        session.runUntil([&] { return result.has_value(); });
+        FileToDevice reader(session.connection());
+        reader.setTimeouts({static_cast<Millis>(o.session.timeoutSeconds * 1000.0), true});
+        SilentTransferView quiet;
+        std::optional<Result<PlaceChoices>> read;
+        session.setStopAction([&] { reader.cancel(); });
+        reader.fetchPlaceList(type, kind, quiet, [&](const Result<PlaceChoices>& r) { read = r; });
+        session.runUntil([&] { return read.has_value(); });
         session.setStopAction({});
-        if (session.stopRequested() && (!result || result->outcome != TransferOutcome::Ready)) {
-            session.throwInterrupted("the list was not read");
-        }
-        if (result->outcome != TransferOutcome::Ready) {
-            session.link().LinkClose();
-            throw CommandFailed("Contact lost! " + result->detail, kExitLost);
-        }
+        if (session.stopRequested() && (!read || !read->ok())) session.throwInterrupted("the list was not read");
+        if (!read->ok()) throw CommandFailed("Contact lost! " + read->error().message, kExitLost);
+        const PlaceChoices& choices = **read;
         if (saveGroup == SaveGroup::Units) {
             entries = nlohmann::json::array();
-            for (const UnitSlotEntry& u : decodeUnitList(engine.buffer(), family)) {
+            for (const UnitSlotEntry& u : choices.units) {
                 entries.push_back({{"slot", u.slot}, {"name", u.name}, {"free", u.free}});
                 lines.push_back(u.free ? std::to_string(u.slot) + " - FREE" : unitEntryText(u));
             }
         } else {
-            const auto items = decodeItemList(engine.buffer(), saveGroup);
+            const auto& items = choices.items;
             entries = itemsJson(items);
             for (const auto& e : items) lines.push_back(e.exists ? itemEntryText(e) : std::to_string(e.number) + " - FREE");
         }

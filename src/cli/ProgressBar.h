@@ -1,13 +1,13 @@
 // The command line's transfer window: a progress bar with the expected total, the
 // bytes sent and the remaining time on stderr when it is a terminal; nothing otherwise.
-// Redrawn at most about 30 times a second, whatever the byte rate.
+// Redrawn through the transfer windows' one throttle, whatever the byte rate.
 #pragma once
 
 #include <algorithm>
-#include <chrono>
 #include <iostream>
 #include <string>
 
+#include "core/copy/ProgressThrottle.h"
 #include "core/copy/TransferProgress.h"
 #include "core/copy/TransferView.h"
 
@@ -15,12 +15,10 @@ namespace ctl::cli {
 
 class ProgressBar : public SilentTransferView {
 public:
-    explicit ProgressBar(bool enabled) : enabled_(enabled) {}
+    ProgressBar(bool enabled, const Scheduler& clock) : enabled_(enabled), throttle_(clock) {}
+    void showTransferTexts(const std::string&, const std::string&, const std::string&) override { throttle_.reset(); }
     void showTransferProgress(const TransferProgressState& state) override {
-        if (!enabled_ || state.expectedTotal == 0) return;
-        const auto now = std::chrono::steady_clock::now();
-        if (shown_ && now - lastDraw_ < std::chrono::milliseconds(33) && state.sent < state.expectedTotal) return;
-        lastDraw_ = now;
+        if (!enabled_ || state.expectedTotal == 0 || !throttle_.admit(state)) return;
         const auto done = std::min<std::uint64_t>(state.sent, state.expectedTotal);
         const int filled = static_cast<int>(done * kBarWidth / state.expectedTotal);
         std::cerr << "\r[" << std::string(static_cast<std::size_t>(filled), '#')
@@ -37,7 +35,7 @@ private:
     static constexpr int kBarWidth = 30;
     bool enabled_;
     bool shown_ = false;
-    std::chrono::steady_clock::time_point lastDraw_{};
+    ProgressThrottle throttle_;
 };
 
 } // namespace ctl::cli

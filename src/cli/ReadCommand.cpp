@@ -29,7 +29,6 @@ namespace {
 
 constexpr int kExitSaved = kExitSuccess;
 constexpr int kExitFailure = kExitOther;
-constexpr double kContactSeconds = 10.0;
 
 struct ReadOptions {
     SessionOptions session;
@@ -109,10 +108,7 @@ void runRead(const ReadOptions& options) {
 
     // --timeout is the silence allowed during the read; finding the controller may take
     // longer (polling at two rates), so the contact gets at least its usual 10 s.
-    SessionOptions contact = options.session;
-    contact.timeoutSeconds = std::max(contact.timeoutSeconds, kContactSeconds);
-    contact.silenceSeconds = options.session.timeoutSeconds;
-    ControllerSession session(contact);
+    ControllerSession session(withContactTime(options.session));
     try {
         session.connect();
     } catch (const CommandFailed& failed) {
@@ -125,10 +121,9 @@ void runRead(const ReadOptions& options) {
     const SaveDevice device{identity.gDeviceType, identity.gManufacturerCode};
     report.deviceType = device.deviceType;
 
-    ReadOperation read(session.link());
-    read.setSilenceTimeout(static_cast<Millis>(options.session.timeoutSeconds * 1000));
-    DeviceToFile saver(read);
-    ProgressBar bar(!options.json && isatty(STDERR_FILENO));
+    TransferEngine read(session.link());
+    DeviceToFile saver(read, {static_cast<Millis>(options.session.timeoutSeconds * 1000), false});
+    ProgressBar bar(!options.json && isatty(STDERR_FILENO), session.loop());
 
     SaveRequest request{device, *group, std::nullopt, options.comment, options.output, existing};
     if (options.item) request.item = ReadItem{*options.item, 0};

@@ -28,12 +28,8 @@
 #include "core/formats/DataFileHeader.h"
 #include "core/formats/DataKind.h"
 #include "core/formats/FileIo.h"
-#include "core/copy/CopyPlan.h"
+#include "core/copy/FileToDevice.h"
 #include "core/copy/PlaceLists.h"
-#include "core/copy/ReadOperation.h"
-#include "core/copy/TransferEngine.h"
-#include "core/families/UnitLibrary.h"
-#include "core/copy/WriteVerify.h"
 
 namespace ctl::cli {
 namespace {
@@ -81,14 +77,14 @@ public:
 
 private:
     void execute() {
-        session_.emplace(o_.session);
+        session_.emplace(withContactTime(o_.session));
         auto read = readFilePrefix(o_.file, kLargestFile);
         if (!read) throw CommandFailed(read.error().message, kExitOther);
         if (read->longer) throw CommandFailed("\"" + o_.file + "\" is larger than any file this tool copies.", kExitRefused);
-        file_ = std::move(read->bytes);
+        std::vector<std::uint8_t> file = std::move(read->bytes);
         const std::string name = utf8FromPath(pathFromUtf8(o_.file).filename());
         if (!hasCopyableName(name)) refuse("\"" + name + "\" cannot be copied: its name does not end in \"bin\" or \"BIN\".");
-        if (!signatureMatchesBytes(file_)) refuse("\"" + name + "\" cannot be copied: it does not begin with the signature of this tool's files.");
+        if (!signatureMatchesBytes(file)) refuse("\"" + name + "\" cannot be copied: it does not begin with the signature of this tool's files.");
         if (o_.place && o_.freePlace) refuse("--place and --free-place exclude each other.");
         if (o_.place && (*o_.place < 1 || *o_.place > 0xFFFF)) refuse("--place must be 1 to 65535.");
         if (o_.element && (*o_.element < 1 || *o_.element > 32)) refuse("--element must be 1 to 32.");
@@ -96,33 +92,29 @@ private:
 
         session_->connect();
         connected_ = true;
-        auto accepted = acceptFile(session_->identity().gDeviceType, name, file_);
+        copy_.emplace(session_->connection());
+        copy_->setTimeouts({static_cast<Millis>(o_.session.timeoutSeconds * 1000.0), true});
+        auto accepted = copy_->choose(name, std::move(file));
         if (!accepted) refuseConnected(accepted.error().message);
-        accepted_ = *accepted;
-        kindKnown_ = true;
-        target_ = chooseTarget();
-        Result<CopyPlan> planned = planCopy(accepted_, file_, session_->identity(), target_, o_.session.baud);
-        if (!planned) refuseConnected(planned.error().message);
-        const Family* connected = familyOfController(session_->identity().gDeviceType);
-        if (o_.verify && isFirmwareKind(accepted_.kind)) {
-            verifySkipped_ = "a firmware image is not read back";
-        } else if (o_.verify && (!connected || !connected->read)) {
-            verifySkipped_ = "the unit-library controllers have no command to read their library back";
-        }
-        verifying_ = o_.verify && !verifySkipped_;
-        copying_ = true;
-        const TransferResult result = runJob(std::move(planned->plan), planned->reentry, true, verifying_);
-        if (result.outcome == TransferOutcome::Ready && verifying_) verify();
-        finish(result, planned->reentry);
+        kind_ = accepted->kind;
+        chooseTarget(*accepted);
+        ProgressBar bar(!o_.json && isatty(STDERR_FILENO) == 1, session_->loop());
+        std::optional<CopyOutcome> outcome;
+        copy_->copy({target_, o_.verify}, bar, [&](const CopyOutcome& o) { outcome = o; });
+        wait([&] { return outcome.has_value(); }, [&] { return outcome && outcome->ready(); },
+             [&] { return outcome ? outcome->sent : 0; },
+             [&] {
+                 return outcome && outcome->duringVerify ? "the copy into the controller is complete, its verify is not"
+                                                         : "the copy into the controller is incomplete";
+             });
+        finish(*outcome);
     }
 
     [[noreturn]] void refuse(const std::string& reason) { throw CommandFailed(reason, kExitRefused); }
     [[noreturn]] void refuseConnected(const std::string& reason) {
-        closeConnected();
+        session_->disconnect();
         refuse(reason);
     }
-
-    void closeConnected() { session_->disconnect(); }
 
     // The one --json object: the outcome of `code`, and for a failure its reason.
     void report(int code, const std::string& reason, std::int64_t bytesSent) {
@@ -130,7 +122,7 @@ private:
         nlohmann::json j;
         j["outcome"] = outcomeOf(code);
         if (code != kExitSuccess) j["reason"] = reason;
-        j["kind"] = kindKnown_ ? nlohmann::json(accepted_.kind) : nlohmann::json(nullptr);
+        j["kind"] = kind_ ? nlohmann::json(*kind_) : nlohmann::json(nullptr);
         j["deviceType"] = connected_ ? nlohmann::json(session_->identity().gDeviceType) : nlohmann::json(nullptr);
         if (unitPlace_) {
             j["place"] = *unitPlace_;
@@ -144,88 +136,73 @@ private:
         std::cout << j.dump(2) << "\n";
     }
 
-    TransferResult runJob(TransferPlan plan, bool reentry, bool showProgress, bool recordWrites = false) {
-        engine_.reset(); // its destructor clears the handlers of the same flags
-        engine_ = std::make_unique<TransferEngine>(session_->link(), *accepted_.route.window);
-        engine_->setRecordWrites(recordWrites);
-        std::optional<TransferResult> result;
-        ProgressBar bar(showProgress && !o_.json && isatty(STDERR_FILENO) == 1);
-        const TransferTimeouts timeouts{static_cast<Millis>(o_.session.timeoutSeconds * 1000.0), true};
-        const auto done = [&](const TransferResult& r) { result = r; };
-        if (reentry) {
-            engine_->runReentry(done);
-        } else {
-            engine_->run(std::move(plan), file_, timeouts, &bar, done);
-        }
-        // The engine's watchdog ends every job; a stop cancels it.
-        session_->setStopAction([this] { engine_->cancel(); });
-        session_->runUntil([&] { return result.has_value(); });
+    // Runs the loop until `done`; a stop cancels the job, and a job a stop cut short
+    // ends the command as interrupted.
+    void wait(const std::function<bool()>& done, const std::function<bool()>& ready,
+              const std::function<std::int64_t()>& sent, const std::function<std::string()>& what) {
+        session_->setStopAction([this] { copy_->cancel(); });
+        session_->runUntil(done);
         session_->setStopAction({});
-        if (session_->stopRequested() && (!result || result->outcome != TransferOutcome::Ready)) {
-            interrupted(copying_ ? "the copy into the controller is incomplete" : "nothing was copied",
-                        result ? result->sent : 0);
+        if (session_->stopRequested() && !ready()) {
+            sentBeforeStop_ = sent();
+            session_->throwInterrupted(what());
         }
-        return *result;
     }
 
-    // After a stop: the contact is ended and the command exits 130 (run() reports it).
-    [[noreturn]] void interrupted(const std::string& what, std::int64_t sent) {
-        sentBeforeStop_ = sent;
-        session_->throwInterrupted(what);
-    }
-
-    CopyTarget chooseTarget() {
-        const std::uint8_t kind = accepted_.kind;
-        const PlaceList places = placeListFor(*accepted_.route.window, kind);
-        CopyTarget target;
+    // The place the options give, checked against the place page's list.
+    void chooseTarget(const AcceptedFile& accepted) {
+        const std::uint8_t kind = accepted.kind;
+        const PlaceList places = copy_->placeList();
+        const bool anyPlace = o_.place || o_.freePlace || o_.element;
         if (places == PlaceList::FreePlaceCheck) { // the unit library checks room and name itself
-            if (o_.place || o_.freePlace || o_.element) refuseConnected("A file of kind " + std::to_string(kind) + " has no place to choose.");
-            target.nameSlot = checkFreePlace();
-            return target;
+            if (anyPlace) refuseConnected("A file of kind " + std::to_string(kind) + " has no place to choose.");
+            checkFreePlace(readPlaces("Contact lost while asking for a free place: "));
+            return;
         }
-        if (!accepted_.needsPlace) {
-            if (o_.place || o_.freePlace || o_.element) refuseConnected("A file of kind " + std::to_string(kind) + " has no place to choose.");
-            return target;
+        if (!accepted.needsPlace) {
+            if (anyPlace) refuseConnected("A file of kind " + std::to_string(kind) + " has no place to choose.");
+            return;
         }
         if (places == PlaceList::Items) {
             if (!o_.element) refuseConnected("A one-item file for this controller needs --element N (1 to 32).");
             if (o_.place || o_.freePlace) refuseConnected("Items of this controller are placed with --element, not --place.");
-            target.element = *o_.element;
-            return target;
+            target_.element = *o_.element;
+            return;
         }
         if (o_.element) refuseConnected("--element applies to the items of the 32U and 64U families only.");
-        if (kind != kindCode(DataKind::OneUnit)) { // the numbered places
+        if (places != PlaceList::Units) { // the numbered places
             if (!o_.place) refuseConnected("This file needs --place N.");
-            target.place = *o_.place;
-            return target;
+            target_.place = *o_.place;
+            return;
         }
         if (!o_.place && !o_.freePlace) refuseConnected("A one-unit file needs --place N or --free-place.");
-        const Family& family = *accepted_.route.family;
-        auto units = readUnitList(family);
+        const PlaceChoices units = readPlaces("Contact lost while reading the place list: ");
         if (o_.freePlace) {
-            const auto slot = freeUnitSlot(units, family);
-            if (!slot) refuseConnected("The controller has no free unit slot.");
-            target.place = *slot;
+            if (!units.freeSlot) refuseConnected("The controller has no free unit slot.");
+            target_.place = *units.freeSlot;
         } else {
-            if (!unitSlotSelectable(units, *o_.place)) {
+            if (!unitSlotSelectable(units.units, *o_.place)) {
                 refuseConnected("Slot " + std::to_string(*o_.place) + " is not one the place list offers for overwriting "
                                 "(an occupied slot other than the list's first entry).");
             }
-            target.place = *o_.place;
+            target_.place = *o_.place;
         }
-        return target;
     }
 
-    // The unit-library controllers' free-place and name check; returns the name slot the
-    // presets show. No free place refuses the file; a profile of the same name is
-    // overwritten only with --force.
-    int checkFreePlace() {
-        const TransferResult r = runJob(freePlaceCheckPlan(), false, false);
-        if (r.outcome != TransferOutcome::Ready) {
-            session_->link().LinkClose();
-            throw CommandFailed("Contact lost while asking for a free place: " + r.detail, kExitLost);
-        }
-        const FreePlaceAnswer answer = decodeFreePlaceAnswer(engine_->buffer());
+    PlaceChoices readPlaces(const std::string& lostMessage) {
+        SilentTransferView quiet;
+        std::optional<Result<PlaceChoices>> places;
+        copy_->fetchPlaces(quiet, [&](const Result<PlaceChoices>& p) { places = p; });
+        wait([&] { return places.has_value(); }, [&] { return places && places->ok(); }, [] { return 0; },
+             [] { return "nothing was copied"; });
+        if (!places->ok()) throw CommandFailed(lostMessage + places->error().message, kExitLost);
+        return **places;
+    }
+
+    // No free place refuses the file; a profile of the same name is overwritten only
+    // with --force.
+    void checkFreePlace(const PlaceChoices& places) {
+        const FreePlaceAnswer& answer = *places.freePlace;
         if (answer.freeBits != 3) {
             refuseConnected((answer.freeBits & 1) ? "The controller has no free place for another projector."
                                                   : "The controller has no free place; delete a projector first.");
@@ -236,86 +213,44 @@ private:
         // The controller names no slot: the profile goes to its free place, or replaces
         // the one of the same name.
         unitPlace_ = answer.nameExists ? "same name" : "free";
-        return answer.nameSlot;
     }
 
-    std::vector<UnitSlotEntry> readUnitList(const Family& family) {
-        const TransferResult r = runJob(family.units->namesPlan(), false, false);
-        if (r.outcome != TransferOutcome::Ready) {
-            session_->link().LinkClose();
-            throw CommandFailed("Contact lost while reading the place list: " + r.detail, kExitLost);
-        }
-        return decodeUnitList(engine_->buffer(), family);
-    }
-
-    // Reads back what the copy wrote and compares; a difference fails the copy.
-    void verify() {
-        const Family& family = *familyOfController(session_->identity().gDeviceType);
-        const auto& ranges = engine_->writtenRanges();
-        if (ranges.empty()) { // a sort may have moved everything written: nothing to compare
-            verifying_ = false;
-            verifySkipped_ = "the unit library sorts itself after the copy, which may move what was written";
-            return;
-        }
-        ReadOperation read(session_->link());
-        read.setSilenceTimeout(static_cast<Millis>(o_.session.timeoutSeconds * 1000.0));
-        ProgressBar bar(!o_.json && isatty(STDERR_FILENO) == 1);
-        std::optional<ReadOutcome> outcome;
-        read.start(*family.read, verifyReadJob(*family.read, ranges), "Verify", bar, [&](const ReadOutcome& r) { outcome = r; });
-        session_->setStopAction([&read] { read.cancel(); });
-        session_->runUntil([&] { return outcome.has_value(); });
-        session_->setStopAction({});
-        if (session_->stopRequested() && (!outcome || !outcome->completed())) {
-            interrupted("the copy into the controller is complete, its verify is not", engine_->sent());
-        }
-        if (!outcome->completed()) {
-            verifyLost_ = outcome->detail.empty() ? "the read-back did not complete" : outcome->detail;
-            return;
-        }
-        difference_ = firstDifference(family.memory.geometry, ranges, read.fileBytes());
-    }
-
-    void finish(const TransferResult& r, bool reentry) {
+    void finish(const CopyOutcome& o) {
+        using K = CopyOutcome::Kind;
+        if (o.refused) refuseConnected(o.detail);
         int code = kExitSuccess;
         std::string message;
-        switch (r.outcome) {
-        case TransferOutcome::Ready:
-            if (verifyLost_) {
-                code = kExitLost;
-                message = "Contact lost during the verify: " + *verifyLost_;
-            } else if (difference_) {
-                code = kExitMismatch;
-                char values[64];
-                std::snprintf(values, sizeof values, " (written 0x%02X, read back 0x%02X)", difference_->written,
-                              difference_->found);
-                message = "Verify found a difference at " + difference_->where + values + ".";
-            }
-            if (verifying_ && !verifyLost_) verified_ = !difference_.has_value();
+        verifySkipped_ = o.nothingVerified;
+        verified_ = o.verified;
+        switch (o.kind) {
+        case K::Ready: break;
+        case K::Mismatch: {
+            code = kExitMismatch;
+            char values[64];
+            std::snprintf(values, sizeof values, " (written 0x%02X, read back 0x%02X)", o.difference->written,
+                          o.difference->found);
+            message = "Verify found a difference at " + o.difference->where + values + ".";
             break;
-        case TransferOutcome::Recontact:
+        }
+        case K::Recontact:
             code = kExitRecontact;
             message = "The controller restarted into its loader; contact it again to run the upgrade.";
             break;
-        case TransferOutcome::Lost:
+        case K::Lost:
             code = kExitLost;
-            message = "Contact lost! " + r.detail;
+            message = (o.duringVerify ? "Contact lost during the verify: " : "Contact lost! ") + o.detail;
             break;
-        case TransferOutcome::Failed:
+        case K::Cancelled:
+        case K::Failed:
             code = kExitOther;
-            message = r.detail;
+            message = o.detail;
             break;
         }
-        if (r.outcome == TransferOutcome::Ready && !verifyLost_) {
-            // A controller upgraded from its loader now runs its new firmware.
-            if (isFirmwareKind(accepted_.kind)) session_->markFirmwareUsable();
-            closeConnected();
-        } else if (!reentry) {
-            session_->link().LinkDropRts();
-            session_->link().LinkClose();
-        }
+        // The command ends the contact a copy kept.
+        if (o.kind == K::Ready || o.kind == K::Mismatch) session_->disconnect();
         if (verifySkipped_) std::cerr << "controller-cli: nothing verified: " << *verifySkipped_ << ".\n";
         if (o_.json) {
-            report(code, message, r.sent);
+            report(code, message, o.sent);
         } else if (code == kExitSuccess) {
             std::cout << "Data copy ready!\n";
         } else if (code == kExitRecontact) {
@@ -326,18 +261,12 @@ private:
 
     const WriteOptions& o_;
     std::optional<ControllerSession> session_;
+    std::optional<FileToDevice> copy_;
     bool connected_ = false;
-    bool kindKnown_ = false;
     bool reported_ = false;
-    std::unique_ptr<TransferEngine> engine_;
-    std::vector<std::uint8_t> file_;
-    AcceptedFile accepted_;
+    std::int64_t sentBeforeStop_ = 0;
+    std::optional<std::uint8_t> kind_;
     CopyTarget target_;
-    bool verifying_ = false;
-    bool copying_ = false;          // the copy itself has started (not only the questions before it)
-    std::int64_t sentBeforeStop_ = 0; // bytes the copy sent before a stop ended it
-    std::optional<std::string> verifyLost_;
-    std::optional<VerifyDifference> difference_;
     std::optional<bool> verified_;
     std::optional<std::string> verifySkipped_; // why --verify compared nothing
     std::optional<std::string> unitPlace_;     // a unit-library profile: "free" or "same name"

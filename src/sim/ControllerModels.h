@@ -114,6 +114,12 @@ struct FaultOptions {
     // raises CTS again and ignores every byte, contact polls included (0: silent from
     // the start, as a controller that is switched off).
     std::optional<std::uint64_t> silentAfterBytes;
+    // After handling this many handshake bytes the controller stops its handshake (CTS
+    // stays as it is, every byte is ignored) and floods the host with bytes nobody asked
+    // for, one a byte time (at least one a millisecond), for floodMs of line time: a
+    // babbling controller that must not keep a transfer alive.
+    std::optional<std::uint64_t> floodAfterBytes;
+    Micros floodMicros = 60'000'000;
     // On receiving this handshake byte the line drops: the port reports onPortFailed
     // (over RFC 2217 the connection is closed). Reopening the port restores the line;
     // the count goes on, so the drop happens once per run.

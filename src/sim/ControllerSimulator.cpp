@@ -152,7 +152,23 @@ struct ControllerSimulator::Core final : ControllerContext,
     const CommandTable& commandTable() const override { return firmware ? firmwareTable : loaderTable; }
 
     bool silent() const {
-        return setup.faults.silentAfterBytes && handshakeBytes >= *setup.faults.silentAfterBytes;
+        return (setup.faults.silentAfterBytes && handshakeBytes >= *setup.faults.silentAfterBytes) || flooding();
+    }
+    bool flooding() const { return setup.faults.floodAfterBytes && handshakeBytes >= *setup.faults.floodAfterBytes; }
+
+    // The flood fault: a byte nobody asked for, one a byte time, until its time is up
+    // or the host goes away.
+    void startFlood() {
+        const Micros until = now() + setup.faults.floodMicros;
+        floodNext(until, hostGeneration, 0);
+    }
+    void floodNext(Micros until, std::uint32_t generation, std::uint8_t value) {
+        if (generation != hostGeneration || now() >= until) return;
+        sendToHost(value, false);
+        const Micros step = std::max<Micros>(wireByteTime(controllerBaud), 1000);
+        at(now() + step, [until, generation, value](Core& core) {
+            core.floodNext(until, generation, static_cast<std::uint8_t>(value + 37));
+        });
     }
 
     void record(bool toController, std::uint8_t byte, Parity parity,
@@ -336,6 +352,10 @@ struct ControllerSimulator::Core final : ControllerContext,
         }
         byteThisCycle = true;
         ++handshakeBytes;
+        if (setup.faults.floodAfterBytes && handshakeBytes == *setup.faults.floodAfterBytes) {
+            startFlood();
+            return;
+        }
         if (setup.faults.dropLineAtByte && handshakeBytes == *setup.faults.dropLineAtByte) {
             dropLine();
             return;

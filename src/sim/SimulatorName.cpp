@@ -160,6 +160,13 @@ Result<void> applySimulatorOption(SimulatorSetup& setup, std::string_view key,
         return {};
     }
     if (key == "silent-after") return countInto(f.silentAfterBytes);
+    if (key == "flood-after") return countInto(f.floodAfterBytes);
+    if (key == "flood-for") {
+        auto parsed = parseNumber(key, value, std::numeric_limits<std::uint32_t>::max());
+        if (!parsed) return parsed.error();
+        f.floodMicros = static_cast<Micros>(*parsed) * 1000;
+        return {};
+    }
     if (key == "drop-at") return countInto(f.dropLineAtByte);
     if (key == "wrong-at") return countInto(f.wrongAnswerAtByte);
     if (key == "corrupt-write") return countInto(f.corruptWriteAtByte);

@@ -10,7 +10,8 @@
 //   name-slot=0..4  name-answer=N  (unit-library controllers: the preset name slot the
 //   free-place answer names, and a fixed answer to the name check)
 //   wire=modelled|fast   (fast: no wire timing, bytes as fast as the loop turns)
-//   seed=N  silent-after=N  drop-at=N  wrong-at=N  wrong-probability=P  corrupt-write=N
+//   seed=N  silent-after=N  flood-after=N  flood-for=MS  drop-at=N  wrong-at=N
+//   wrong-probability=P  corrupt-write=N
 //   (FaultOptions)
 // Numbers are decimal or 0x-prefixed hexadecimal.
 #pragma once

@@ -267,7 +267,6 @@ void CopyWizardTest::everyFamilyTakesAFile() {
     rig.scheduler.runUntil([&] { return !rig.wizard.transferWindow()->isVisible(); }, kLimit);
     QCOMPARE(finished.count(), 1);
     QVERIFY2(finished.at(0).at(0).toBool(), qPrintable(rig.child<QPlainTextEdit>("mErtesito")->toPlainText()));
-    QVERIFY(rig.link.gOpSucceeded);
     QVERIFY(!rig.wizard.transferWindow()->isVisible());
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "core/app/Texts.h"
 #include "core/common/MessageTexts.h"
 #include "core/link/DeviceTypes.h"
 #include "core/formats/DataFileHeader.h"
@@ -11,12 +12,12 @@
 namespace ctl {
 namespace {
 
-std::string lostDetail(const ReadOutcome& outcome) {
+std::string lostDetail(const TransferResult& outcome) {
     return outcome.detail.empty() ? Tx(msgReadDidNotFinish) : outcome.detail;
 }
 
-SaveOutcome::Kind outcomeKind(const ReadOutcome& outcome) {
-    return outcome.kind == ReadOutcome::Kind::Cancelled ? SaveOutcome::Kind::Cancelled : SaveOutcome::Kind::Lost;
+SaveOutcome::Kind outcomeKind(const TransferResult& outcome) {
+    return outcome.outcome == TransferOutcome::Cancelled ? SaveOutcome::Kind::Cancelled : SaveOutcome::Kind::Lost;
 }
 
 } // namespace
@@ -100,20 +101,26 @@ Result<void> DeviceToFile::fetchItemList(const SaveDevice& device, SaveGroup gro
     auto job = resolveReadJob(window, units ? kUnitListJob : kItemListJob, {units ? 0 : itemListGroupNumber(group)});
     if (!job) return job.error();
     const int slots = units ? findReadJob(window, kUnitListJob)->repeat : 0;
-    read_.start(window, std::move(*job), readWindowTitle(window, device.deviceType, device.manufacturerCode), view,
-                [this, list, units, slots, done = std::move(done)](const ReadOutcome& outcome) mutable {
-                    if (!outcome.completed()) {
+    read(window, *job, readWindowTitle(window, device.deviceType, device.manufacturerCode), view,
+                [this, list, units, slots, done = std::move(done)](const TransferResult& outcome) mutable {
+                    if (!outcome.ready()) {
                         done(Error{lostDetail(outcome)});
                         return;
                     }
                     if (units) {
-                        list.units = decodeUnitSlots(read_.transferBuffer(), slots);
+                        list.units = decodeUnitSlots(engine_.buffer(), slots);
                     } else {
-                        list.items = decodeItemList(read_.transferBuffer(), list.group);
+                        list.items = decodeItemList(engine_.buffer(), list.group);
                     }
                     done(list);
                 });
     return {};
+}
+
+void DeviceToFile::read(const ReadWindow& window, const ReadJob& job, const std::string& title, TransferView& view,
+                        std::function<void(const TransferResult&)> done) {
+    engine_.setFlags(flagsOf(window));
+    engine_.run(readPlan(window, job), {}, timeouts_, &view, std::move(done), title);
 }
 
 Result<void> DeviceToFile::save(const SaveRequest& request, TransferView& view,
@@ -141,9 +148,9 @@ Result<void> DeviceToFile::save(const SaveRequest& request, TransferView& view,
     auto opened = FileReplacer::open(request.path, {}, request.existing);
     if (!opened) return writeFailed(opened.error());
     auto file = std::make_shared<FileReplacer>(std::move(*opened));
-    read_.start(window, std::move(*job), readWindowTitle(window, request.device.deviceType, request.device.manufacturerCode),
-                view, [this, header, file, result, done = std::move(done)](const ReadOutcome& outcome) mutable {
-                    if (!outcome.completed()) {
+    read(window, *job, readWindowTitle(window, request.device.deviceType, request.device.manufacturerCode), view,
+         [this, header, file, result, done = std::move(done)](const TransferResult& outcome) mutable {
+                    if (!outcome.ready()) {
                         file->discard();
                         result.kind = outcomeKind(outcome);
                         result.detail = lostDetail(outcome);
@@ -151,18 +158,22 @@ Result<void> DeviceToFile::save(const SaveRequest& request, TransferView& view,
                         return;
                     }
                     auto written = file->append(header.bytes);
-                    if (written) written = file->append(read_.fileBytes());
+                    if (written) written = file->append(engine_.fileBytes());
                     if (written) written = file->commit();
                     if (!written) {
                         file->discard();
                         result.kind = SaveOutcome::Kind::WriteFailed;
                         result.detail = written.error().message;
                     } else {
-                        result.bytes = header.bytes.size() + read_.fileBytes().size();
+                        result.bytes = header.bytes.size() + engine_.fileBytes().size();
                     }
                     done(result);
                 });
     return {};
+}
+
+std::string readWindowTitle(const ReadWindow& window, int deviceType, std::uint8_t manufacturerCode) {
+    return windowTitle(Tx(txtDataCopyFromDevice), window.title, deviceType, manufacturerCode);
 }
 
 } // namespace ctl

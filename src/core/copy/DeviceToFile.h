@@ -17,7 +17,7 @@
 #include "core/common/Result.h"
 #include "core/files/FileReplacer.h"
 #include "core/copy/ItemLists.h"
-#include "core/copy/ReadOperation.h"
+#include "core/copy/TransferEngine.h"
 #include "core/copy/SaveGroups.h"
 
 namespace ctl {
@@ -69,7 +69,9 @@ struct SaveOutcome {
 
 class DeviceToFile {
 public:
-    explicit DeviceToFile(ReadOperation& read) : read_(read) {}
+    // Reads run on `engine`, under the silence limit of `timeouts` (the command line's
+    // --timeout).
+    explicit DeviceToFile(TransferEngine& engine, TransferTimeouts timeouts = {}) : engine_(engine), timeouts_(timeouts) {}
 
     // The item list of a group: numbered lists at once, the 32U and 64U lists through
     // their list job. Fails at once for a group the type does not offer or without a list.
@@ -82,12 +84,19 @@ public:
     Result<void> save(const SaveRequest& request, TransferView& view,
                       std::function<void(const SaveOutcome&)> done);
 
-    void cancel() { read_.cancel(); }
-    bool running() const { return read_.running(); }
+    void cancel() { engine_.cancel(); }
+    bool running() const { return engine_.running(); }
 
 private:
-    ReadOperation& read_;
+    void read(const ReadWindow& window, const ReadJob& job, const std::string& title, TransferView& view,
+              std::function<void(const TransferResult&)> done);
+
+    TransferEngine& engine_;
+    TransferTimeouts timeouts_;
 };
+
+// "Data copy from device", " - " and the device's name, as the family's read window shows it.
+std::string readWindowTitle(const ReadWindow& window, int deviceType, std::uint8_t manufacturerCode);
 
 // The kind and read job a request saves.
 Result<DataKind> requestKind(const SaveRequest& request);

@@ -21,7 +21,8 @@ std::uint32_t read24(std::span<const std::uint8_t> f, std::size_t at) {
 TransferStep stream(int phase, std::span<const std::uint8_t, 16> guards, std::uint32_t offset, std::uint32_t length) {
     TransferStep step;
     step.mode = StepMode::SectionStream;
-    step.phase = phase;
+    step.phaseFlag = static_cast<std::uint8_t>(phase);
+    step.phaseTimeout = true;
     step.head.push_back(markByte(kCmdStream));
     for (std::uint8_t g : guards) step.head.push_back(spaceByte(g));
     step.body = stepBody(BodySource::File, offset, length, 2);
@@ -42,7 +43,8 @@ std::array<std::uint8_t, 16> guards(std::uint8_t seed) {
 
 TransferStep section3Write(std::uint32_t address, std::uint32_t offset, std::uint32_t length) {
     TransferStep step = sectorWriteFromFile(address, length, offset);
-    step.phase = 4;
+    step.phaseFlag = 4;
+    step.phaseTimeout = true;
     step.body.unscramble = true;
     return step;
 }
@@ -76,7 +78,8 @@ TransferPlan fourPhasePlan(const FirmwareRoute& route, const ImageSections& s, s
         plan.steps.push_back(stream(1, loaderGuards(), kImagePayloadOffset, s.b));
         TransferStep baud;
         baud.mode = StepMode::BaudSwitch;
-        baud.phase = 2;
+        baud.phaseFlag = 2;
+        baud.phaseTimeout = true;
         baud.counted = false;
         baud.switchBaudAfter = true;
         baud.head.push_back(markByte(kCmdBaudSwitch));
@@ -89,7 +92,8 @@ TransferPlan fourPhasePlan(const FirmwareRoute& route, const ImageSections& s, s
     const std::uint32_t start3 = kImagePayloadOffset + s.b + s.a;
     if (s.section3 == 0) { // the image ends with section 2: only the address command goes out
         TransferStep lone;
-        lone.phase = 4;
+        lone.phaseFlag = 4;
+        lone.phaseTimeout = true;
         lone.head.push_back(markByte(kCmdSetAddress));
         plan.steps.push_back(std::move(lone));
         return plan;

@@ -23,6 +23,7 @@
 #include "core/link/OpFlags.h"
 #include "core/families/MemoryMap.h"
 #include "core/families/Steps.h"
+#include "core/families/TransferPlan.h"
 
 namespace ctl {
 
@@ -124,6 +125,13 @@ const ReadJobDefinition* findReadJob(const ReadWindow& window, std::string_view 
 // The phases of `jobName` in the read window; for one-item jobs `item` names the item.
 // Fails for a job the window has no table for or an item number out of 1..count.
 Result<ReadJob> resolveReadJob(const ReadWindow& window, std::string_view jobName, ReadItem item = {});
+
+// The steps one run of the job sends, for the engine: per phase the set-address command
+// 0F (mark) and the address bytes low first (space), then the clocks 12, the first with
+// mark parity, each answered once (count answers: a read phase ends at count + 4
+// cycles); the KV information phase sends 09 (mark) and then 09 (space) clocks. The
+// answers go to the file or to their buffer positions; the leading byte comes first.
+TransferPlan readPlan(const ReadWindow& window, const ReadJob& job);
 
 // Bytes one run of the job sends (commands, addresses, clocks) and answers it takes.
 std::uint64_t bytesSent(const ReadWindow& window, const ReadJob& job);

@@ -29,6 +29,7 @@ enum class StepMode : std::uint8_t {
     SortUnits,     // alphabetical sort of the unit library (0x15, guarded)
     EepromWrite,   // EEPROM write of the KV family (0x08, guarded)
     SectionStream, // a firmware section stream (0x05, guarded, section sent twice)
+    InformationRead, // the KV information block (0x09 per byte)
     BaudSwitch,    // the upgrade's baud switch (0x0B, guarded)
 };
 
@@ -59,8 +60,12 @@ enum class BodySource : std::uint8_t {
     File,     // `length` bytes of the file from `offset`, `passes` times
     Buffer,   // `length` bytes of the transfer buffer from index `offset`
     Constant, // `length` copies of `value` (the sort's closing 0x15)
-    Answers,  // `length` clock bytes `value`, each answered into buffer[offset + k]
+    Answers,  // `length` clock bytes `value`, each answered (see AnswerTarget)
 };
+
+// Where the answers of an Answers body go: into the transfer buffer at offset + k, or
+// onto the end of the bytes read for the file.
+enum class AnswerTarget : std::uint8_t { Buffer, File };
 
 struct StepBody {
     BodySource source = BodySource::None;
@@ -71,6 +76,7 @@ struct StepBody {
     std::uint8_t value = 0;
     // The first clock byte of a read goes with mark parity (it is the command byte).
     bool firstClockIsCommand = false;
+    AnswerTarget answersTo = AnswerTarget::Buffer;
     // File bytes: combined with this mask before they are sent (the comment code's
     // mask, which the unit-library download removes from profile texts).
     std::uint8_t xorMask = 0;
@@ -106,11 +112,17 @@ struct TransferStep {
     std::vector<HeadByte> head;
     StepBody body;
     std::vector<BufferPatch> patches;
-    int phase = 0;          // 0: data mode; 1..4: firmware upgrade phase
+    // The operation flag the step runs under: 0 the window's data flag, n its n-th
+    // phase flag (the firmware phases 1..4, the unit-library steps 1..13).
+    std::uint8_t phaseFlag = 0;
+    // The step runs under the window's own phase time-out (the firmware phases), not
+    // under the silence limit.
+    bool phaseTimeout = false;
     bool counted = true;    // the baud switch's bytes are not counted as sent
     bool switchBaudAfter = false;
     std::int64_t extraSent = 0; // added to the sent counter when the step begins
-    bool silenceLimit = false;  // a phase step with no time-out of its own: the silence limit
+    // What the line trace calls the step; empty: a name made of its mode and address.
+    std::string label;
     // Set by a generator that found an answer it cannot go on with: the job ends as
     // lost contact with this reason, and nothing of the step is sent.
     std::optional<std::string> failure;
@@ -125,7 +137,8 @@ TransferStep sectorWriteFromFile(std::uint32_t address, std::uint32_t count, std
                                  int addressBytes = 3);
 TransferStep sectorWriteFromBuffer(std::uint32_t address, std::uint32_t count, std::uint32_t bufferIndex,
                                    int addressBytes = 3);
-// A read of `count` + 1 bytes from `address` into buffer[bufferIndex ..].
+// A read of `count` + 1 bytes from `address` into buffer[bufferIndex ..] (a copy's read
+// of an index page or a list).
 TransferStep byteRead(std::uint32_t address, std::uint32_t count, std::uint32_t bufferIndex,
                       int addressBytes = 3);
 TransferStep sortUnits(std::uint32_t address);

@@ -1,5 +1,5 @@
-// What one opening of a "Data copy to device" window runs: its steps in order, the
-// total its progress text shows, and for the information reads whose next step
+// What one run of the handshake engine sends, in either direction: its steps in order,
+// the total its progress text shows, and for the information reads whose next step
 // depends on an answer, a generator instead of a fixed list.
 #pragma once
 
@@ -14,14 +14,24 @@
 
 namespace ctl {
 
+// A copy into the controller ("Data copy to device") or out of it ("Data copy from
+// device"): the window's first line, and how its remaining time rounds.
+enum class TransferDirection : std::uint8_t { ToDevice, FromDevice };
+
 struct TransferPlan {
+    TransferDirection direction = TransferDirection::ToDevice;
     std::int64_t total = 0;
     std::vector<TransferStep> steps;
     // Set for plans whose steps depend on earlier answers: called once per step with
     // the transfer buffer as the steps before left it; nothing when the job is done.
     std::function<std::optional<TransferStep>(std::span<const std::uint8_t> buffer)> next;
-    // The information read's job name ("EsemenyLetezesNevek", ...); empty for a copy.
+    // The job's name: a read job ("OsszesAdatFaljba", ...) or an information read
+    // ("EsemenyLetezesNevek", ...); empty for a copy into the controller.
     std::string jobName;
+    // Written to the file before the first answer (a one-item read's step count).
+    std::vector<std::uint8_t> leadingFileBytes;
+    // The window offers Cancel (the file reads; never the copies and list reads).
+    bool cancellable = false;
 };
 
 } // namespace ctl

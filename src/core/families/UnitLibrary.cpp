@@ -28,10 +28,12 @@ std::vector<HeadByte> guarded(std::uint8_t command, std::uint8_t seed) {
     return head;
 }
 
-TransferStep sectionStep(int phase, std::vector<HeadByte> head, std::uint32_t offset, std::uint32_t length, int passes) {
+// A firmware step under its flag opLetoltes1..6 and the window's 4000 ms.
+TransferStep sectionStep(int flag, std::vector<HeadByte> head, std::uint32_t offset, std::uint32_t length, int passes) {
     TransferStep step;
     step.mode = StepMode::SectionStream;
-    step.phase = phase;
+    step.phaseFlag = static_cast<std::uint8_t>(flag);
+    step.phaseTimeout = true;
     step.head = std::move(head);
     step.body = stepBody(BodySource::File, offset, length, passes);
     return step;
@@ -46,12 +48,11 @@ constexpr std::uint8_t kRecordDone = 0x80;
 
 // A command byte and file bytes, every one answered (the last answer at kAnswerAt),
 // texts with the comment mask removed, under the silence limit.
-TransferStep answeredStep(int phase, std::optional<std::uint8_t> command, std::uint32_t offset, std::uint32_t length,
+TransferStep answeredStep(int flag, std::optional<std::uint8_t> command, std::uint32_t offset, std::uint32_t length,
                           bool masked) {
     TransferStep step;
     step.mode = StepMode::SectionStream;
-    step.phase = phase;
-    step.silenceLimit = true;
+    step.phaseFlag = static_cast<std::uint8_t>(flag);
     if (command) step.head = {{*command, Parity::Mark, kAnswerAt}};
     step.body = stepBody(BodySource::File, offset, length, 1);
     step.body.fileAnswersTo = kAnswerAt;
@@ -69,8 +70,7 @@ TransferPlan freePlaceCheckPlan() {
         switch ((*index)++) {
         case 0: {
             TransferStep ask;
-            ask.phase = 7;
-            ask.silenceLimit = true;
+            ask.phaseFlag = 7;
             ask.head = {{kCmdStream, Parity::Mark, 0}};
             return ask;
         }
@@ -114,8 +114,7 @@ TransferPlan profileDownloadPlan(std::span<const std::uint8_t> file, int nameSlo
     plan.steps.push_back(answeredStep(12, std::uint8_t{0x09}, kChannelNamesOffset,
                                       kChannelNameLength * static_cast<std::uint32_t>(channels), true));
     TransferStep presets;
-    presets.phase = 13;
-    presets.silenceLimit = true;
+    presets.phaseFlag = 13;
     presets.head = {{0x0C, Parity::Mark, kAnswerAt}};
     plan.steps.push_back(std::move(presets));
     // Every record of every channel's list (up to its 255 record or its 32nd): the value
@@ -192,7 +191,8 @@ TransferPlan unitFirmwarePlan(const UnitFirmwareImage& image) {
             return sectionStep(1, guarded(kCmdStream, lc::kSeedStream05), kSectionsStart, s[0], 1);
         case 1: {
             TransferStep check;
-            check.phase = 2;
+            check.phaseFlag = 2;
+            check.phaseTimeout = true;
             check.head = {{kCmdCheck, Parity::Mark, 0}};
             return check;
         }
@@ -208,7 +208,7 @@ TransferPlan unitFirmwarePlan(const UnitFirmwareImage& image) {
             }
             TransferStep step3 = sectionStep(3, guarded(kCmdStep3, lc::kSeedUnitFirmwareStep3), 0, 0, 1);
             step3.head.push_back(spaceByte(0x00));
-            step3.silenceLimit = true;
+            step3.phaseTimeout = false; // step 3 has no time-out of its own
             return step3;
         }
         case 3:

@@ -196,6 +196,11 @@ bool saveWouldReplaceAFile(const std::string& path) {
 }
 
 Result<void> checkSaveTarget(const std::string& path, std::span<const std::string> inputs, ExistingTarget existing) {
+    // A pipe or a device is not opened: its reader would take the close for the end.
+    struct stat node {};
+    if (::stat(path.c_str(), &node) == 0 && (S_ISFIFO(node.st_mode) || S_ISCHR(node.st_mode))) {
+        return checkOutputIsNotInput(path, inputs);
+    }
     auto file = FileReplacer::open(path, inputs, existing);
     if (!file) return file.error();
     const bool direct = file->temporary_.empty();

@@ -34,6 +34,13 @@ void Connection::disconnect(std::function<void()> done) {
     disconnect_.confirm(identification_.identity(), std::move(done));
 }
 
+void Connection::closeContact() {
+    link_.gConnected = false;
+    link_.LinkDropRts();
+    link_.LinkClose();
+    applyNotConnectedLook(mainView_);
+}
+
 void Connection::lineLost(const Error& error) {
     if (!std::exchange(link_.gConnected, false)) return; // not connected: nothing to undo
     applyNotConnectedLook(mainView_);

@@ -48,6 +48,10 @@ public:
     bool canDisconnect() const { return disconnect_.available(); }
     // "Yes" of the disconnect question; `done` runs when the port is closed.
     void disconnect(std::function<void()> done = {});
+    // Ends the contact with a controller that no longer answers (or closed the port
+    // itself, restarting into its loader): RTS off and the port closed without the
+    // disconnect command, and the main window back to its not-connected look.
+    void closeContact();
     bool disconnecting() const { return disconnect_.running(); }
 
     SerialLink& link() { return link_; }

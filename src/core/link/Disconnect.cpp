@@ -59,26 +59,25 @@ void DisconnectOperation::confirm(const Identity& identity, std::function<void()
 void DisconnectOperation::send() {
     const std::int32_t step = link_.gStepCount;
     if (step > 17) return; // the command is complete; a late rise sends nothing
+    std::uint8_t byte = kCmdDisconnect;
     if (step == 0) {
         link_.LinkSetParity(Parity::Mark); // set already, unless an earlier cycle had to end first
-        link_.gOutByte = kCmdDisconnect;
         if (firmwareMissing_) { // the loader knows only the command byte
             link_.LinkRaiseRts();
-            link_.LinkSendCommand(link_.gOutByte);
+            link_.LinkSendCommand(byte);
             link_.LinkDropRts();
             closeLink();
             return;
         }
     } else if (step <= 16) {
         link_.LinkSetParity(Parity::Space);
-        link_.gOutByte = GuardByte(step, link_constants::kSeedDisconnect);
-    } else {
-        link_.gOutByte = kCmdDisconnect; // with space parity
+        byte = GuardByte(step, link_constants::kSeedDisconnect);
+    } else { // the command byte again, with space parity
         watchdog_.stop();
         tKapcsSzunt_.start(kDisconnectTimerMs);
     }
     link_.LinkRaiseRts();
-    link_.LinkSendByte(link_.gOutByte);
+    link_.LinkSendByte(byte);
     ++link_.gStepCount;
     link_.LinkDropRts();
 }

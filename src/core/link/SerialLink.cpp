@@ -161,11 +161,19 @@ void SerialLink::LinkRegisterCtsTrigger() { gCtsTrigger = LinkIsOpen(); }
 
 // ---- Flags and operations ----
 
-void SerialLink::setHandlers(OpFlag flag, OpHandlers handlers) {
+void SerialLink::setHandlers(OpFlag flag, OpHandlers handlers, const void* owner) {
     handlers_[index(flag)] = std::move(handlers);
+    owners_[index(flag)] = owner;
 }
 
-void SerialLink::clearHandlers(OpFlag flag) { handlers_[index(flag)] = OpHandlers{}; }
+void SerialLink::clearHandlers(OpFlag flag) {
+    handlers_[index(flag)] = OpHandlers{};
+    owners_[index(flag)] = nullptr;
+}
+
+void SerialLink::clearHandlers(OpFlag flag, const void* owner) {
+    if (owners_[index(flag)] == owner) clearHandlers(flag);
+}
 
 void SerialLink::clearAllOps() { flags_.fill(false); }
 
@@ -216,9 +224,7 @@ void SerialLink::failFromPrimitive(const Error& error) {
 // ---- Dispatchers ----
 
 void SerialLink::serveByte(OpFlag flag, std::uint8_t byte) {
-    auto& handler = handlers_[index(flag)].onByte;
-    activity();
-    if (handler) handler(byte);
+    if (auto& handler = handlers_[index(flag)].onByte) handler(byte);
 }
 
 void SerialLink::serveCts(OpFlag flag, bool high) {
@@ -230,9 +236,7 @@ void SerialLink::serveCts(OpFlag flag, bool high) {
 
 void SerialLink::onDataAvailable() {
     if (!LinkIsOpen()) return;
-    const std::size_t waiting = port_->bytesWaiting();
-    if (waiting == 0) return; // already read by an earlier dispatch
-    gInCount = static_cast<std::uint16_t>(std::min<std::size_t>(waiting, 0xFFFF));
+    if (port_->bytesWaiting() == 0) return; // already read by an earlier dispatch
     const auto received = port_->readByte();
     if (!received) return;
     const std::uint8_t b = *received;
@@ -320,16 +324,14 @@ void SerialLink::startBootEnter(std::function<void()> done) {
 }
 
 void SerialLink::bootEnterSend() {
+    std::uint8_t byte = 0x00;
     if (gStepCount == 0) {
-        gOutByte = kCmdBootEnter;
-        gSecondPass = false;
+        byte = kCmdBootEnter;
     } else if (gStepCount <= 16) {
         LinkSetParity(Parity::Space);
-        gOutByte = GuardByte(gStepCount, link_constants::kSeedBootEnter);
-    } else {
-        gOutByte = 0x00;
+        byte = GuardByte(gStepCount, link_constants::kSeedBootEnter);
     }
-    LinkSendByte(gOutByte);
+    LinkSendByte(byte);
     ++gStepCount;
     LinkDropRts();
 }

@@ -56,7 +56,9 @@ struct OperationHooks {
     // The line failed (port error, device gone). The port is closed and every flag
     // cleared when this runs.
     std::function<void(const Error&)> onFailure;
-    // A handler of any flag was served: the operation's watchdog restarts on it.
+    // A CTS change was served to a handler (a handshake event): the operation's
+    // watchdog restarts on it. Received bytes are not handshake events: a flood of
+    // unasked bytes keeps nothing alive.
     std::function<void()> onActivity;
     // Another operation began on the link: this one is abandoned (its flags are
     // cleared); it stops its timers and reports nothing more.
@@ -87,11 +89,11 @@ public:
     Parity LinkParity() const;
     void LinkRaiseRts();
     void LinkDropRts();
-    // Mark parity, then the byte (through gOutByte).
+    // Mark parity, then the byte.
     void LinkSendCommand(std::uint8_t command);
-    // Space parity, then the byte (through gOutByte).
+    // Space parity, then the byte.
     void LinkSendData(std::uint8_t data);
-    // The byte with the parity currently set (through gOutByte).
+    // The byte with the parity currently set; it passes through gOutByte.
     void LinkSendByte(std::uint8_t byte);
     // Reads and drops every byte waiting in the port.
     void LinkDiscardInput();
@@ -102,8 +104,11 @@ public:
     void LinkRegisterCtsTrigger();
 
     // ---- Operation flags and their handlers. ----
-    void setHandlers(OpFlag flag, OpHandlers handlers);
+    // `owner` names who set them: clearHandlers with an owner clears only its own, so an
+    // engine going away never takes the handlers another one set since.
+    void setHandlers(OpFlag flag, OpHandlers handlers, const void* owner = nullptr);
     void clearHandlers(OpFlag flag);
+    void clearHandlers(OpFlag flag, const void* owner);
     bool op(OpFlag flag) const { return flags_[index(flag)]; }
     void setOp(OpFlag flag, bool on) { flags_[index(flag)] = on; }
     void clearAllOps();
@@ -131,14 +136,10 @@ public:
 
     // ---- Shared link state (all false or zero at start). ----
     bool gConnected = false;      // contact made and not yet dropped
-    std::uint16_t gInCount = 0;   // bytes waiting at the last data event
     bool gCtsTrigger = false;     // CTS notification registered
     std::int32_t gStepCount = 0;  // step counter of the handshake phase in progress
     std::int32_t gBaudStep = 0;   // step counter of the baud-switch command
-    bool gSecondPass = false;     // second pass of a data-writing phase
-    bool gOpSucceeded = false;    // the operation window ended its transfer well
-    bool gReadCancelled = false;  // the user cancelled a device-to-file read
-    std::uint8_t gOutByte = 0;    // the one-character output buffer
+    std::uint8_t gOutByte = 0;    // the one-character output buffer: the last byte sent
     std::int32_t gBaudRate = kDefaultConfiguredBaud; // configured rate for the baud switch
 
     // ---- PortListener: the two dispatchers and line failures. ----
@@ -163,6 +164,7 @@ private:
     Port* port_ = nullptr;
     std::array<bool, kOpFlagCount> flags_{};
     std::array<OpHandlers, kOpFlagCount> handlers_{};
+    std::array<const void*, kOpFlagCount> owners_{};
     OperationHooks hooks_;
     OperationTraceHook trace_;
     std::function<void(const Error&)> lineLost_;

@@ -1,5 +1,7 @@
 #include "gui/transfer/CopyWizard.h"
 
+#include <cstdio>
+
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -20,15 +22,10 @@
 #include "core/link/DeviceTypes.h"
 #include "core/formats/DataFileHeader.h"
 #include "core/formats/DataKind.h"
-#include "core/copy/CopyPlan.h"
 #include "core/copy/FileAcceptance.h"
-#include "core/copy/ItemLists.h"
-#include "core/families/ReadJobs.h"
-#include "core/families/UnitLibrary.h"
 #include "core/copy/PlaceLists.h"
 #include "gui/app/DialogSize.h"
 #include "gui/app/UiText.h"
-#include "gui/transfer/CopyRun.h"
 #include "gui/transfer/FileTree.h"
 #include "gui/transfer/LineLogOffer.h"
 #include "gui/transfer/TransferWindow.h"
@@ -48,21 +45,11 @@ QString q(const std::string& text) { return QString::fromStdString(text); }
 
 } // namespace
 
-struct CopyWizard::Chosen {
-    QString path;
-    std::vector<std::uint8_t> file;
-    std::optional<AcceptedFile> accepted;
-    PlaceList list = PlaceList::None;
-    std::vector<UnitSlotEntry> units; // the occupied slots, in slot order
-    TransferPlan plan;                // the job the transfer window runs next
-    int nameSlot = 0;                 // unit-library controllers: the preset name slot they show
-};
-
 CopyWizard::CopyWizard(Connection& connection, QWidget* parent)
-    : QDialog(parent), connection_(connection), run_(std::make_unique<CopyRun>(connection.link())),
-      chosen_(std::make_unique<Chosen>()) {
+    : QDialog(parent), connection_(connection), copy_(connection) {
     setUpWizardDialog(*this, "frmFajl");
-    transferWindow_ = new TransferWindow(this);
+    transferWindow_ = new TransferWindow(connection.link().scheduler(), this);
+    transferWindow_->setCancelAction([this] { copy_.cancel(); });
     buildPages();
     setFixedSize(kWidth, kHeight);
 }
@@ -185,9 +172,8 @@ void CopyWizard::openFor(const QString& startFolder) {
 }
 
 void CopyWizard::resetFilePage() {
-    chosen_->accepted.reset();
-    chosen_->path.clear();
-    chosen_->file.clear();
+    copy_.clear();
+    chosenPath_.clear();
     nextButton_->setEnabled(false);
     backButton_->hide();
     fileName_->clear();
@@ -207,11 +193,9 @@ void CopyWizard::chooseFile(const QString& path) {
     auto read = readFilePrefix(path.toStdString(), kLargestFile);
     if (!read) return refuse(q(read.error().message));
     if (read->longer) return refuse(q(Tx(msgFileRefused, {name, Tx(msgFileTooLarge, {std::to_string(kLargestFile >> 20)})})));
-    auto accepted = acceptFile(connection_.identity().gDeviceType, info.fileName().toStdString(), read->bytes);
+    auto accepted = copy_.choose(info.fileName().toStdString(), std::move(read->bytes));
     if (!accepted) return refuse(q(accepted.error().message));
-    chosen_->path = path;
-    chosen_->file = std::move(read->bytes);
-    chosen_->accepted = *accepted;
+    chosenPath_ = path;
     showChosenFile();
 }
 
@@ -219,24 +203,25 @@ void CopyWizard::chooseFile(const QString& path) {
 void CopyWizard::showChosenFile() {
     nextButton_->setEnabled(true);
     backButton_->hide();
-    fileName_->setText(QFileInfo(chosen_->path).fileName().left(kMaxFileNameLength));
+    fileName_->setText(QFileInfo(chosenPath_).fileName().left(kMaxFileNameLength));
     typeValue_->setText(typeText());
     hint_->setPlainText(qtx(txtSelectedFileCanBeCopied));
 }
 
 QString CopyWizard::typeText() const {
-    if (!chosen_->accepted) return {};
-    return q(fileTypeText(chosen_->accepted->kind, chosen_->accepted->deviceType).value_or(""));
+    const auto& accepted = copy_.chosen();
+    if (!accepted) return {};
+    return q(fileTypeText(accepted->kind, accepted->deviceType).value_or(""));
 }
 
-bool CopyWizard::skipsPlaces() const { return chosen_->accepted && !chosen_->accepted->needsPlace; }
+bool CopyWizard::skipsPlaces() const { return copy_.chosen() && !copy_.chosen()->needsPlace; }
 
 void CopyWizard::showPage() { pages_->setCurrentIndex(page_); }
 
 void CopyWizard::nextClicked() {
     switch (page_) {
     case kFilePage:
-        if (!chosen_->accepted) return;
+        if (!copy_.chosen()) return;
         if (skipsPlaces()) {
             enterSummaryPage();
         } else {
@@ -290,7 +275,8 @@ void CopyWizard::enterPlacePage() {
     heading_->setText(qtx(txtPlaceChoosingInDevice));
     placeList_->clear();
     entryNumbers_.clear();
-    chosen_->units.clear();
+    units_.clear();
+    freeSlot_.reset();
     freePlace_->setText(qtx(txtCopyToFreePlace));
     freePlace_->setChecked(false);
     freePlace_->setEnabled(false);
@@ -304,80 +290,38 @@ void CopyWizard::enterPlacePage() {
     backButton_->setEnabled(true);
     nextButton_->setEnabled(false);
     showPage();
+    list_ = copy_.placeList();
+    copy_.fetchPlaces(*transferWindow_, [this](const Result<PlaceChoices>& places) { placesRead(places); });
+}
 
-    chosen_->list = PlaceList::None;
-    const CopyWindow& window = *chosen_->accepted->route.window;
-    const Family& family = *chosen_->accepted->route.family;
-    if (placeListFor(window, chosen_->accepted->kind) == PlaceList::FreePlaceCheck) { // a profile for the unit library
-        chosen_->plan = freePlaceCheckPlan();
-        runInTransferWindow(Tx(txtAskingForInfoInProgress), false,
-                            [this](int outcome) { freePlaceChecked(outcome == int(CopyRun::Outcome::Ready)); });
+void CopyWizard::placesRead(const Result<PlaceChoices>& places) {
+    if (!places) { // the controller fell silent: the work with it has ended
+        showEnd(false, false);
         return;
     }
-    chosen_->list = placeListFor(window, chosen_->accepted->kind);
-    switch (chosen_->list) {
-    case PlaceList::Numbered: {
-        const auto lines = numberedPlaceLines(family, chosen_->accepted->kind);
-        for (std::size_t n = 0; n < lines.size(); ++n) {
-            placeList_->addItem(q(lines[n]));
-            entryNumbers_.push_back(static_cast<int>(n) + 1);
-        }
-        hint_->setPlainText(qtx(txtSelectPlaceOrFree));
-        break;
+    for (std::size_t n = 0; n < places->lines.size(); ++n) {
+        placeList_->addItem(q(places->lines[n]));
+        entryNumbers_.push_back(places->numbers[n]);
     }
+    switch (list_) {
     case PlaceList::Units:
-        chosen_->plan = family.units->namesPlan();
-        runInTransferWindow(Tx(txtAskingForInfoInProgress), false,
-                            [this](int outcome) { placeListRead(outcome == int(CopyRun::Outcome::Ready)); });
+        units_ = places->units;
+        freeSlot_ = places->freeSlot;
+        if (placeList_->count() > 0) placeList_->item(0)->setToolTip(q(Tx(msgFirstUnitKept)));
+        freePlace_->show();
+        freePlace_->setEnabled(freeSlot_.has_value());
+        hint_->setPlainText(qtx(freeSlot_ ? txtSelectPlaceOrCopyToFree : txtSelectPlaceNoFreePlace));
         break;
     case PlaceList::Items:
-        chosen_->plan = family.itemNamesPlan(chosen_->accepted->kind);
-        runInTransferWindow(Tx(txtAskingForInfoInProgress), false,
-                            [this](int outcome) { placeListRead(outcome == int(CopyRun::Outcome::Ready)); });
-        break;
+    case PlaceList::Numbered: hint_->setPlainText(qtx(txtSelectPlaceOrFree)); break;
+    case PlaceList::FreePlaceCheck: showFreePlaceAnswer(*places->freePlace); break;
     case PlaceList::None: break;
     }
 }
 
-void CopyWizard::placeListRead(bool ok) {
-    if (!ok) { // the controller fell silent: the work with it ends here
-        closeConnection(true);
-        showEnd(false, false);
-        return;
-    }
-    const Family& family = *chosen_->accepted->route.family;
-    if (chosen_->list == PlaceList::Units) {
-        chosen_->units = decodeUnitList(run_->buffer(), family);
-        std::erase_if(chosen_->units, [](const UnitSlotEntry& unit) { return unit.free; });
-        for (const UnitSlotEntry& unit : chosen_->units) {
-            placeList_->addItem(q(unitPlaceLine(unit, family)));
-            entryNumbers_.push_back(unit.slot);
-        }
-        if (placeList_->count() > 0) placeList_->item(0)->setToolTip(q(Tx(msgFirstUnitKept)));
-        freePlace_->show();
-        const bool freeSlot = freeUnitSlot(chosen_->units, family).has_value();
-        freePlace_->setEnabled(freeSlot);
-        hint_->setPlainText(qtx(freeSlot ? txtSelectPlaceOrCopyToFree : txtSelectPlaceNoFreePlace));
-        return;
-    }
-    const std::string freeText = Tx(txtFree);
-    for (const ItemListEntry& item : decodeItemList(run_->buffer(), *groupOfOneItemKind(chosen_->accepted->kind))) {
-        placeList_->addItem(q(itemPlaceLine(item, chosen_->accepted->kind, freeText)));
-        entryNumbers_.push_back(item.number);
-    }
-    hint_->setPlainText(qtx(txtSelectPlaceOrFree));
-}
-
 // The unit-library controller's answer: room for the profile, and whether it already
 // holds one of the same name (overwritten if the user goes on). The list stays empty.
-void CopyWizard::freePlaceChecked(bool ok) {
-    if (!ok) {
-        closeConnection(true);
-        showEnd(false, false);
-        return;
-    }
-    const FreePlaceAnswer answer = decodeFreePlaceAnswer(run_->buffer());
-    chosen_->nameSlot = answer.nameSlot;
+void CopyWizard::showFreePlaceAnswer(const FreePlaceAnswer& answer) {
     if (answer.freeBits != 3) {
         hint_->setPlainText(qtx((answer.freeBits & 1) ? txtNoFreeEffectNameDeleteFirst : txtNoFreePlaceDeleteFirst));
         return;
@@ -389,7 +333,7 @@ void CopyWizard::freePlaceChecked(bool ok) {
 void CopyWizard::placeClicked() {
     const int row = placeList_->currentRow();
     if (row < 0 || static_cast<std::size_t>(row) >= entryNumbers_.size()) return;
-    switch (chosen_->list) {
+    switch (list_) {
     case PlaceList::Units:
         if (row == 0) { // the first unit of the list can never be chosen
             if (rememberedRow_ > 0) {
@@ -414,7 +358,8 @@ void CopyWizard::placeClicked() {
         placeNumber_ = row + 1;
         nextButton_->setEnabled(true);
         break;
-    case PlaceList::None: break;
+    case PlaceList::None:
+    case PlaceList::FreePlaceCheck: break;
     }
 }
 
@@ -441,17 +386,17 @@ void CopyWizard::enterSummaryPage() {
     backButton_->show();
     backButton_->setEnabled(true);
 
-    const std::string path = chosen_->path.toStdString();
+    const std::string path = chosenPath_.toStdString();
     summaryType_->setText(typeText());
-    summaryPath_->setText(chosen_->path);
+    summaryPath_->setText(chosenPath_);
     auto date = DateText(path, currentLanguage());
     summaryDate_->setText(date ? q(*date) : QString());
     auto version = VersionText(path);
     summaryVersion_->setText(version ? q(*version) : QString());
-    const bool toFreePlace = chosen_->list == PlaceList::Units && freePlace_->isChecked() && page_ == kSummaryPage;
-    if (chosen_->accepted->kind == kindCode(DataKind::OneUnit) && chosen_->list == PlaceList::Units) {
+    const bool toFreePlace = list_ == PlaceList::Units && freePlace_->isChecked() && page_ == kSummaryPage;
+    if (list_ == PlaceList::Units) {
         if (toFreePlace) {
-            placeNumber_ = freeUnitSlot(chosen_->units, *chosen_->accepted->route.family).value_or(0);
+            placeNumber_ = freeSlot_.value_or(0);
         } else if (rememberedRow_ > 0) {
             placeNumber_ = entryNumbers_[static_cast<std::size_t>(rememberedRow_)];
         }
@@ -460,15 +405,15 @@ void CopyWizard::enterSummaryPage() {
     if (const QString place = targetPlaceText(toFreePlace); !place.isEmpty()) destination += '\n' + place;
     summaryDestination_->setText(destination);
     summaryComment_->clear();
-    if (!isFirmwareKind(chosen_->accepted->kind)) {
+    if (!isFirmwareKind(copy_.chosen()->kind)) {
         if (auto comment = ReadComment(path)) {
             QStringList lines;
             for (const std::string& line : *comment) lines << q(line);
             summaryComment_->setPlainText(lines.join('\n'));
         }
     }
-    if (!canVerify()) verify_->setChecked(false);
-    verify_->setEnabled(canVerify());
+    if (!copy_.canVerify()) verify_->setChecked(false);
+    verify_->setEnabled(copy_.canVerify());
     hint_->setPlainText(qtx(txtCheckDataPressCopy));
     showPage();
 }
@@ -476,26 +421,17 @@ void CopyWizard::enterSummaryPage() {
 // The place the copy goes to, as the place page listed it: the chosen entry, or the
 // free unit slot "Copy to free Place" takes. Empty for a file that needs no place.
 QString CopyWizard::targetPlaceText(bool toFreePlace) const {
-    if (chosen_->list == PlaceList::None) return {};
+    if (list_ == PlaceList::None || list_ == PlaceList::FreePlaceCheck) return {};
     if (toFreePlace) {
         const UnitSlotEntry freeSlot{placeNumber_, Tx(txtFree), true};
-        return q(unitPlaceLine(freeSlot, *chosen_->accepted->route.family)).trimmed();
+        return q(unitPlaceLine(freeSlot, *copy_.chosen()->route.family)).trimmed();
     }
-    const int row = chosen_->list == PlaceList::Units ? rememberedRow_ : placeList_->currentRow();
+    const int row = list_ == PlaceList::Units ? rememberedRow_ : placeList_->currentRow();
     if (row < 0 || row >= placeList_->count()) return {};
     return placeList_->item(row)->text().trimmed();
 }
 
-// A data copy into a controller whose memory the read engine can read back.
-bool CopyWizard::canVerify() const {
-    const Family* connected = familyOfController(connection_.identity().gDeviceType);
-    return chosen_->accepted && !isFirmwareKind(chosen_->accepted->kind) &&
-           placeListFor(*chosen_->accepted->route.window, chosen_->accepted->kind) != PlaceList::FreePlaceCheck &&
-           connected && connected->read;
-}
-
 void CopyWizard::startCopy() {
-    const bool recordWrites = verify_->isChecked() && canVerify();
     // The notification page, empty, behind the transfer window while the copy runs.
     page_ = kOutcomePage;
     heading_->setText(qtx(txtNotification));
@@ -504,63 +440,45 @@ void CopyWizard::startCopy() {
     backButton_->hide();
     nextButton_->setEnabled(false);
     showPage();
-    const Result<CopyPlan> planned =
-        planCopy(*chosen_->accepted, chosen_->file, connection_.identity(),
-                 CopyTarget{placeNumber_, elementNumber_, chosen_->nameSlot}, connection_.link().gBaudRate);
-    if (!planned) { // refused before any byte was sent: the controller is as it was
-        outcome_->setPlainText(q(planned.error().message));
+    copy_.copy({CopyTarget{placeNumber_, elementNumber_}, verify_->isChecked()}, *transferWindow_,
+               [this](const CopyOutcome& outcome) { copyEnded(outcome); });
+}
+
+void CopyWizard::copyEnded(const CopyOutcome& outcome) {
+    using K = CopyOutcome::Kind;
+    if (outcome.refused) { // nothing was sent: the controller is as it was
+        outcome_->setPlainText(q(outcome.detail));
         nextButton_->setText(qtx(txtAgain));
         nextButton_->setEnabled(true);
         emit copyFinished(false);
         return;
     }
-    chosen_->plan = std::move(planned->plan);
-    runInTransferWindow(Tx(txtDataCopyToDeviceInProgress), planned->reentry,
-                        [this](int outcome) { copyEnded(outcome); }, recordWrites);
-}
-
-void CopyWizard::copyEnded(int outcome) {
-    switch (static_cast<CopyRun::Outcome>(outcome)) {
-    case CopyRun::Outcome::Ready:
-        // A controller upgraded from its loader now runs its new firmware.
-        if (isFirmwareKind(chosen_->accepted->kind)) connection_.markFirmwareUsable();
-        if (verify_->isChecked() && canVerify()) {
-            verifyCopy();
-        } else {
-            showEnd(true, false);
-        }
+    switch (outcome.kind) {
+    case K::Ready:
+        showEnd(true, false);
+        if (outcome.nothingVerified && verify_->isChecked()) outcome_->appendPlainText(q(Tx(msgVerifyNothingToCompare)));
         break;
-    case CopyRun::Outcome::Recontact: // the restart into the loader closed the port
-        closeConnection(false);
-        showEnd(false, true);
-        break;
-    case CopyRun::Outcome::Lost:
-    case CopyRun::Outcome::Failed:
-        closeConnection(true);
-        showEnd(false, false);
+    case K::Mismatch: {
+        const auto byteText = [](std::uint8_t value) {
+            char text[8];
+            std::snprintf(text, sizeof text, "0x%02X", value);
+            return std::string(text);
+        };
+        const VerifyDifference& d = *outcome.difference;
+        showFailedVerify(q(Tx(msgVerifyDifference, {d.where, byteText(d.written), byteText(d.found)})));
         break;
     }
-}
-
-// Reads back what the copy wrote; a difference fails the copy, though the controller
-// still answers, so the user may copy again.
-void CopyWizard::verifyCopy() {
-    transferWindow_->openTransfer([this] { run_->cancelVerify(); });
-    const std::string title = transferTitle() + " - " + Tx(msgVerifyTick);
-    run_->startVerify(connection_.identity().gDeviceType, title, *transferWindow_, [this](const CopyRun::Verified& verified) {
-        transferWindow_->closeTransferWindow();
-        if (verified.cancelled) {
+    case K::Cancelled:
+        if (outcome.duringVerify) { // the copy is complete; only its check was stopped
             showFailedVerify(q(Tx(msgVerifyCancelled)));
-        } else if (!verified.completed) {
-            closeConnection(true);
-            showEnd(false, false);
-        } else if (verified.difference) {
-            showFailedVerify(q(*verified.difference));
-        } else {
-            showEnd(true, false);
-            if (verified.nothingToCompare) outcome_->appendPlainText(q(Tx(msgVerifyNothingToCompare)));
+            break;
         }
-    });
+        showEnd(false, false);
+        break;
+    case K::Recontact: showEnd(false, true); break;
+    case K::Lost:
+    case K::Failed: showEnd(false, false); break;
+    }
 }
 
 void CopyWizard::showFailedVerify(const QString& why) {
@@ -602,47 +520,6 @@ void CopyWizard::showEnd(bool ready, bool recontact) {
 
 void CopyWizard::setLineLog(const SessionLineLog* log) { lineLogOffer_->setLineLog(log); }
 
-void CopyWizard::closeConnection(bool sendDisconnect) {
-    if (sendDisconnect && connection_.canDisconnect()) {
-        connection_.disconnect();
-        return;
-    }
-    SerialLink& link = connection_.link();
-    if (link.LinkIsOpen()) {
-        link.LinkDropRts();
-        link.LinkClose();
-    }
-}
-
-// The caption of the chosen file's copy window, as its definition says.
-std::string CopyWizard::transferTitle() const {
-    if (!chosen_ || !chosen_->accepted) return windowTitle().toStdString();
-    const Identity& identity = connection_.identity();
-    return ctl::windowTitle(Tx(txtDataCopyToDevice), chosen_->accepted->route.window->title, identity.gDeviceType,
-                            identity.gManufacturerCode);
-}
-
-void CopyWizard::runInTransferWindow(const std::string& line1, bool reentry, std::function<void(int outcome)> done,
-                                     bool recordWrites) {
-    transferWindow_->openTransfer({});
-    transferWindow_->setCancelVisible(false);
-    transferWindow_->showTransferTexts(transferTitle(), line1, Tx(txtPleaseWait));
-    transferWindow_->setBusy(true);
-    const auto progress = [this](std::int64_t total, std::int64_t sent, std::optional<std::int64_t> remaining) {
-        TransferProgressState state;
-        state.expectedTotal = static_cast<std::uint64_t>(std::max<std::int64_t>(total, 0));
-        state.sent = static_cast<std::uint64_t>(std::max<std::int64_t>(sent, 0));
-        state.remainingSeconds = remaining;
-        transferWindow_->showTransferProgress(state);
-    };
-    run_->start(*chosen_->accepted->route.window, std::move(chosen_->plan), reentry, chosen_->file, progress,
-                [this, done = std::move(done)](const CopyRun::Ended& ended) {
-                    transferWindow_->closeTransferWindow();
-                    done(static_cast<int>(ended.outcome));
-                },
-                recordWrites);
-}
-
-int CopyWizard::progressRepaints() const { return run_->repaints(); }
+int CopyWizard::progressRepaints() const { return transferWindow_->repaints(); }
 
 } // namespace ctl

@@ -2,14 +2,10 @@
 // controller. Pages: 0 the PC's folders and files, with the acceptance test of the
 // chosen file; 1 the place in the controller (skipped for files that need none; the
 // unit and item lists of the 32U and 64U families are read from the controller first);
-// 2 the summary; 3 the outcome, with "Again". The copy itself runs in the shared
-// transfer window through the core's engine, in the window of the file's device type
-// (for the unit-library controllers, types 1, 2 and 7, their download window: the
-// free-place and name check on the place page, then the profile or firmware job). The
-// summary's "Verify" tick reads back what a data copy wrote and compares.
-//
-// The copy core's types stay in Fajl.cpp: this header meets the save wizard's in the
-// moc build, and the two cores' headers do not mix.
+// 2 the summary; 3 the outcome, with "Again". What a page does with the controller
+// (the acceptance test, the place list, the copy, its verify, and what the outcome
+// means for the contact) is the core's FileToDevice; the wizard shows it, in the shared
+// transfer window while bytes move.
 #pragma once
 
 #include <QDialog>
@@ -17,6 +13,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "core/copy/FileToDevice.h"
 
 
 class QCheckBox;
@@ -30,8 +28,6 @@ class QStackedWidget;
 
 namespace ctl {
 
-class Connection;
-class CopyRun;
 class FileTree;
 class LineLogOffer;
 class SessionLineLog;
@@ -76,37 +72,31 @@ private:
     void cancelClicked();
     void showPage();
     void enterPlacePage();
-    void placeListRead(bool ok);
-    void freePlaceChecked(bool ok);
+    void placesRead(const Result<PlaceChoices>& places);
+    void showFreePlaceAnswer(const FreePlaceAnswer& answer);
     void placeClicked();
     void freePlaceClicked();
     void enterSummaryPage();
     void startCopy();
-    void copyEnded(int outcome);
-    void verifyCopy();
+    void copyEnded(const CopyOutcome& outcome);
     void showEnd(bool ready, bool recontact);
     void showFailedVerify(const QString& why);
-    bool canVerify() const;
     QString targetPlaceText(bool toFreePlace) const;
-    void closeConnection(bool sendDisconnect);
-    struct Chosen;
-    // Runs the plan waiting in the chosen state in the transfer window.
-    // With `recordWrites` the job keeps what it wrote, for the verify.
-    void runInTransferWindow(const std::string& line1, bool reentry, std::function<void(int outcome)> done,
-                             bool recordWrites = false);
-    std::string transferTitle() const;
     bool skipsPlaces() const;
     QString typeText() const;
 
     Connection& connection_;
-    std::unique_ptr<CopyRun> run_;
+    FileToDevice copy_;
     int page_ = 0;
     bool quitOnClose_ = false;
     bool treeRooted_ = false;
 
-    // The chosen file, its acceptance and the place page's lists.
-    std::unique_ptr<Chosen> chosen_;
-    std::vector<int> entryNumbers_; // the slot or item number of each list line
+    // The chosen file (accepted by copy_) and the place page's list.
+    QString chosenPath_;
+    PlaceList list_ = PlaceList::None;
+    std::vector<UnitSlotEntry> units_; // every slot of the unit list
+    std::optional<int> freeSlot_;      // where "Copy to free Place" goes
+    std::vector<int> entryNumbers_;    // the slot or item number of each list line
     int rememberedRow_ = -1;
     bool rememberedFree_ = false;
     int placeNumber_ = 0;

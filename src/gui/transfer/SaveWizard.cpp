@@ -66,7 +66,7 @@ std::size_t at(SaveGroup group) { return static_cast<std::size_t>(group); }
 SaveWizard::SaveWizard(SerialLink& link, QWidget* parent)
     : QDialog(parent), read_(link), saver_(read_) {
     setUpWizardDialog(*this, "frmFajlOlvas");
-    transferWindow_ = new TransferWindow(this);
+    transferWindow_ = new TransferWindow(link.scheduler(), this);
     buildPages();
     setFixedSize(kWidth, kHeight);
 }

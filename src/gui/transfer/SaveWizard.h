@@ -76,7 +76,7 @@ private:
     bool allItems() const;
     std::optional<int> chosenNumber() const;
 
-    ReadOperation read_;
+    TransferEngine read_;
     DeviceToFile saver_;
     SaveDevice device_;
     std::vector<SaveGroup> groups_;

@@ -25,7 +25,7 @@ QLabel* namedLabel(QWidget* parent, const char* name) {
 
 } // namespace
 
-TransferWindow::TransferWindow(QWidget* parent) : QDialog(parent) {
+TransferWindow::TransferWindow(const Scheduler& clock, QWidget* parent) : QDialog(parent), throttle_(clock) {
     const LinkDialogLines lines = setUpLinkDialog(*this, "frmTransferWindow");
     line1_ = lines.first;
     line2_ = lines.second;
@@ -64,15 +64,25 @@ TransferWindow::TransferWindow(QWidget* parent) : QDialog(parent) {
 
 void TransferWindow::openTransfer(std::function<void()> onCancel) {
     onCancel_ = std::move(onCancel);
+    prepare();
+    open();
+}
+
+void TransferWindow::prepare() {
+    throttle_.reset();
     dataCaption_->setText(qtx(txtDataColon));
     estimateCaption_->setText(qtx(txtEstimatedTime));
     cancelButton_->setText(qtx(txtCancel));
     progress_->clear();
     remainingTime_->setText(QString::fromStdString(remainingTimeText({})));
-    open();
 }
 
 void TransferWindow::showTransferTexts(const std::string& title, const std::string& line1, const std::string& line2) {
+    if (!isVisible()) {
+        prepare();
+        open();
+    }
+    throttle_.reset();
     setWindowTitle(QString::fromStdString(title));
     line1_->setText(QString::fromStdString(line1));
     line2_->setText(QString::fromStdString(line2));
@@ -80,6 +90,12 @@ void TransferWindow::showTransferTexts(const std::string& title, const std::stri
 }
 
 void TransferWindow::showTransferProgress(const TransferProgressState& progress) {
+    last_ = progress;
+    if (throttle_.admit(progress)) paint(progress);
+}
+
+void TransferWindow::paint(const TransferProgressState& progress) {
+    ++repaints_;
     progress_->setText(QString::fromStdString(progressText(progress)));
     remainingTime_->setText(QString::fromStdString(remainingTimeText(progress)));
 }
@@ -95,8 +111,8 @@ void TransferWindow::setBusy(bool busy) {
 }
 
 void TransferWindow::closeTransferWindow() {
+    if (isVisible()) paint(last_); // the last state, whatever the throttle held back
     unsetCursor();
-    onCancel_ = nullptr;
     if (isVisible()) QDialog::accept();
 }
 

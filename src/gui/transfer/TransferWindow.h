@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <functional>
 
+#include "core/copy/ProgressThrottle.h"
 #include "core/copy/TransferView.h"
 
 class QLabel;
@@ -20,11 +21,17 @@ namespace ctl {
 class TransferWindow final : public QDialog, public TransferView {
     Q_OBJECT
 public:
-    explicit TransferWindow(QWidget* parent = nullptr);
+    // `clock` paces the progress repaints (the one throttle of the transfer windows).
+    explicit TransferWindow(const Scheduler& clock, QWidget* parent = nullptr);
 
     // Opens the window; `onCancel` runs when Cancel (or the close box, while Cancel is
     // shown) is pressed.
     void openTransfer(std::function<void()> onCancel);
+    // What Cancel does from now on; the window opens itself when a transfer shows its
+    // texts.
+    void setCancelAction(std::function<void()> onCancel) { onCancel_ = std::move(onCancel); }
+    // Progress repaints since the window was made.
+    int repaints() const { return repaints_; }
 
     // TransferView
     void showTransferTexts(const std::string& title, const std::string& line1, const std::string& line2) override;
@@ -37,6 +44,12 @@ public:
     void reject() override;
 
 private:
+    void prepare();
+    void paint(const TransferProgressState& progress);
+
+    ProgressThrottle throttle_;
+    TransferProgressState last_;
+    int repaints_ = 0;
     QLabel* line1_;
     QLabel* line2_;
     QLabel* dataCaption_;

@@ -46,6 +46,17 @@ protected:
         for (std::size_t i = 0; i < payload; ++i) bytes.push_back(static_cast<char>(i * 7));
         return write(name, bytes);
     }
+    // A 32U firmware image of loader code 1 with its three sections.
+    std::string digi32uImage(const std::string& name, const std::string& s1, const std::string& s2, const std::string& s3) {
+        std::string image(64, '\0');
+        std::copy(sim::constants::kFileSignature.begin(), sim::constants::kFileSignature.end(), image.begin());
+        image[16] = 39;
+        image[17] = 5;
+        image[23] = 1;
+        image[33] = static_cast<char>(s2.size());
+        image[37] = static_cast<char>(s1.size());
+        return write(name, image + s1 + s2 + s3);
+    }
 };
 
 TEST_F(ExitCodes, Identify) {
@@ -66,7 +77,6 @@ TEST_F(ExitCodes, List) {
         {{"list", "--port", "no-such-port", "--group", "units"}, 1},
         {{"list", "--port", "sim:kv8", "--group", "scenes"}, 2},
         {{"list", "--port", "sim:kv8,wire=fast", "--group", "shapes"}, 2}, // the controller has none
-        {{"list", "--port", "sim:digi32u,silent-after=0,wire=fast", "--group", "units", "--timeout", "0.3"}, 3},
         {{"list", "--port", "sim:digi32u,silent-after=10,wire=fast", "--group", "units"}, 3},
         // The 32U's identification takes 135 handshake bytes; silent in the list read.
         {{"list", "--port", "sim:digi32u,silent-after=300,wire=fast", "--group", "units", "--timeout", "0.3"}, 3},
@@ -92,14 +102,7 @@ TEST_F(ExitCodes, Read) {
 TEST_F(ExitCodes, Write) {
     const std::string program = dataFile("prog.bin", 16, 3, 254 + 1024);
     const std::string unit = dataFile("unit.bin", 12, 5, 2112);
-    std::string image(64, '\0');
-    std::copy(sim::constants::kFileSignature.begin(), sim::constants::kFileSignature.end(), image.begin());
-    image[16] = 39;
-    image[17] = 5;
-    image[23] = 1;  // loader code
-    image[33] = 3;  // section 2
-    image[37] = 4;  // section 1
-    const std::string firmware = write("fw.bin", image + "\x01\x02\x03\x04" + "abc" + "section three");
+    const std::string firmware = digi32uImage("fw.bin", "\x01\x02\x03\x04", "abc", "section three");
     expect({
         {{"write", "--port", "sim:kv8,wire=fast", program, "--place", "3"}, 0, "ready"},
         {{"write", "--port", "no-such-port", program, "--place", "3"}, 1, "failed"},
@@ -112,6 +115,7 @@ TEST_F(ExitCodes, Write) {
         {{"write", "--port", "sim:digi32u,memory=pattern,wire=fast", unit, "--place", "1"}, 2, "refused"},
         {{"write", "--port", "sim:digi32u,memory=pattern,wire=fast", unit, "--place", "3"}, 2, "refused"},
         {{"write", "--port", "sim:digi32u,memory=pattern,wire=fast", unit, "--place", "2"}, 0, "ready"},
+        // --timeout is the silence allowed in the copy; the contact gets at least 10 s.
         {{"write", "--port", "sim:kv8,silent-after=0,wire=fast", program, "--place", "3", "--timeout", "0.3"}, 3, "lost"},
         {{"write", "--port", "sim:kv8,drop-at=10,wire=fast", program, "--place", "3"}, 3, "lost"},
         {{"write", "--port", "sim:kv8,silent-after=400,wire=fast", program, "--place", "3", "--timeout", "0.3"}, 3,
@@ -132,14 +136,7 @@ TEST_F(ExitCodes, WriteJsonNamesTheReasonThePlaceAndWhyNothingWasVerified) {
     EXPECT_NE(r["reason"].get<std::string>().find("signature"), std::string::npos);
     EXPECT_TRUE(r["deviceType"].is_null());
 
-    std::string image(64, '\0');
-    std::copy(sim::constants::kFileSignature.begin(), sim::constants::kFileSignature.end(), image.begin());
-    image[16] = 39;
-    image[17] = 5;
-    image[23] = 1;
-    image[33] = 1;
-    image[37] = 1;
-    const CliRun firmware = run({"write", "--port", "sim:digi32u,loader=1,wire=fast", write("fw.bin", image + "ab" + "cd"),
+    const CliRun firmware = run({"write", "--port", "sim:digi32u,loader=1,wire=fast", digi32uImage("fw.bin", "a", "b", "cd"),
                                  "--verify", "--json"});
     ASSERT_EQ(firmware.exitCode, 0) << firmware.err;
     const auto f = nlohmann::json::parse(firmware.out);

@@ -4,6 +4,9 @@
 #include "support/PlatformLimits.h"
 #include "core/formats/DataFileHeader.h"
 #include "core/formats/FileIo.h"
+#include "core/link/RealtimeLoop.h"
+#include "ports/Rfc2217Server.h"
+#include "sim/SimulatorName.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -87,6 +90,32 @@ TEST_F(ReadCommand, SilentControllerExitsThreeWithNoFile) {
     EXPECT_EQ(r.exitCode, 3) << r.err;
     EXPECT_EQ(nlohmann::json::parse(r.out)["outcome"], "lost");
     EXPECT_NE(r.err.find("gave no handshake for 0.5 s"), std::string::npos) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+// A flooding peer over the network: the simulator's RFC 2217 server with a controller
+// that answers 1000 reads, then stops its handshake and sends bytes nobody asked for,
+// one a millisecond, for 30 s. The read ends at its 1 s time-out, not with the flood.
+TEST_F(ReadCommand, AFloodOfUnaskedBytesEndsAtTheTimeout) {
+    const std::string file = path("flood.bin");
+    RealtimeLoop serverLoop;
+    // The Dorvik 12's contact, identification and baud switch take 170 handshake bytes.
+    Rfc2217Server server(serverLoop, *sim::parseSimulatorName("dorvik12,wire=fast,flood-after=1170,flood-for=30000"));
+    ASSERT_TRUE(server.listen({"127.0.0.1", 0}).ok());
+    std::thread serving([&] { serverLoop.run(); });
+    const auto start = std::chrono::steady_clock::now();
+    const CliRun r = run({"read", "--port", "rfc2217://127.0.0.1:" + std::to_string(server.port()), "--group",
+                          "all-data", "--timeout", "1", "-o", file, "--json"});
+    const auto took = std::chrono::steady_clock::now() - start;
+    serverLoop.post([&] {
+        server.stop();
+        serverLoop.quit();
+    });
+    serving.join();
+    EXPECT_EQ(r.exitCode, 3) << r.err;
+    EXPECT_EQ(nlohmann::json::parse(r.out)["outcome"], "lost");
+    EXPECT_NE(r.err.find("gave no handshake for 1 s"), std::string::npos) << r.err;
+    EXPECT_LT(took, std::chrono::seconds(20)); // the read, the time-out, the disconnect's grace: not the flood
     EXPECT_FALSE(std::filesystem::exists(file));
 }
 

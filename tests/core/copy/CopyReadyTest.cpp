@@ -26,10 +26,8 @@ TEST(CopyReady, OnlyWhenEveryWrittenByteHasLeft) {
         ASSERT_TRUE(result.has_value()) << unsent;
         if (unsent == 0) {
             EXPECT_EQ(result->outcome, TransferOutcome::Ready);
-            EXPECT_TRUE(link.gOpSucceeded);
         } else {
             EXPECT_EQ(result->outcome, TransferOutcome::Lost);
-            EXPECT_FALSE(link.gOpSucceeded);
             EXPECT_NE(result->detail.find("9 bytes written had not left"), std::string::npos) << result->detail;
         }
     }

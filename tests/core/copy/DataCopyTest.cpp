@@ -77,7 +77,6 @@ TEST_P(DataCopy, PutsThePayloadAtTheMapAddresses) {
     const auto file = dataFile(c.kind, static_cast<std::uint8_t>(rig.connection.identity().gDeviceType), payload);
     const TransferResult result = rig.copy(file, CopyTarget{c.item, c.item});
     ASSERT_EQ(result.outcome, TransferOutcome::Ready) << result.detail;
-    EXPECT_TRUE(rig.link.gOpSucceeded);
     EXPECT_FALSE(rig.link.anyOp());
     expectPayloadInController(rig, c, payload);
 }

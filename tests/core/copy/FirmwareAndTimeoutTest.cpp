@@ -86,6 +86,19 @@ TEST(TransferTimeouts, ASilentControllerEndsTheDataCopyAsLostWithTheLinkIdle) {
     EXPECT_FALSE(rig.port.rts());
 }
 
+TEST(TransferTimeouts, AFloodOfUnaskedBytesEndsTheCopyAtTheSilenceLimit) {
+    // The controller stops its handshake after an answered read of the copy's index
+    // pages and babbles for ten minutes: the copy ends 10 s after its last handshake.
+    UpgradeRig rig("digi32u,flood-after=400,flood-for=600000");
+    ASSERT_TRUE(rig.identify());
+    const Micros start = rig.scheduler.now();
+    const TransferResult r = rig.copy(dataFile(14, 5, randomBytes(282, 1)), CopyTarget{0, 3}, {}, 700 * kSecond);
+    EXPECT_EQ(r.outcome, TransferOutcome::Lost);
+    EXPECT_LT(rig.scheduler.now() - start, 14 * kSecond);
+    EXPECT_FALSE(rig.link.anyOp());
+    EXPECT_FALSE(rig.port.rts());
+}
+
 TEST(TransferTimeouts, PhaseFourKeepsTheSlowFlashInterval) {
     UpgradeRig rig("digi64u,loader=2,silent-after=300");
     ASSERT_TRUE(rig.identify());
@@ -174,13 +187,23 @@ TEST(RemainingTime, TheCopyWindowsRoundHalfToEven) {
 namespace ctl::test {
 namespace {
 
-TEST(TransferEngineLine, TakesOnlyTheAnswersItAskedForAndEndsIdleAfterATimeout) {
+// A link on a scripted fake line, open, with RTS off.
+struct FakeLink {
+    FakeLink() {
+        EXPECT_TRUE(link.LinkOpen().ok());
+        link.LinkRegisterCtsTrigger();
+        link.LinkDropRts();
+    }
     VirtualScheduler scheduler;
-    FakePort port(scheduler);
-    SerialLink link(scheduler, &port);
-    ASSERT_TRUE(link.LinkOpen().ok());
-    link.LinkRegisterCtsTrigger();
-    link.LinkDropRts();
+    FakePort port{scheduler};
+    SerialLink link{scheduler, &port};
+};
+
+TEST(TransferEngineLine, TakesOnlyTheAnswersItAskedForAndEndsIdleAfterATimeout) {
+    FakeLink line;
+    VirtualScheduler& scheduler = line.scheduler;
+    FakePort& port = line.port;
+    SerialLink& link = line.link;
     port.controller = [](std::uint8_t b, Parity) -> std::vector<std::uint8_t> {
         return b == 0x12 ? std::vector<std::uint8_t>{0xAB} : std::vector<std::uint8_t>{};
     };
@@ -209,12 +232,10 @@ TEST(TransferEngineLine, TakesOnlyTheAnswersItAskedForAndEndsIdleAfterATimeout) 
 }
 
 TEST(TransferEngineLine, BytesWaitingAtTheEndAreDiscardedBeforeTheOutcome) {
-    VirtualScheduler scheduler;
-    FakePort port(scheduler);
-    SerialLink link(scheduler, &port);
-    ASSERT_TRUE(link.LinkOpen().ok());
-    link.LinkRegisterCtsTrigger();
-    link.LinkDropRts();
+    FakeLink line;
+    VirtualScheduler& scheduler = line.scheduler;
+    FakePort& port = line.port;
+    SerialLink& link = line.link;
     int clocks = 0;
     port.controller = [&](std::uint8_t b, Parity) -> std::vector<std::uint8_t> {
         if (b != 0x12) return {};
@@ -233,6 +254,37 @@ TEST(TransferEngineLine, BytesWaitingAtTheEndAreDiscardedBeforeTheOutcome) {
     EXPECT_EQ(*waitingAtTheOutcome, 0u); // nothing of this job is left for the next
 }
 
+TEST(TransferEngineLine, ACtsDropWithoutTheOwedAnswerEndsTheCopyAtOnce) {
+    // The controller takes the read's clock, keeps its answer and ends the cycle: it
+    // will not answer any more, so the copy ends now, not at the silence limit.
+    VirtualScheduler scheduler;
+    FakePort port(scheduler);
+    SerialLink link(scheduler, &port);
+    ASSERT_TRUE(link.LinkOpen().ok());
+    link.LinkRegisterCtsTrigger();
+    link.LinkDropRts();
+    int clocks = 0;
+    port.controller = [&](std::uint8_t b, Parity) -> std::vector<std::uint8_t> {
+        if (b == 0x12 && ++clocks == 2) {
+            port.ctsFollowsRts = false;
+            scheduler.postDelayed(500, [&] { port.driveCts(false); });
+            return {};
+        }
+        return b == 0x12 ? std::vector<std::uint8_t>{0xAB} : std::vector<std::uint8_t>{};
+    };
+    TransferEngine engine(link, windowOfFile(5));
+    TransferPlan plan;
+    plan.steps.push_back(byteRead(0x040700, 4, 0));
+    std::optional<TransferResult> result;
+    const Micros start = scheduler.now();
+    engine.run(plan, {}, {}, nullptr, [&](const TransferResult& r) { result = r; });
+    ASSERT_TRUE(scheduler.runUntil([&] { return result.has_value(); }, 60 * kSecond));
+    EXPECT_EQ(result->outcome, TransferOutcome::Lost);
+    EXPECT_LT(scheduler.now() - start, kSecond);
+    EXPECT_FALSE(link.anyOp());
+    EXPECT_FALSE(port.rts());
+}
+
 TEST(TransferEngineLine, AStepPastTheEndOfTheFileFailsTheCopy) {
     UpgradeRig rig("digi32u");
     ASSERT_TRUE(rig.identify());
@@ -243,7 +295,6 @@ TEST(TransferEngineLine, AStepPastTheEndOfTheFileFailsTheCopy) {
     engine.run(plan, std::vector<std::uint8_t>(350, 0), {}, nullptr, [&](const TransferResult& r) { result = r; });
     ASSERT_TRUE(rig.scheduler.runUntil([&] { return result.has_value(); }, 60 * kSecond));
     EXPECT_EQ(result->outcome, TransferOutcome::Failed);
-    EXPECT_FALSE(rig.link.gOpSucceeded);
 }
 
 TEST(Upgrade32U, PhasesOneToThreeGiveUpAfterTheWindowsOwnFourSeconds) {
@@ -253,7 +304,6 @@ TEST(Upgrade32U, PhasesOneToThreeGiveUpAfterTheWindowsOwnFourSeconds) {
     const TransferResult r = rig.copy(firmwareImage(39, 5, 1, randomBytes(100, 1), {1}, {2}));
     EXPECT_EQ(r.outcome, TransferOutcome::Lost);
     EXPECT_LT(rig.scheduler.now() - start, 5 * kSecond);
-    EXPECT_FALSE(rig.link.gOpSucceeded);
 }
 
 } // namespace

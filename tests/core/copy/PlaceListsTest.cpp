@@ -6,7 +6,7 @@
 namespace ctl::test {
 namespace {
 
-TEST(WizardPlaces, ListFollowsTheWindowFamilyAndKind) {
+TEST(PlaceLists, ListFollowsTheWindowFamilyAndKind) {
     struct Case {
         const CopyWindow& window;
         std::uint8_t kind;
@@ -22,19 +22,19 @@ TEST(WizardPlaces, ListFollowsTheWindowFamilyAndKind) {
     for (const Case& c : cases) EXPECT_EQ(placeListFor(c.window, c.kind), c.list) << int(c.kind);
 }
 
-TEST(WizardPlaces, UnitLinesPadTheNameAndWidenTheSlotFor64U) {
+TEST(PlaceLists, UnitLinesPadTheNameAndWidenTheSlotFor64U) {
     EXPECT_EQ(unitPlaceLine({5, "Spot", false}, family(ControllerFamily::Digi32U)), " 5 - Spot            ");
     EXPECT_EQ(unitPlaceLine({7, "A name longer than sixteen", false}, family(ControllerFamily::Digi64U)),
               "  7 - A name longer th");
 }
 
-TEST(WizardPlaces, ItemLinesShowStepsOnlyForGroupsWithSteps) {
+TEST(PlaceLists, ItemLinesShowStepsOnlyForGroupsWithSteps) {
     EXPECT_EQ(itemPlaceLine({3, "Circle", std::nullopt, true}, 14, "FREE"), " 3 - Circle            (-)");
     EXPECT_EQ(itemPlaceLine({12, "Chase", 7, true}, 18, "FREE"), "12 - Chase            ( 7)");
     EXPECT_EQ(itemPlaceLine({4, "", std::nullopt, false}, 18, "FREE"), " 4 - FREE");
 }
 
-TEST(WizardPlaces, NumberedPlacesCountTheFamilysItems) {
+TEST(PlaceLists, NumberedPlacesCountTheFamilysItems) {
     const auto programs = numberedPlaceLines(family(ControllerFamily::Kv), 16);
     ASSERT_EQ(programs.size(), 32u);
     EXPECT_EQ(programs.front(), " 1 - Program");
@@ -42,7 +42,7 @@ TEST(WizardPlaces, NumberedPlacesCountTheFamilysItems) {
     EXPECT_EQ(numberedPlaceLines(family(ControllerFamily::Halcyra8), 20).back(), "32 - Preset");
 }
 
-TEST(WizardPlaces, LeadingNumber) {
+TEST(PlaceLists, LeadingNumber) {
     EXPECT_EQ(leadingPlaceNumber("  7 - Spot"), 7);
     EXPECT_EQ(leadingPlaceNumber("256 - x"), 256);
     EXPECT_EQ(leadingPlaceNumber(" - x"), std::nullopt);

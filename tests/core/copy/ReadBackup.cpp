@@ -28,7 +28,7 @@ ReadBackup saveWithTheReadSide(const std::string& model, SaveGroup group, int it
         return backup;
     }
     const SaveDevice device{connection.identity().gDeviceType, connection.identity().gManufacturerCode};
-    ReadOperation read(link);
+    TransferEngine read(link);
     DeviceToFile saver(read);
     SilentTransferView view;
 

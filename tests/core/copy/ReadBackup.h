@@ -1,6 +1,5 @@
 // A backup made with the read side: a seeded simulated controller saved into a file by
-// DeviceToFile, as the save wizard does. Kept in its own source file so that the copy
-// tests reach it without the read engine's headers.
+// DeviceToFile, as the save wizard does, for the copy tests to copy back.
 #pragma once
 
 #include <cstdint>

@@ -51,12 +51,12 @@ TEST_P(ReadJobLog, TheControllerSeesTheJobsReadsAndTheFileHoldsTheirBytes) {
     ASSERT_TRUE(rig.identify());
     rig.sim().clearCommandLog();
     const auto outcome = rig.run(c.job, c.item);
-    ASSERT_TRUE(outcome && outcome->completed()) << (outcome ? outcome->detail : "");
+    ASSERT_TRUE(outcome && outcome->ready()) << (outcome ? outcome->detail : "");
     const std::vector<MemoryOp> ops = test::memoryOps(rig.sim().commandLog());
     ASSERT_EQ(ops.size(), c.phases.size()) << listing(ops);
     std::vector<std::uint8_t> file;
     if (c.stepByteFirst) file.push_back(static_cast<std::uint8_t>(c.item.stepsMinusOne));
-    const auto buffer = rig.read.transferBuffer();
+    const auto buffer = rig.read.buffer();
     for (std::size_t i = 0; i < ops.size(); ++i) {
         const Phase& p = c.phases[i];
         const MemoryOp expected{p.kind == 'I' ? 'I' : 'R', p.address, p.count, nullptr};

@@ -34,7 +34,7 @@ TEST_F(Digi32URead, EveryFileJobGivesItsKindsPayload) {
         ReadItem item{c.n, 0};
         if (c.kind == DataKind::OneSequence || c.kind == DataKind::OneRecord) item.stepsMinusOne = expected.front();
         const auto outcome = rig.run(std::string(readJobName(kindCode(c.kind))), item);
-        ASSERT_TRUE(outcome && outcome->completed()) << int(kindCode(c.kind)) << " " << (outcome ? outcome->detail : "");
+        ASSERT_TRUE(outcome && outcome->ready()) << int(kindCode(c.kind)) << " " << (outcome ? outcome->detail : "");
         EXPECT_EQ(rig.read.fileBytes(), expected) << "kind " << int(kindCode(c.kind));
         EXPECT_EQ(rig.read.fileBytes().size(), expectedPayloadSize(kindCode(c.kind), 5, "x").value());
     }
@@ -43,7 +43,7 @@ TEST_F(Digi32URead, EveryFileJobGivesItsKindsPayload) {
 TEST_F(Digi32URead, OneRecordWithFiveStepsWritesFourFirst) {
     rig.memory().at(0x407 * 256 + 128 + 1).write(128 + 4); // record 2: status - 127 = 5 steps
     const auto outcome = rig.run("EgyRecordFajlba", {2, 4});
-    ASSERT_TRUE(outcome && outcome->completed());
+    ASSERT_TRUE(outcome && outcome->ready());
     ASSERT_EQ(rig.read.fileBytes().size(), 1u + 264 + 16);
     EXPECT_EQ(rig.read.fileBytes()[0], 4);
     EXPECT_EQ(rig.read.fileBytes(), rig.expectedPayload(DataKind::OneRecord, 2));
@@ -51,8 +51,8 @@ TEST_F(Digi32URead, OneRecordWithFiveStepsWritesFourFirst) {
 
 TEST_F(Digi32URead, UnitListFillsSeventeenBytesPerSlot) {
     const auto outcome = rig.run(std::string(kUnitListJob));
-    ASSERT_TRUE(outcome && outcome->completed());
-    const auto buffer = rig.read.transferBuffer();
+    ASSERT_TRUE(outcome && outcome->ready());
+    const auto buffer = rig.read.buffer();
     for (std::uint32_t k = 0; k < 99; ++k) {
         const auto name = rig.memoryAt(0x05F100 + 256 * k, 16);
         EXPECT_TRUE(std::equal(name.begin(), name.end(), buffer.begin() + 17 * k)) << k;
@@ -65,8 +65,8 @@ TEST_F(Digi32URead, UnitListFillsSeventeenBytesPerSlot) {
 
 TEST_F(Digi32URead, ItemListHoldsStatusBytesAndTheGroupsNames) {
     const auto outcome = rig.run(std::string(kItemListJob), {4}); // presets
-    ASSERT_TRUE(outcome && outcome->completed());
-    const auto buffer = rig.read.transferBuffer();
+    ASSERT_TRUE(outcome && outcome->ready());
+    const auto buffer = rig.read.buffer();
     const auto status = rig.memoryAt(0x040700, 160);
     EXPECT_TRUE(std::equal(status.begin(), status.end(), buffer.begin()));
     const auto names = rig.memoryAt(0x044C00, 520);
@@ -78,7 +78,7 @@ TEST_F(Digi32URead, ItemListHoldsStatusBytesAndTheGroupsNames) {
 TEST_F(Digi32URead, SendsAddressAndClocksWithTheirParities) {
     rig.port.simulator().setTraceEnabled(true);
     const auto outcome = rig.run("EgyShapeFaljba", {7});
-    ASSERT_TRUE(outcome && outcome->completed());
+    ASSERT_TRUE(outcome && outcome->ready());
     std::vector<std::pair<std::uint8_t, Parity>> sent;
     for (const auto& r : rig.port.simulator().trace()) {
         if (r.toController) sent.emplace_back(r.byte, r.parity);

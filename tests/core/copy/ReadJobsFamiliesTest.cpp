@@ -22,7 +22,7 @@ TEST_P(FamilyRead, EveryFileJobGivesItsKindsPayload) {
     const int deviceType = rig.connection.identity().gDeviceType;
     for (const auto& [kind, n] : GetParam().jobs) {
         const auto outcome = rig.run(std::string(readJobName(kindCode(kind))), {n});
-        ASSERT_TRUE(outcome && outcome->completed()) << int(kindCode(kind)) << (outcome ? outcome->detail : "");
+        ASSERT_TRUE(outcome && outcome->ready()) << int(kindCode(kind)) << (outcome ? outcome->detail : "");
         EXPECT_EQ(rig.read.fileBytes(), rig.expectedPayload(kind, n)) << "kind " << int(kindCode(kind));
         EXPECT_EQ(rig.read.fileBytes().size(), expectedPayloadSize(kindCode(kind), deviceType, "x").value());
     }
@@ -90,7 +90,7 @@ TEST(KvRead, InformationPhaseThenSixteenBitAddress) {
     ASSERT_TRUE(rig.identify());
     rig.port.simulator().setTraceEnabled(true);
     const auto outcome = rig.run("EgyProgramFajlba", {3});
-    ASSERT_TRUE(outcome && outcome->completed());
+    ASSERT_TRUE(outcome && outcome->ready());
     const auto sent = sentBytes(rig);
     ASSERT_EQ(sent.size(), 1282u); // 255 information bytes, 0F, two address bytes, 1024 clocks
     EXPECT_EQ(sent[0], std::make_pair(std::uint8_t{0x09}, Parity::Mark));

@@ -1,5 +1,5 @@
 // A connected simulated controller for the read tests, in virtual time: contact and
-// identification through Connection, then read jobs through ReadOperation. The memory
+// identification through Connection, then read jobs through the transfer engine. The memory
 // starts as the simulator's seeded pattern, and expectedPayload() computes what a file
 // must hold from that memory and the data-file payload tables, independently of the
 // read job tables.
@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "core/copy/ReadOperation.h"
+#include "core/copy/TransferEngine.h"
 #include "core/families/Family.h"
 #include "sim/InformationBlock.h"
 #include "support/SimulatorRig.h"
@@ -50,10 +50,12 @@ struct ReadRig : SimulatorRig {
         EXPECT_TRUE(resolved.ok()) << (resolved.ok() ? "" : resolved.error().message);
         if (!resolved.ok()) return false;
         outcome.reset();
-        read.start(window(), *resolved, "title", view, [this](const ReadOutcome& o) { outcome = o; });
+        read.setFlags(flagsOf(window()));
+        read.run(readPlan(window(), *resolved), {}, timeouts, &view, [this](const TransferResult& o) { outcome = o; },
+                 "title");
         return true;
     }
-    std::optional<ReadOutcome> run(const std::string& job, ReadItem item = {}) {
+    std::optional<TransferResult> run(const std::string& job, ReadItem item = {}) {
         if (!start(job, item)) return std::nullopt;
         finish();
         return outcome;
@@ -82,9 +84,10 @@ struct ReadRig : SimulatorRig {
         return bytes;
     }
 
-    ReadOperation read;
+    TransferEngine read;
+    TransferTimeouts timeouts;
     RecordingTransferView view;
-    std::optional<ReadOutcome> outcome;
+    std::optional<TransferResult> outcome;
 };
 
 } // namespace ctl::test

@@ -11,8 +11,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <future>
+#include <thread>
 #include <vector>
 
 namespace ctl {
@@ -135,6 +138,32 @@ TEST_F(FileReplacerTest, SaveTargetCheckFindsANameTooLongForTheFolder) {
     ASSERT_FALSE(checked);
     EXPECT_TRUE(contains(checked.error(), "File name too long")) << checked.error().message;
     EXPECT_EQ(entries(), 0u);
+}
+
+// The check before a long job leaves a FIFO alone: its reader, there already, takes
+// the data of the save that follows, not an end of file from the check.
+TEST_F(FileReplacerTest, SaveTargetCheckDoesNotEndAFifosReader) {
+    const auto fifo = path("fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::promise<std::string> received;
+    std::thread reader([&] {
+        const int fd = ::open(fifo.c_str(), O_RDONLY); // waits for the writer
+        std::string got;
+        char chunk[64];
+        for (ssize_t n; (n = ::read(fd, chunk, sizeof chunk)) > 0;) got.append(chunk, static_cast<std::size_t>(n));
+        ::close(fd);
+        received.set_value(got);
+    });
+    EXPECT_TRUE(checkSaveTarget(fifo, {}, ExistingTarget::Keep));
+    // The reader's open is under way or done; the save waits for it at most a while.
+    Result<void> saved = makeError("not tried");
+    for (int attempt = 0; attempt < 200 && !saved; ++attempt) {
+        saved = writeFileReplacing(fifo, std::string_view("through the pipe"));
+        if (!saved) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_TRUE(saved) << saved.error().message;
+    reader.join();
+    EXPECT_EQ(received.get_future().get(), "through the pipe");
 }
 
 // The reader of a FIFO goes away: the write fails with its reason instead of SIGPIPE

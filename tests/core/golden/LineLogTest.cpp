@@ -23,7 +23,6 @@
 
 #include "core/link/Connection.h"
 #include "core/link/FakeLine.h"
-#include "core/copy/ReadOperation.h"
 #include "core/families/MemoryMap.h"
 #include "core/copy/CopyPlan.h"
 #include "core/families/UnitLibrary.h"
@@ -88,14 +87,16 @@ struct LineRig {
     std::string result; // what the job brought back, for the result digest
 };
 
-const char* readOutcomeName(const ReadOutcome& o) {
-    switch (o.kind) {
-    case ReadOutcome::Kind::Completed: return "completed";
-    case ReadOutcome::Kind::Cancelled: return "cancelled";
-    case ReadOutcome::Kind::LostContact: return "lost";
-    case ReadOutcome::Kind::LineFailed: return "line-failed";
+// The names the results were first recorded with, when reads and copies had engines
+// of their own.
+const char* readOutcomeName(const TransferResult& r) {
+    switch (r.outcome) {
+    case TransferOutcome::Ready: return "completed";
+    case TransferOutcome::Cancelled: return "cancelled";
+    case TransferOutcome::Lost: return "lost";
+    case TransferOutcome::LineFailed: return "line-failed";
+    default: return "?";
     }
-    return "?";
 }
 
 const char* copyOutcomeName(TransferOutcome o) {
@@ -104,8 +105,8 @@ const char* copyOutcomeName(TransferOutcome o) {
     case TransferOutcome::Lost: return "lost";
     case TransferOutcome::Recontact: return "recontact";
     case TransferOutcome::Failed: return "failed";
+    default: return "?";
     }
-    return "?";
 }
 
 // ---- The jobs ----------------------------------------------------------------------
@@ -116,14 +117,14 @@ void readJob(LineRig& rig, const std::string& job, ReadItem item = {}) {
     auto resolved = resolveReadJob(window, job, item);
     ASSERT_TRUE(resolved.ok()) << resolved.error().message;
     const bool list = resolved->listJob;
-    ReadOperation read(rig.link);
+    TransferEngine read(rig.link, window);
     SilentTransferView view;
-    std::optional<ReadOutcome> outcome;
-    read.start(window, std::move(*resolved), "title", view, [&](const ReadOutcome& o) { outcome = o; });
+    std::optional<TransferResult> outcome;
+    read.run(readPlan(window, *resolved), {}, {}, &view, [&](const TransferResult& o) { outcome = o; }, "title");
     rig.runUntil([&] { return outcome.has_value(); });
     ASSERT_TRUE(outcome.has_value());
     rig.result = std::string(readOutcomeName(*outcome)) + " file=" + digestOf(read.fileBytes());
-    if (list) rig.result += " buffer=" + digestOf(read.transferBuffer());
+    if (list) rig.result += " buffer=" + digestOf(read.buffer());
 }
 
 // The bytes of a data file of `kind`: the header and a payload of the family's size.
@@ -175,11 +176,11 @@ void copyAndVerify(LineRig& rig, ControllerFamily family, std::uint8_t kind, int
     CopyRunResult copy = copyFile(rig, file, CopyTarget{item, item}, true);
     ASSERT_TRUE(copy.engine);
     const Family& connected = *familyOfController(rig.deviceType());
-    ReadOperation read(rig.link);
+    TransferEngine read(rig.link, *connected.read);
     SilentTransferView view;
-    std::optional<ReadOutcome> outcome;
-    read.start(*connected.read, verifyReadJob(*connected.read, copy.engine->writtenRanges()), "Verify", view,
-               [&](const ReadOutcome& o) { outcome = o; });
+    std::optional<TransferResult> outcome;
+    read.run(readPlan(*connected.read, verifyReadJob(*connected.read, copy.engine->writtenRanges())), {}, {}, &view,
+             [&](const TransferResult& o) { outcome = o; }, "Verify");
     rig.runUntil([&] { return outcome.has_value(); });
     ASSERT_TRUE(outcome.has_value());
     const bool same = !firstDifference(connected.memory.geometry, copy.engine->writtenRanges(), read.fileBytes());

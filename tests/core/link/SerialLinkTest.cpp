@@ -99,7 +99,7 @@ TEST_F(LinkFixture, CtsChangeWithNoFlagSetReachesNoHandler) {
     port.inject(0x41);
     EXPECT_TRUE(calls.empty());
     EXPECT_TRUE(link.gCtsTrigger); // still registered for the next change
-    EXPECT_EQ(link.gInCount, 1);
+    EXPECT_EQ(port.bytesWaiting(), 0u); // the byte was taken, and reached no handler
 }
 
 TEST_F(LinkFixture, AfterHandlerOfGroupASettingOpLetoltes5RunsItInTheSameNotification) {
@@ -206,7 +206,7 @@ TEST_F(LinkFixture, BurstReportedOnceIsStillDispatchedOneByteAtATime) {
     link.setOp(OpFlag::opContact, true);
     port.injectBurst({1, 2, 3});
     EXPECT_EQ(calls, (std::vector<std::string>{"opContact:byte1"})); // one byte per dispatch
-    EXPECT_EQ(link.gInCount, 3);
+    EXPECT_EQ(port.bytesWaiting(), 2u);
     scheduler.runUntilIdle();
     EXPECT_EQ(calls, (std::vector<std::string>{"opContact:byte1", "opContact:byte2", "opContact:byte3"}));
 }
@@ -266,7 +266,6 @@ TEST_F(LinkCommandFixture, BaudSwitchToAnUnknownRateSendsCodeZeroAndFollowsTo240
 
 TEST_F(LinkCommandFixture, RestartIntoTheLoaderSends18BytesAndClosesThePort) {
     link.setOp(OpFlag::opDisconnect, true);
-    link.gSecondPass = true;
     bool done = false;
     link.startBootEnter([&] { done = true; });
     scheduler.runUntilIdle();
@@ -275,7 +274,6 @@ TEST_F(LinkCommandFixture, RestartIntoTheLoaderSends18BytesAndClosesThePort) {
     EXPECT_FALSE(port.isOpen());
     EXPECT_FALSE(link.op(OpFlag::opBootEnter));
     EXPECT_FALSE(link.op(OpFlag::opDisconnect));
-    EXPECT_FALSE(link.gSecondPass);
 }
 
 TEST_F(LinkCommandFixture, PortFailureEndsTheOperationAndClearsEveryFlag) {

@@ -141,6 +141,18 @@ TEST(SimEndToEnd, ControllerFallingSilentEndsTheIdentification) {
     EXPECT_EQ(rig.mainView.failures.size(), 1u);
 }
 
+TEST(SimEndToEnd, ControllerFloodingInsteadOfAnsweringEndsTheIdentification) {
+    // Bytes nobody asked for, a minute of them: only handshakes keep the identification
+    // alive, so it ends at its own time-out.
+    SimRig rig("digi32u,flood-after=20,flood-for=60000");
+    const Micros start = rig.scheduler.now();
+    ASSERT_FALSE(rig.identify(90 * kSecond));
+    ASSERT_TRUE(rig.identified.has_value());
+    EXPECT_NE(rig.failure.find("stopped answering"), std::string::npos) << rig.failure;
+    EXPECT_LT(rig.scheduler.now() - start, 10 * kSecond);
+    EXPECT_FALSE(rig.port.isOpen());
+}
+
 TEST(SimEndToEnd, DroppedLineEndsTheIdentification) {
     SimRig rig("halcyra8,drop-at=50");
     ASSERT_FALSE(rig.identify(30 * kSecond));

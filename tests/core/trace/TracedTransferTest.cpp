@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "TracedSession.h"
-#include "core/copy/ReadOperation.h"
+#include "core/copy/TransferEngine.h"
 #include "support/TempFolderTest.h"
 
 namespace ctl::test {
@@ -16,7 +16,7 @@ namespace {
 struct ReadRun {
     std::vector<std::uint8_t> bytes;
     Micros took = 0;
-    ReadOutcome outcome;
+    TransferResult outcome;
 };
 
 ReadRun readAllShapes(TracedSession& session) {
@@ -25,11 +25,11 @@ ReadRun readAllShapes(TracedSession& session) {
     const ReadWindow& family = *familyOfController(5)->read;
     auto job = resolveReadJob(family, "OsszesShapeFajlba");
     EXPECT_TRUE(job.ok());
-    ReadOperation read(*session.link);
+    TransferEngine read(*session.link, family);
     SilentTransferView view;
-    std::optional<ReadOutcome> outcome;
+    std::optional<TransferResult> outcome;
     const Micros start = session.scheduler.now();
-    read.start(family, *job, "read", view, [&](const ReadOutcome& o) { outcome = o; });
+    read.run(readPlan(family, *job), {}, {}, &view, [&](const TransferResult& o) { outcome = o; }, "read");
     session.scheduler.runUntil([&] { return outcome.has_value(); }, 3600 * kSecond);
     run.took = session.scheduler.now() - start;
     run.bytes = read.fileBytes();
@@ -42,7 +42,7 @@ TEST(TracedTransfer, ATraceChangesNeitherTheBytesNorTheLineTime) {
     TracedSession traced("digi32u,memory=pattern", true);
     const ReadRun without = readAllShapes(bare);
     const ReadRun with = readAllShapes(traced);
-    ASSERT_TRUE(with.outcome.completed()) << with.outcome.detail;
+    ASSERT_TRUE(with.outcome.ready()) << with.outcome.detail;
     EXPECT_EQ(with.bytes.size(), 9072u);
     EXPECT_EQ(with.bytes, without.bytes);
     EXPECT_EQ(with.took, without.took);
@@ -62,7 +62,7 @@ TEST(TracedTransfer, ATraceChangesNeitherTheBytesNorTheLineTime) {
 TEST(TracedTransfer, ASilentControllerEndsWithTheEventsBeforeTheSilence) {
     TracedSession session("digi32u,silent-after=1000");
     const ReadRun run = readAllShapes(session);
-    ASSERT_EQ(run.outcome.kind, ReadOutcome::Kind::LostContact);
+    ASSERT_EQ(run.outcome.outcome, TransferOutcome::Lost);
     const auto events = session.events();
     // ... the last answer, RTS dropped and CTS never falling after it, the time-out
     // 10 s later, the lost outcome.

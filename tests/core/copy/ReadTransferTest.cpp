@@ -1,5 +1,8 @@
-// The read engine's own behaviour: cancel, silence, line loss, progress and estimate.
+// The engine reading from a controller: cancel, silence, a flood of unasked bytes, line
+// loss, progress and estimate.
 #include "ReadRig.h"
+
+#include "core/copy/DeviceToFile.h"
 
 #include "core/link/DeviceTypes.h"
 
@@ -27,7 +30,7 @@ void expectIdleLink(ReadRig& rig) {
     EXPECT_TRUE(rig.view.closed);
 }
 
-TEST(ReadOperation, CancelActsAtOnceAndAgainReadsCleanly) {
+TEST(EngineRead, CancelActsAtOnceAndAgainReadsCleanly) {
     // At the first byte, in the middle (right after a clock byte, with its answer on its
     // way) and at the last byte.
     for (std::uint64_t at : {1u, 150u, 284u}) {
@@ -38,18 +41,17 @@ TEST(ReadOperation, CancelActsAtOnceAndAgainReadsCleanly) {
         rig.scheduler.runUntil([&] { return rig.read.progress().sent >= at; }, 60 * kSecond);
         rig.read.cancel();
         ASSERT_TRUE(rig.outcome.has_value()) << at; // at once, not at the next handshake
-        EXPECT_EQ(rig.outcome->kind, ReadOutcome::Kind::Cancelled);
-        EXPECT_TRUE(rig.link.gReadCancelled);
+        EXPECT_EQ(rig.outcome->outcome, TransferOutcome::Cancelled);
         expectIdleLink(rig);
 
         rig.scheduler.advanceBy(kSecond); // a late answer arrives and must be dropped
         const auto again = rig.run(kJob, {5});
-        ASSERT_TRUE(again && again->completed()) << at;
+        ASSERT_TRUE(again && again->ready()) << at;
         EXPECT_EQ(rig.read.fileBytes(), rig.expectedPayload(DataKind::OneShape, 5)) << at;
     }
 }
 
-TEST(ReadOperation, SilentControllerEndsTheReadAfterTenSeconds) {
+TEST(EngineRead, SilentControllerEndsTheReadAfterTenSeconds) {
     const std::uint64_t base = identificationBytes();
     for (std::uint64_t after : {1u, 140u, 283u}) {
         ReadRig rig("digi32u,silent-after=" + std::to_string(base + after));
@@ -57,42 +59,61 @@ TEST(ReadOperation, SilentControllerEndsTheReadAfterTenSeconds) {
         ASSERT_TRUE(rig.start(kJob, {5}));
         rig.finish(60 * kSecond);
         ASSERT_TRUE(rig.outcome.has_value()) << after;
-        EXPECT_EQ(rig.outcome->kind, ReadOutcome::Kind::LostContact);
+        EXPECT_EQ(rig.outcome->outcome, TransferOutcome::Lost);
         EXPECT_NE(rig.outcome->detail.find("gave no handshake for 10 s"), std::string::npos) << rig.outcome->detail;
         expectIdleLink(rig);
     }
 }
 
-TEST(ReadOperation, SilenceTimeoutIsAdjustable) {
+TEST(EngineRead, SilenceTimeoutIsAdjustable) {
     ReadRig rig("digi32u,silent-after=" + std::to_string(identificationBytes() + 10));
     ASSERT_TRUE(rig.identify());
-    rig.read.setSilenceTimeout(2500);
+    rig.timeouts.silenceMs = 2500;
     const Micros started = rig.scheduler.now();
     ASSERT_TRUE(rig.start(kJob, {5}));
     rig.finish(60 * kSecond);
     ASSERT_TRUE(rig.outcome.has_value());
-    EXPECT_EQ(rig.outcome->kind, ReadOutcome::Kind::LostContact);
+    EXPECT_EQ(rig.outcome->outcome, TransferOutcome::Lost);
     EXPECT_LT(rig.scheduler.now() - started, 3 * kSecond);
 }
 
-TEST(ReadOperation, LostLineEndsTheRead) {
+// A controller that stops its handshake and babbles: bytes nobody asked for are no
+// handshake, so the read ends at the silence limit after the last answer it asked
+// for, however long the flood lasts.
+TEST(EngineRead, AFloodOfUnaskedBytesDoesNotKeepTheReadAlive) {
+    ReadRig rig("digi32u,flood-after=" + std::to_string(identificationBytes() + 1000) + ",flood-for=600000");
+    ASSERT_TRUE(rig.identify());
+    rig.timeouts.silenceMs = 3000;
+    ASSERT_TRUE(rig.start("OsszesAdatFaljba"));
+    const Micros start = rig.scheduler.now();
+    rig.finish(700 * kSecond);
+    ASSERT_TRUE(rig.outcome);
+    EXPECT_EQ(rig.outcome->outcome, TransferOutcome::Lost) << rig.outcome->detail;
+    EXPECT_NE(rig.outcome->detail.find("gave no handshake for 3 s"), std::string::npos) << rig.outcome->detail;
+    // About 1000 cycles at 2400 baud, then the 3 s: far from the ten minutes of flood.
+    EXPECT_LT(rig.scheduler.now() - start, 30 * kSecond);
+    EXPECT_LT(rig.read.fileBytes().size(), 1000u);
+    expectIdleLink(rig);
+}
+
+TEST(EngineRead, LostLineEndsTheRead) {
     ReadRig rig("digi32u,drop-at=" + std::to_string(identificationBytes() + 100));
     ASSERT_TRUE(rig.identify());
     ASSERT_TRUE(rig.start(kJob, {5}));
     rig.finish(60 * kSecond);
     ASSERT_TRUE(rig.outcome.has_value());
-    EXPECT_EQ(rig.outcome->kind, ReadOutcome::Kind::LineFailed);
+    EXPECT_EQ(rig.outcome->outcome, TransferOutcome::LineFailed);
     EXPECT_FALSE(rig.link.anyOp());
     EXPECT_TRUE(rig.view.closed);
 
     // Another read on the closed port ends at once.
     ASSERT_TRUE(rig.start(kJob, {5}));
     ASSERT_TRUE(rig.outcome.has_value());
-    EXPECT_EQ(rig.outcome->kind, ReadOutcome::Kind::LineFailed);
+    EXPECT_EQ(rig.outcome->outcome, TransferOutcome::LineFailed);
     EXPECT_NE(rig.outcome->detail.find("is closed"), std::string::npos);
 }
 
-TEST(ReadOperation, WindowTextsProgressAndEstimate) {
+TEST(EngineRead, WindowTextsProgressAndEstimate) {
     ReadRig rig("digi32u");
     ASSERT_TRUE(rig.identify());
     ASSERT_TRUE(rig.start("OsszesShapeFajlba"));
@@ -102,7 +123,7 @@ TEST(ReadOperation, WindowTextsProgressAndEstimate) {
     EXPECT_TRUE(rig.view.busy);
     EXPECT_EQ(rig.view.remaining.front(), "--:--:--");
     rig.finish();
-    ASSERT_TRUE(rig.outcome && rig.outcome->completed());
+    ASSERT_TRUE(rig.outcome && rig.outcome->ready());
     EXPECT_EQ(rig.view.last.expectedTotal, 9072u);
     EXPECT_EQ(rig.view.last.sent, 9072u + 4 * 4); // four phases of 0F and three address bytes
     // 9072 bytes at 2400 baud take minutes: the estimate counts down to 0.

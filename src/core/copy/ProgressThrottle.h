@@ -1,0 +1,46 @@
+// The one progress throttle of every transfer window (the GUI's, which both wizards
+// use, and the command line's progress bar): the engine reports after every byte, the
+// window repaints at most about 30 times a second whatever the byte rate, and always
+// for a new remaining-time estimate and for the last byte.
+//
+//   if (throttle_.admit(state)) repaint(state);
+#pragma once
+
+#include <optional>
+
+#include "core/copy/TransferView.h"
+#include "core/link/Scheduler.h"
+
+namespace ctl {
+
+class ProgressThrottle {
+public:
+    // Least time between two repaints.
+    static constexpr Micros kRepaintInterval = 33'000;
+
+    explicit ProgressThrottle(const Scheduler& clock) : clock_(clock) {}
+
+    // Whether `state` is to be shown now.
+    bool admit(const TransferProgressState& state) {
+        const bool estimateChanged = state.remainingSeconds != remaining_;
+        remaining_ = state.remainingSeconds;
+        const Micros now = clock_.now();
+        if (shown_ && !estimateChanged && now - last_ < kRepaintInterval && state.sent < state.expectedTotal) return false;
+        shown_ = true;
+        last_ = now;
+        return true;
+    }
+    // A new transfer: its first state is shown.
+    void reset() {
+        shown_ = false;
+        remaining_.reset();
+    }
+
+private:
+    const Scheduler& clock_;
+    bool shown_ = false;
+    Micros last_ = 0;
+    std::optional<std::int64_t> remaining_;
+};
+
+} // namespace ctl
