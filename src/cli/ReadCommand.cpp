@@ -11,6 +11,9 @@
 // Ctrl-C, SIGTERM or SIGHUP (the contact is ended, nothing is saved); 1 any other
 // error (port, file).
 #include "cli/CliCommand.h"
+
+#include <CLI/CLI.hpp>
+
 #include "cli/ControllerSession.h"
 #include "cli/ExitCodes.h"
 #include "cli/ProgressBar.h"

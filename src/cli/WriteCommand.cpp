@@ -11,6 +11,8 @@
 // and a "reason" when it is not "ready".
 #include "cli/CliCommand.h"
 
+#include <CLI/CLI.hpp>
+
 #include <nlohmann/json.hpp>
 
 #include <unistd.h>
