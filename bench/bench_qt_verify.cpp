@@ -54,8 +54,12 @@ struct WindowPhases : TransferView {
     explicit WindowPhases(TransferWindow& w) : window(w) {}
     TransferWindow& window;
     std::optional<double> verifyStart;
+    int copyRepaints = 0;
     void showTransferTexts(const std::string& title, const std::string& l1, const std::string& l2) override {
-        if (title.ends_with(" - Verify")) verifyStart = wallSeconds();
+        if (title.ends_with(" - Verify")) {
+            verifyStart = wallSeconds();
+            copyRepaints = window.repaints();
+        }
         window.showTransferTexts(title, l1, l2);
     }
     void showTransferProgress(const TransferProgressState& p) override { window.showTransferProgress(p); }
@@ -96,10 +100,10 @@ void copyAndVerify(bool inWindow) {
     turnUntil([&] { return outcome.has_value(); });
     const double end = wallSeconds();
     const double verifyStart = (inWindow ? shown.verifyStart : silent.verifyStart).value_or(end);
-    std::printf("%-22s copy %6.2f s   read-back %6.2f s   %s, %s   repaints %d\n",
-                inWindow ? "transfer window" : "a view showing nothing", verifyStart - start, end - verifyStart,
-                outcome && outcome->ready() ? "ready" : "FAILED", outcome && outcome->verified.value_or(false) ? "verified" : "not verified",
-                window.repaints());
+    std::printf("%-22s copy %6.2f s (%d repaints)   read-back %6.2f s (%d repaints)   %s, %s\n",
+                inWindow ? "transfer window" : "a view showing nothing", verifyStart - start, shown.copyRepaints,
+                end - verifyStart, window.repaints() - shown.copyRepaints, outcome && outcome->ready() ? "ready" : "FAILED",
+                outcome && outcome->verified.value_or(false) ? "verified" : "not verified");
 }
 
 } // namespace

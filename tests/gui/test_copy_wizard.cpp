@@ -82,22 +82,6 @@ std::vector<std::uint8_t> profilePayload(const std::string& name, int channels) 
     return payload;
 }
 
-// A unit-library firmware image: its own 64-byte header (check byte, the four section
-// lengths), then four small sections.
-std::vector<std::uint8_t> unitLibraryFirmware(int deviceType) {
-    const std::vector<std::vector<std::uint8_t>> sections = {{1, 2, 3, 4}, {5, 6}, {7}, {8, 9}};
-    std::vector<std::uint8_t> file(64, 0);
-    std::copy(link_constants::kFileSignature.begin(), link_constants::kFileSignature.end(), file.begin());
-    file[17] = static_cast<std::uint8_t>(deviceType);
-    file[32] = 1 + 2 + 3 + 4;
-    const std::size_t sizeAt[] = {33, 42, 51, 60};
-    for (std::size_t i = 0; i < 4; ++i) {
-        file[sizeAt[i]] = static_cast<std::uint8_t>(sections[i].size());
-        file.insert(file.end(), sections[i].begin(), sections[i].end());
-    }
-    return file;
-}
-
 } // namespace
 
 class CopyWizardTest : public QObject {
@@ -113,6 +97,7 @@ private slots:
     void a64UUnitGoesToTheChosenOrTheFreeSlot();
     void everyFamilyTakesAFile_data();
     void everyFamilyTakesAFile();
+    void progressRepaintsStayNearThirtyASecond_data();
     void progressRepaintsStayNearThirtyASecond();
     void copyWindowCaptionFollowsTheFamily_data();
     void copyWindowCaptionFollowsTheFamily();
@@ -293,14 +278,25 @@ void CopyWizardTest::everyFamilyTakesAFile() {
     QVERIFY(!rig.wizard.transferWindow()->isVisible());
 }
 
+void CopyWizardTest::progressRepaintsStayNearThirtyASecond_data() {
+    QTest::addColumn<bool>("verify");
+    QTest::newRow("the copy") << false;
+    QTest::newRow("the copy and its read-back") << true;
+}
+
 void CopyWizardTest::progressRepaintsStayNearThirtyASecond() {
+    QFETCH(bool, verify);
     Rig rig("digi32u"); // the modelled wire: hundreds of bytes a second
     const auto payload = payloadOf(ControllerFamily::Digi32U, 11, 0);
     rig.click(rig.writeFile("all.bin", 11, rig.deviceType(), payload));
     rig.clickNext();
+    rig.child<QCheckBox>("cbVerify")->setChecked(verify);
     const Micros start = rig.scheduler.now();
-    rig.clickNext();
-    QCOMPARE(rig.child<QPlainTextEdit>("mErtesito")->toPlainText(), tx(txtDataCopyReady));
+    QSignalSpy finished(&rig.wizard, &CopyWizard::copyFinished);
+    rig.next()->click();
+    rig.scheduler.runUntil([&] { return finished.count() > 0; }, kLimit);
+    QVERIFY2(rig.child<QPlainTextEdit>("mErtesito")->toPlainText().startsWith(tx(txtDataCopyReady)),
+             qPrintable(rig.child<QPlainTextEdit>("mErtesito")->toPlainText()));
     const double seconds = double(rig.scheduler.now() - start) / 1e6;
     const auto label = rig.wizard.transferWindow()->findChild<QLabel*>("lHarmadikSor");
     // The last state is shown, whatever the throttle held back.
