@@ -40,7 +40,10 @@ QStringList misfits(QWidget& window) {
 
 class Pictures {
 public:
-    explicit Pictures(int language) : suffix_("-" + kLanguageCodes[language] + ".png") {}
+    // Makes `language` (a row of kLanguageNames) the current one.
+    explicit Pictures(int language) : suffix_("-" + kLanguageCodes[language] + ".png") {
+        setCurrentLanguage(languageFromSettingName(kLanguageNames[language].toStdString()).value_or(Language::English));
+    }
     // Checks the window and saves its picture under `name`.
     void check(QWidget& window, const QString& name) {
         const QStringList found = misfits(window);
@@ -70,7 +73,6 @@ private slots:
 
 void WizardsFitTest::copyWizard() {
     QFETCH(int, language);
-    setCurrentLanguage(languageFromSettingName(kLanguageNames[language].toStdString()).value_or(Language::English));
     Pictures pictures(language);
     CopyWizardRig rig("digi32u,wire=fast,memory=pattern");
 
@@ -112,7 +114,6 @@ void WizardsFitTest::copyWizard() {
 // A data copy with its Cancel, stopped; a firmware upgrade that says why it has none.
 void WizardsFitTest::copyStoppedOrNotStoppable() {
     QFETCH(int, language);
-    setCurrentLanguage(languageFromSettingName(kLanguageNames[language].toStdString()).value_or(Language::English));
     Pictures pictures(language);
     {
         CopyWizardRig rig("digi32u,wire=fast");
@@ -139,7 +140,6 @@ void WizardsFitTest::copyStoppedOrNotStoppable() {
 
 void WizardsFitTest::saveWizard() {
     QFETCH(int, language);
-    setCurrentLanguage(languageFromSettingName(kLanguageNames[language].toStdString()).value_or(Language::English));
     Pictures pictures(language);
     WizardRig<SaveWizard> rig("digi32u,wire=fast", ",memory=pattern");
     rig.wizard.openFor(rig.connection.identity(), rig.folder.path());
