@@ -330,6 +330,7 @@ void CopyWizardTest::copyWindowCaptionFollowsTheFamily() {
 }
 
 void CopyWizardTest::refusedFilesKeepNextDisabled() {
+    setCurrentLanguage(Language::English); // the reasons' words below (other languages: refusalReasons...)
     Rig rig("digi32u,wire=fast");
     const auto payload = payloadOf(ControllerFamily::Digi32U, 14, 1);
     const QString good = rig.writeFile("shape.bin", 14, rig.deviceType(), payload);
@@ -465,7 +466,7 @@ void CopyWizardTest::verifyReadsBackTheCopy() {
     rig.next()->click();
     TransferWindow& window = *rig.wizard.transferWindow();
     if (cancel) { // Cancel while the read-back runs
-        rig.scheduler.runUntil([&] { return window.windowTitle().endsWith(" - Verify"); }, kLimit);
+        rig.scheduler.runUntil([&] { return window.windowTitle().endsWith(" - " + QString::fromStdString(Tx(msgVerifyTick))); }, kLimit);
         QVERIFY(window.isVisible());
         window.findChild<QPushButton*>("btnMegsem")->click();
     }
