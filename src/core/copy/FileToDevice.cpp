@@ -37,10 +37,18 @@ PlaceList FileToDevice::placeList() const {
     return chosen_ ? placeListFor(*chosen_->route.window, chosen_->kind) : PlaceList::None;
 }
 
-bool FileToDevice::canVerify() const {
+std::optional<std::string> FileToDevice::whyNoVerify() const {
+    if (!chosen_) return std::nullopt;
+    if (isFirmwareKind(chosen_->kind)) return Tx(msgNoVerifyFirmware);
     const Family* connected = familyOfController(connection_.identity().gDeviceType);
-    return chosen_ && !isFirmwareKind(chosen_->kind) && placeList() != PlaceList::FreePlaceCheck && connected &&
-           connected->read;
+    if (placeList() == PlaceList::FreePlaceCheck || !connected || !connected->read) return Tx(msgNoVerifyUnitLibrary);
+    // A sort of the unit library may move what the copy wrote: nothing would compare.
+    const auto planned = planCopy(*chosen_, file_, connection_.identity(), CopyTarget{1, 1, 0}, connection_.link().gBaudRate);
+    if (planned && std::any_of(planned->plan.steps.begin(), planned->plan.steps.end(),
+                               [](const TransferStep& step) { return step.mode == StepMode::SortUnits; })) {
+        return Tx(msgNoVerifySort);
+    }
+    return std::nullopt;
 }
 
 std::string FileToDevice::windowTitle() const {
@@ -144,12 +152,9 @@ void FileToDevice::copy(const CopyRequest& request, TransferView& view, std::fun
         finish(outcome_);
         return;
     }
-    const bool verify = request.verify && canVerify();
-    if (request.verify && !verify) {
-        outcome_.nothingVerified = isFirmwareKind(chosen_->kind) ? "a firmware image is not read back"
-                                                                 : "the unit-library controllers have no command to "
-                                                                   "read their library back";
-    }
+    const auto whyNot = whyNoVerify();
+    const bool verify = request.verify && !whyNot;
+    if (request.verify && whyNot) outcome_.nothingVerified = whyNot;
     engine_.setFlags(flagsOf(*chosen_->route.window));
     engine_.setRecordWrites(verify);
     const auto onCopied = [this, verify, &view](const TransferResult& r) { copied(r, verify, view); };
@@ -184,7 +189,7 @@ void FileToDevice::copied(const TransferResult& r, bool verify, TransferView& vi
     }
     written_ = engine_.writtenRanges();
     if (written_.empty()) { // a sort of the unit library may have moved everything written
-        outcome_.nothingVerified = "the unit library sorts itself after the copy, which may move what was written";
+        outcome_.nothingVerified = Tx(msgNoVerifySort);
         finish(outcome_);
         return;
     }

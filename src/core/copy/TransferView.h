@@ -24,6 +24,9 @@ public:
                                    const std::string& line2) = 0;
     virtual void showTransferProgress(const TransferProgressState& progress) = 0;
     virtual void setCancelVisible(bool visible) = 0;
+    // Where no Cancel is offered and the user may wonder why (a firmware upgrade, the
+    // unit library's download): the reason, in the current language. Empty: nothing to say.
+    virtual void explainNoCancel(const std::string& /*reason*/) {}
     // The hourglass cursor while the transfer works.
     virtual void setBusy(bool busy) = 0;
     // The transfer ended (done, cancelled or failed): the window closes.

@@ -30,8 +30,12 @@ struct TransferPlan {
     std::string jobName;
     // Written to the file before the first answer (a one-item read's step count).
     std::vector<std::uint8_t> leadingFileBytes;
-    // The window offers Cancel (the file reads; never the copies and list reads).
+    // The window offers Cancel: the file reads and the data copies into a controller;
+    // never the list reads, the information reads and the firmware upgrades. A read
+    // stops at once, a copy at the end of the handshake cycle that runs.
     bool cancellable = false;
+    // Where Cancel is not offered, why, for the window to say (in the current language).
+    std::string whyNoCancel;
 };
 
 } // namespace ctl
