@@ -30,6 +30,14 @@ public:
         if (shown_) std::cerr << "\n";
         shown_ = false;
     }
+    // On the bar's line, which the next progress overwrites.
+    void showRetrying(const std::string& text) override {
+        if (!enabled_) return;
+        std::cerr << "\r" << text << std::string(kBarWidth + 30 - std::min<std::size_t>(text.size(), kBarWidth + 30), ' ')
+                  << std::flush;
+        shown_ = true;
+        throttle_.reset();
+    }
 
 private:
     static constexpr int kBarWidth = 30;

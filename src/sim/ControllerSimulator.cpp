@@ -62,6 +62,10 @@ struct ControllerSimulator::Core final : ControllerContext,
     Parity hostParity = Parity::Space;
     std::uint32_t hostGeneration = 0; // bytes to the host from before a close are dropped
     bool lineDropped = false;
+    // The drop-at fault with a pause: the cable is out. The controller sees neither RTS
+    // nor DTR of the host, and nothing passes; hostRts is what the host drives meanwhile.
+    bool lineCut = false;
+    bool hostRts = false;
 
     // wire
     Micros toControllerFreeAt = 0;
@@ -182,6 +186,10 @@ struct ControllerSimulator::Core final : ControllerContext,
     // ---------------------------------------------------------------- host end
     void hostWrite(std::uint8_t byte) {
         if (!hostIsOpen || lineDropped) return;
+        if (lineCut) {
+            record(true, byte, hostParity, std::nullopt);
+            return;
+        }
         Parity parity = hostParity;
         const std::optional<std::uint8_t> received =
             overWire(byte, parity, hostBaud, controllerBaud);
@@ -231,7 +239,8 @@ struct ControllerSimulator::Core final : ControllerContext,
 
     void hostSetRts(bool on) {
         if (!hostIsOpen || lineDropped) on = false;
-        onRtsChanged(on);
+        hostRts = on;
+        if (!lineCut) onRtsChanged(on);
     }
 
     void open() {
@@ -251,19 +260,57 @@ struct ControllerSimulator::Core final : ControllerContext,
 
     void close() {
         hostIsOpen = false;
+        hostRts = false;
         ++hostGeneration;
+        if (lineCut) return; // the controller does not see it
         onRtsChanged(false);
-        // DTR off: the controller returns to waiting for contact.
-        resetLink();
+        // DTR off: the controller returns to waiting for contact (unless the drop fault
+        // keeps its state: it does not follow DTR then).
+        if (!setup.faults.dropKeepsState || !droppedOnce) resetLink();
     }
 
+    // The drop fault: the port fails, or with a pause the cable is out for a while.
     void dropLine() {
+        droppedOnce = true;
+        if (setup.faults.dropMicros) return cutLine(*setup.faults.dropMicros);
         lineDropped = true;
         hostIsOpen = false;
         ++hostGeneration;
         onRtsChanged(false);
-        resetLink();
+        if (!setup.faults.dropKeepsState) powerReset();
         if (listener) listener->onLineDropped(Tx(msgSimulatedLineDropped));
+    }
+    bool droppedOnce = false;
+
+    // The cable is out: the host's CTS input falls at once and nothing passes until the
+    // line is back. The controller sees RTS gone (its cycle ends) and either resets or
+    // keeps its state.
+    void cutLine(Micros pause) {
+        const bool hostSawCts = ctsLevel && hostIsOpen;
+        lineCut = true;
+        onRtsChanged(false);
+        if (!setup.faults.dropKeepsState) powerReset();
+        if (hostSawCts && listener) listener->onCtsChanged(false);
+        at(now() + pause, [](Core& core) { core.restoreLine(); });
+    }
+
+    // The cable is back: the controller sees the host's lines as they are now. A port
+    // that was closed meanwhile has DTR off, which ends the contact.
+    void restoreLine() {
+        lineCut = false;
+        if (!hostIsOpen) {
+            if (!setup.faults.dropKeepsState) resetLink();
+            return;
+        }
+        onRtsChanged(hostRts);
+    }
+
+    // Switched off and on: the contact, the command in progress and the page buffer
+    // are gone; the memory stays.
+    void powerReset() {
+        resetLink();
+        pageBuffer.clear();
+        addressCounter = 0;
     }
 
     // ---------------------------------------------------------------- controller
@@ -329,11 +376,11 @@ struct ControllerSimulator::Core final : ControllerContext,
     }
 
     void notifyCts(bool level) {
-        if (listener && hostIsOpen) listener->onCtsChanged(level);
+        if (listener && hostIsOpen && !lineCut) listener->onCtsChanged(level);
     }
 
     void onControllerReceives(std::optional<std::uint8_t> byte, Parity parity) {
-        if (lineDropped) return;
+        if (lineDropped || lineCut) return; // on the wire as the cable went
         if (!ctsLevel && !rts) {
             if (byte && !silent()) answerPoll(*byte);
             return;
@@ -370,6 +417,7 @@ struct ControllerSimulator::Core final : ControllerContext,
     }
 
     void sendToHost(std::uint8_t byte, bool forceWrong) {
+        if (lineCut) return;
         if (forceWrong || faultRandom.chance(setup.faults.wrongAnswerProbability)) {
             byte = faultRandom.otherByte(byte);
         }
@@ -593,7 +641,7 @@ void ControllerSimulator::hostWrite(std::uint8_t byte) {
     const auto present = core_->hostCall();
     core_->hostWrite(byte);
 }
-bool ControllerSimulator::cts() const { return core_->ctsLevel && core_->hostIsOpen; }
+bool ControllerSimulator::cts() const { return core_->ctsLevel && core_->hostIsOpen && !core_->lineCut; }
 std::size_t ControllerSimulator::hostBytesInFlight() const {
     return static_cast<std::size_t>(core_->bytesInFlightToController);
 }
@@ -612,6 +660,8 @@ int ControllerSimulator::unitSortRequests() const { return core_->unitSorts; }
 std::vector<std::string>& ControllerSimulator::unitProfiles() { return core_->profiles; }
 CommandTable& ControllerSimulator::firmwareCommands() { return core_->firmwareTable; }
 CommandTable& ControllerSimulator::loaderCommands() { return core_->loaderTable; }
+void ControllerSimulator::powerCycle() { core_->powerReset(); }
+bool ControllerSimulator::lineAway() const { return core_->lineCut; }
 void ControllerSimulator::setTraceEnabled(bool enabled) { core_->tracing = enabled; }
 void ControllerSimulator::setCommandLogEnabled(bool enabled) { core_->logging = enabled; }
 const CommandLog& ControllerSimulator::commandLog() const { return core_->commandLog; }

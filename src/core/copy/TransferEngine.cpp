@@ -130,6 +130,7 @@ void TransferEngine::begin(std::function<void(const TransferResult&)> done, bool
     read_.clear();
     written_.clear();
     stepIndex_ = 0;
+    stop_ = {};
     step_.reset();
     awaiting_.reset();
     reentry_ = reentry;
@@ -158,8 +159,9 @@ void TransferEngine::run(TransferPlan plan, std::vector<std::uint8_t> file, Tran
     view_ = view;
     const bool reading = fromDevice(plan_);
     progress_.restart(static_cast<std::uint64_t>(std::max<std::int64_t>(0, plan_.total)),
-                      reading ? EstimateRounding::HalfAwayFromZero : EstimateRounding::HalfToEven);
+                      reading ? EstimateRounding::HalfAwayFromZero : EstimateRounding::HalfToEven, plan_.sentBefore);
     begin(std::move(done), false);
+    std::copy_n(plan_.startBuffer.begin(), std::min(plan_.startBuffer.size(), buffer_.size()), buffer_.begin());
     if (!flags_) {
         finish(TransferOutcome::Failed, "The transfer has no operation flags to run under.");
         return;
@@ -226,6 +228,7 @@ bool TransferEngine::startStep(TransferStep step) {
                                             " of a window that has " + std::to_string(flags_->phaseFlags.size()) + ".");
         return false;
     }
+    if (keepStepBuffer_) stepBuffer_ = buffer_;
     if (!applyPatches(step)) return false;
     progress_.addSent(static_cast<std::uint64_t>(step.extraSent));
     if (link_.trace().active()) link_.trace().phase(stepName(plan_.jobName, stepIndex_, step));
@@ -233,7 +236,7 @@ bool TransferEngine::startStep(TransferStep step) {
     clearFlags();
     step_ = std::move(step);
     if (recordWrites_ && recorded(*step_)) {
-        written_.push_back({step_->address, {}, step_->mode == StepMode::EepromWrite});
+        written_.push_back({step_->address, {}, step_->mode == StepMode::EepromWrite, stepIndex_ - 1});
         written_.back().bytes.reserve(step_->body.length);
     }
     if (step_->mode == StepMode::SortUnits) written_.clear();
@@ -420,6 +423,7 @@ void TransferEngine::finish(TransferOutcome outcome, std::string detail) {
         link_.LinkDiscardInput();
     }
     if (outcome == TransferOutcome::Lost && detail.empty()) detail = lostDetail();
+    if (step_) stop_ = {true, stepIndex_ - 1, cycleIndex_, step_->head.size(), answersInStep_};
     step_.reset();
     awaiting_.reset();
     link_.endOperation();

@@ -66,6 +66,19 @@ struct WrittenRange {
     std::uint32_t address = 0;
     std::vector<std::uint8_t> bytes;
     bool eeprom = false; // the KV family's EEPROM (its information block), not memory
+    std::size_t step = 0; // the step of the plan as run that wrote it
+};
+
+// Where a job ended: the step it was in (counted from 0 in the plan as run), how many
+// of that step's cycles completed their handshake, and how many answers arrived in it.
+struct TransferStop {
+    bool inStep = false; // false: it ended between steps, or before the first
+    std::size_t step = 0;
+    std::size_t cyclesDone = 0;
+    std::size_t headCycles = 0; // the step's command, address and guard bytes
+    std::uint32_t answers = 0;
+    // Body bytes of the step whose handshake completed.
+    std::size_t bodyCyclesDone() const { return cyclesDone > headCycles ? cyclesDone - headCycles : 0; }
 };
 
 struct TransferTimeouts {
@@ -123,6 +136,13 @@ public:
     // move what was written before it, so those ranges are dropped at a sort.
     void setRecordWrites(bool on) { recordWrites_ = on; }
     const std::vector<WrittenRange>& writtenRanges() const { return written_; }
+    // Where the last job ended.
+    const TransferStop& stoppedAt() const { return stop_; }
+    // Set before run(): keep the transfer buffer as each step found it (before its
+    // patches), so that a copy cut short can begin that step again with it.
+    void setKeepStepBuffer(bool on) { keepStepBuffer_ = on; }
+    // The buffer as the step the last job ended in found it.
+    std::span<const std::uint8_t> stepStartBuffer() const { return stepBuffer_; }
     std::int64_t sent() const { return static_cast<std::int64_t>(progress_.state().sent); }
     const TransferProgressState& progress() const { return progress_.state(); }
 
@@ -180,6 +200,9 @@ private:
     TransferProgress progress_;
     bool recordWrites_ = false;
     std::vector<WrittenRange> written_;
+    TransferStop stop_;
+    bool keepStepBuffer_ = false;
+    std::array<std::uint8_t, kTransferBufferSize> stepBuffer_{};
 };
 
 } // namespace ctl

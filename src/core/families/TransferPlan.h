@@ -32,6 +32,10 @@ struct TransferPlan {
     std::vector<std::uint8_t> leadingFileBytes;
     // The window offers Cancel (the file reads; never the copies and list reads).
     bool cancellable = false;
+    // A transfer that goes on from an earlier one: what that one sent (the progress
+    // starts there), and the transfer buffer as it left it (empty: zeros).
+    std::uint64_t sentBefore = 0;
+    std::vector<std::uint8_t> startBuffer;
 };
 
 } // namespace ctl

@@ -116,6 +116,12 @@ void TransferWindow::closeTransferWindow() {
     if (isVisible()) QDialog::accept();
 }
 
+void TransferWindow::showRetrying(const std::string& text) {
+    line2_->setText(QString::fromStdString(text));
+    cancelButton_->setVisible(true);
+    fitToTexts(*this, QSize(kWidth, kHeight));
+}
+
 void TransferWindow::reject() {
     if (cancelButton_->isVisible() && onCancel_) onCancel_();
 }
