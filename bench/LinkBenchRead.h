@@ -1,11 +1,16 @@
 // What the link benchmarks share: a repeated identity read through the SerialLink
 // dispatchers (command 0x02, then one clock byte per answer byte, the cycle shape of
-// every data read), contact and baud switch without the windows, and the modelled
-// line time of one cycle, measured in virtual time where nothing but the wire model
-// moves the clock.
+// every data read), contact and baud switch without the windows, the modelled line
+// time of one cycle, measured in virtual time where nothing but the wire model moves
+// the clock, and a busy neighbour for runs under contention.
 #pragma once
 
 #include <chrono>
+#include <csignal>
+#include <sched.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -159,6 +164,7 @@ struct RateFigures {
     int baud = 0;
     double modelledMicros = 0; // per cycle
     CycleTimes times;
+    sim::DeliveryLateness lateness; // of the timed cycles' events
     double overTheLine() const { return times.wallPerCycleMicros() / modelledMicros - 1.0; }
     double cpuShare() const { return times.cpu / times.wall; }
 };
@@ -176,16 +182,54 @@ inline RateFigures measureAt(Scheduler& scheduler, const DoneRunner& run, const 
     RepeatedRead read(link);
     timeCycles(read, 200, run); // warm-up: queues at their working size, waits tuned
     if (measuring) measuring();
+    port.simulator().clearDeliveryLateness();
     figures.times = timeCycles(read, cyclesFor(seconds, figures.modelledMicros), run);
+    figures.lateness = port.simulator().deliveryLateness();
     return figures;
 }
 
+// One row: the wall time of the cycles against the modelled line time (the simulator
+// takes each of the program's calls at the moment it is made, so every microsecond the
+// program reacts late shows here), how late the events reached the program, and CPU.
 inline void printRate(const RateFigures& f) {
-    std::printf("  %6d baud: %6llu cycles, %8.1f us per cycle, modelled %8.1f: %+6.2f %% over the line "
-                "(x %.3f); CPU %5.1f %% of a core (%.1f us per cycle)",
+    std::printf("  %6d baud: %6llu cycles, %8.1f us per cycle, modelled %8.1f: x %.3f (%+.2f %%); "
+                "events late by median %lld, 99th %lld, max %lld us; CPU %5.1f %% of a core (%.1f us per cycle)",
                 f.baud, static_cast<unsigned long long>(f.times.cycles), f.times.wallPerCycleMicros(),
-                f.modelledMicros, f.overTheLine() * 100.0, f.overTheLine() + 1.0, f.cpuShare() * 100.0,
-                f.times.cpuPerCycleMicros());
+                f.modelledMicros, f.overTheLine() + 1.0, f.overTheLine() * 100.0,
+                static_cast<long long>(f.lateness.quantile(0.5)), static_cast<long long>(f.lateness.quantile(0.99)),
+                static_cast<long long>(f.lateness.max()), f.cpuShare() * 100.0, f.times.cpuPerCycleMicros());
 }
+
+// A process that keeps the CPU this one runs on busy, pinned to it together with this
+// process (which drops to nice 19), for as long as it lives: the figures then show
+// what the program loses when it shares its core. The neighbour forks off before the
+// priority drops, so it keeps the normal one.
+class BusyNeighbour {
+public:
+    BusyNeighbour() {
+        const int cpu = sched_getcpu();
+        cpu_set_t set;
+        CPU_ZERO(&set);
+        CPU_SET(cpu < 0 ? 0 : cpu, &set);
+        sched_setaffinity(0, sizeof set, &set);
+        std::fflush(stdout);
+        pid_ = fork();
+        if (pid_ == 0) {
+            for (;;) asm volatile("" ::: "memory"); // busy, and never optimised away
+        }
+        setpriority(PRIO_PROCESS, 0, 19); // this process yields to it, as a background job would
+    }
+    ~BusyNeighbour() {
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    BusyNeighbour(const BusyNeighbour&) = delete;
+    BusyNeighbour& operator=(const BusyNeighbour&) = delete;
+
+private:
+    pid_t pid_ = -1;
+};
 
 } // namespace ctl::bench

@@ -2,24 +2,27 @@
 // dispatchers, the port and the controller simulator. Every row is a ratio against the
 // modelled line time (the virtual time the same cycles take) or a count per cycle:
 //
-//   1. virtual time: cycles per CPU second, and heap allocations per cycle once warm;
+//   1. virtual time: cycles per CPU second, and heap allocations per cycle once warm,
+//      the simulator included;
 //   2. an idle real-time loop (the `simulate` command with no client): CPU and wake-ups;
 //   3. the real-time loop on the simulated line at 2400, 9600, 57 600 and 115 200 baud:
-//      wall time over the modelled line time, CPU share of one core, allocations;
-//   4. the same with wire=fast (no wire timing): cycles as fast as the loop turns;
-//   5. RFC 2217 on loopback, against the simulator's own server on a second thread.
+//      wall time over the modelled line time (the simulator takes each call of the
+//      program when it is made, so latency shows), how late the events reached the
+//      program (median, 99th percentile, maximum), CPU share of one core, allocations;
+//   4. the same with wire=fast (no wire timing): cycles as fast as the loop turns.
 //
-// Arguments: [virtual cycles] [seconds of line time per rate] [RFC 2217 cycles]
-// [only this rate].
+// RFC 2217 has its own benchmark (bench_rfc2217).
+//
+// Arguments: [virtual cycles] [seconds of line time per rate] [only this rate]
+// [--contended: rows 3 and 4 again beside a busy process on the same core].
 #include <atomic>
 #include <cstdlib>
 #include <new>
 #include <thread>
+#include <vector>
 
 #include "LinkBenchRead.h"
 #include "core/link/RealtimeLoop.h"
-#include "ports/Rfc2217Port.h"
-#include "ports/Rfc2217Server.h"
 
 using namespace ctl;
 using namespace ctl::bench;
@@ -64,8 +67,7 @@ void virtualTime(std::uint64_t cycles) {
                 times.cpuPerCycleMicros() * 1e3, static_cast<double>(scheduler.eventsRun() - eventsStart) * perCycle);
     std::printf("  modelled line time %.1f us per cycle\n",
                 static_cast<double>(scheduler.now() - virtualStart) * perCycle);
-    std::printf("  heap allocations per cycle, warm: %.4f (%llu in all: the simulator's session for the\n"
-                "  command byte of each 128-byte block)\n",
+    std::printf("  heap allocations per cycle, warm, the simulator included: %.4f (%llu in all)\n",
                 static_cast<double>(allocationCount() - allocationsStart) * perCycle,
                 static_cast<unsigned long long>(allocationCount() - allocationsStart));
 
@@ -101,9 +103,9 @@ void realTimeAt(const std::string& model, int baud, double seconds) {
     const RateFigures figures =
         measureAt(loop, run, model, baud, seconds, [&] { allocationsStart = allocationCount(); });
     printRate(figures);
-    std::printf("; %.4f allocations per cycle; spin margin %lld us, events %.1f us late on average\n",
+    std::printf("; %.4f allocations per cycle; spin margin %lld us\n",
                 static_cast<double>(allocationCount() - allocationsStart) / static_cast<double>(figures.times.cycles),
-                static_cast<long long>(loop.spinMargin()), loop.meanLateness());
+                static_cast<long long>(loop.spinMargin()));
 }
 
 void fastWire(std::uint64_t cycles) {
@@ -120,50 +122,33 @@ void fastWire(std::uint64_t cycles) {
                 times.wallPerCycleMicros(), times.cpuPerCycleMicros());
 }
 
-void rfc2217Loopback(std::uint64_t cycles) {
-    RealtimeLoop serverLoop;
-    Rfc2217Server server(serverLoop, setupFor("kv8"));
-    if (auto listening = server.listen({"127.0.0.1", 0}); !listening) {
-        std::fprintf(stderr, "bench_link: %s\n", listening.error().message.c_str());
-        return;
-    }
-    std::thread serverThread([&] { serverLoop.run(); });
-    {
-        RealtimeLoop loop;
-        Rfc2217Port port("rfc2217://127.0.0.1:" + std::to_string(server.port()),
-                         {"127.0.0.1", server.port()}, loop);
-        SerialLink link(loop, &port);
-        const DoneRunner run = [&](const std::function<bool()>& done) {
-            return loop.runUntil(done, std::chrono::seconds(60));
-        };
-        connectAt(link, 115200, run);
-        RepeatedRead read(link);
-        const CycleTimes times = timeCycles(read, cycles, run);
-        std::printf("real-time loop, RFC 2217 on loopback to the simulator at 115200 baud:\n");
-        std::printf("  %llu handshake cycles in %.3f s: %.1f us per cycle, %.2f us CPU per byte\n",
-                    static_cast<unsigned long long>(times.cycles), times.wall, times.wallPerCycleMicros(),
-                    times.cpuPerCycleMicros());
-    }
-    serverLoop.post([&] { server.stop(); });
-    serverLoop.quit();
-    serverThread.join();
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
-    const std::uint64_t virtualCycles = argc > 1 ? std::stoull(argv[1]) : 3'000'000;
-    const double seconds = argc > 2 ? std::stod(argv[2]) : 5.0;
-    const std::uint64_t rfcCycles = argc > 3 ? std::stoull(argv[3]) : 5'000;
-    const int onlyRate = argc > 4 ? std::stoi(argv[4]) : 0;
+    bool contended = false;
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--contended") contended = true;
+        else args.emplace_back(argv[i]);
+    }
+    const std::uint64_t virtualCycles = args.size() > 0 ? std::stoull(args[0]) : 3'000'000;
+    const double seconds = args.size() > 1 ? std::stod(args[1]) : 5.0;
+    const int onlyRate = args.size() > 2 ? std::stoi(args[2]) : 0;
     std::setvbuf(stdout, nullptr, _IOLBF, 0); // rows appear as they are measured
     virtualTime(virtualCycles);
     idleLoop();
+    const auto realTimeRows = [&] {
+        for (int baud : kBenchRates) {
+            if (onlyRate == 0 || onlyRate == baud) realTimeAt("kv8", baud, seconds);
+        }
+        fastWire(20'000);
+    };
     std::printf("real-time loop on the simulated line (kv8), %.0f s of line time per rate:\n", seconds);
-    for (int baud : kBenchRates) {
-        if (onlyRate == 0 || onlyRate == baud) realTimeAt("kv8", baud, seconds);
+    realTimeRows();
+    if (contended) {
+        BusyNeighbour neighbour;
+        std::printf("the same beside a busy process on the same core:\n");
+        realTimeRows();
     }
-    fastWire(20'000);
-    rfc2217Loopback(rfcCycles);
     return 0;
 }

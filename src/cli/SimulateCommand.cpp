@@ -24,6 +24,7 @@ struct SimulateOptions {
     std::optional<std::uint64_t> seed;
     std::optional<std::uint64_t> silentAfter;
     std::optional<std::uint64_t> dropAt;
+    std::optional<std::uint64_t> floodAfter;
     std::optional<std::uint64_t> wrongAt;
     std::optional<double> wrongProbability;
     std::vector<std::string> settings;
@@ -43,6 +44,7 @@ sim::SimulatorSetup buildSetup(const SimulateOptions& o) {
     faults.seed = o.seed ? *o.seed : std::random_device{}() ^ (std::uint64_t{std::random_device{}()} << 32);
     if (o.silentAfter) faults.silentAfterBytes = o.silentAfter;
     if (o.dropAt) faults.dropLineAtByte = o.dropAt;
+    if (o.floodAfter) faults.floodAfterBytes = o.floodAfter;
     if (o.wrongAt) faults.wrongAnswerAtByte = o.wrongAt;
     if (o.wrongProbability) faults.wrongAnswerProbability = *o.wrongProbability;
     return std::move(*setup);
@@ -97,6 +99,8 @@ void setupSimulate(CLI::App& app) {
     command->add_option("--silent-after", o->silentAfter,
                         "Fall silent after this many handshake bytes (0: never answer)");
     command->add_option("--drop-at", o->dropAt, "Drop the connection on this handshake byte");
+    command->add_option("--flood-after", o->floodAfter,
+                        "After this many handshake bytes stop the handshake and send unasked bytes for a minute");
     command->add_option("--wrong-at", o->wrongAt, "Answer this handshake byte with a wrong byte");
     command->add_option("--wrong-probability", o->wrongProbability,
                         "Replace each answer byte with a wrong one with this probability")

@@ -40,6 +40,10 @@ struct Rfc2217Port::Shared : ThreadedPort::LineState {
     std::uint64_t parityAcks = 0;
     std::string setupFailure;
     std::string lossReason; // the socket error that ended the connection, if any
+    // Text a server sent before the set-up was done, such as the "port in use" of a
+    // server that turns a second client away: printable characters only, bounded.
+    std::string banner;
+    static constexpr std::size_t kMaxBanner = 120;
 
     // What reads the socket: the network thread until the set-up is done, then the
     // loop where it can wait on the socket itself. One reader at a time.
@@ -81,6 +85,13 @@ bool Rfc2217Port::Shared::take(std::span<const std::uint8_t> bytes) {
         parser.feed(bytes, [&](const r::TelnetEvent& e) {
             using TelnetKind = r::TelnetEvent::Kind;
             if (e.kind == TelnetKind::Data) {
+                if (!ready) {
+                    const bool printable = e.byte >= 0x20 && e.byte < 0x7F;
+                    if ((printable || !banner.empty()) && banner.size() < kMaxBanner) {
+                        banner.push_back(printable ? static_cast<char>(e.byte) : ' ');
+                    }
+                    return;
+                }
                 if (received.size() < kMaxReceivedBytes) received.push_back(e.byte);
                 postNeeded |= push({Kind::Data});
             } else if (e.kind == TelnetKind::Negotiation) {
@@ -136,14 +147,15 @@ Result<void> Rfc2217Port::open() {
     if (!shared->pump.usable()) return makeError(Tx(msgNoFileDescriptors, {label()}));
     shared->label = label();
     attachLineState(shared);
-    outbox_.clear();
-    heldBytes_ = 0;
+    held_.clear();
+    parityEnds_.clear();
     awaitingParityAck_ = true; // the set-up's parity, acknowledged with the set-up
     parityChangesSent_ = 1;
     ownParityChangeSent_ = false;
     baudAcks_ = 0;
     rts_ = true;
     cts_ = false;
+    notifiedCts_ = false;
     open_ = true;
     connecting_ = true;
 
@@ -173,19 +185,20 @@ void Rfc2217Port::close() {
     if (watchedFd_ >= 0) scheduler_.unwatch(std::exchange(watchedFd_, -1));
     state().pump.stop(); // wakes the network thread at any stage
     if (network_.joinable()) network_.join();
-    outbox_.clear();
-    heldBytes_ = 0;
+    held_.clear();
+    parityEnds_.clear();
     rts_ = false;
     cts_ = false;
+    notifiedCts_ = false;
 }
 
 Result<void> Rfc2217Port::setBaud(int rate) {
     if (rate <= 0) return makeError(Tx(msgBaudNotValid, {std::to_string(rate)}));
     baud_ = rate;
     if (isOpen()) {
-        std::vector<std::uint8_t> bytes;
-        r::appendBaudrate(bytes, r::kSetBaudrate, static_cast<std::uint32_t>(rate));
-        queue(std::move(bytes));
+        scratch_.clear();
+        r::appendBaudrate(scratch_, r::kSetBaudrate, static_cast<std::uint32_t>(rate));
+        queue(scratch_);
     }
     return {};
 }
@@ -194,9 +207,9 @@ Result<void> Rfc2217Port::setParity(Parity parity) {
     if (parity == parity_) return {};
     parity_ = parity;
     if (isOpen()) {
-        std::vector<std::uint8_t> bytes;
-        r::appendSubnegotiation(bytes, r::kSetParity, parityCode(parity));
-        queue(std::move(bytes), true);
+        scratch_.clear();
+        r::appendSubnegotiation(scratch_, r::kSetParity, parityCode(parity));
+        queue(scratch_, true);
     }
     return {};
 }
@@ -204,65 +217,82 @@ Result<void> Rfc2217Port::setParity(Parity parity) {
 void Rfc2217Port::setRts(bool on) {
     if (!isOpen() || on == rts_) return;
     rts_ = on;
-    std::vector<std::uint8_t> bytes;
-    r::appendSubnegotiation(bytes, r::kSetControl, on ? r::kControlRtsOn : r::kControlRtsOff);
-    queue(std::move(bytes));
+    scratch_.clear();
+    r::appendSubnegotiation(scratch_, r::kSetControl, on ? r::kControlRtsOn : r::kControlRtsOff);
+    queue(scratch_);
 }
 
 void Rfc2217Port::writeByte(std::uint8_t byte) {
     if (!isOpen()) return;
-    std::vector<std::uint8_t> bytes;
-    r::appendData(bytes, byte);
-    queue(std::move(bytes));
+    scratch_.clear();
+    r::appendData(scratch_, byte);
+    queue(scratch_);
 }
 
-void Rfc2217Port::queue(std::vector<std::uint8_t> bytes, bool parityChange) {
-    heldBytes_ += bytes.size();
-    outbox_.push_back({std::move(bytes), parityChange});
-    if (heldBytes_ > tcp::SocketPump::kMaxQueuedBytes) {
-        outbox_.clear();
-        heldBytes_ = 0;
+std::size_t Rfc2217Port::unsentBytes() const {
+    if (!isOpen()) return 0;
+    return held_.size() + state().pump.queuedBytes();
+}
+
+void Rfc2217Port::queue(std::span<const std::uint8_t> bytes, bool parityChange) {
+    if (held_.size() + bytes.size() > tcp::SocketPump::kMaxQueuedBytes) {
+        held_.clear();
+        parityEnds_.clear();
         failLater(Tx(msgHoldsBackBytes, {label(), std::to_string(tcp::SocketPump::kMaxQueuedBytes)}));
         return;
     }
+    held_.insert(held_.end(), bytes.begin(), bytes.end());
+    if (parityChange) parityEnds_.push_back(held_.size());
     flush();
 }
 
 // Sends what may go now, in one write: everything up to and including the next parity
 // change, which then holds the rest until the server acknowledges it.
 void Rfc2217Port::flush() {
-    if (!open_ || connecting_ || awaitingParityAck_ || outbox_.empty()) return;
-    batch_.clear();
-    while (!outbox_.empty() && !awaitingParityAck_) {
-        Outgoing& next = outbox_.front();
-        batch_.insert(batch_.end(), next.bytes.begin(), next.bytes.end());
-        heldBytes_ -= next.bytes.size();
-        if (next.parityChange) {
-            awaitingParityAck_ = true;
-            ownParityChangeSent_ = true;
-            const std::uint64_t change = ++parityChangesSent_;
-            std::weak_ptr<LineState> weak = shared_;
-            scheduler_.postDelayed(Micros{answerTimeoutMs_} * 1000, [weak, change] {
-                auto shared = weak.lock();
-                if (!shared || !shared->port) return;
-                auto* port = static_cast<Rfc2217Port*>(shared->port);
-                std::unique_lock lock(shared->mutex);
-                const bool late = static_cast<Shared&>(*shared).parityAcks < change;
-                lock.unlock();
-                if (late && port->awaitingParityAck_) {
-                    port->fail(Tx(msgNoParityAck, {port->label()}));
-                }
-            });
-        }
-        outbox_.pop_front();
+    if (!open_ || connecting_ || awaitingParityAck_ || held_.empty()) return;
+    std::size_t length = held_.size();
+    if (!parityEnds_.empty()) {
+        length = parityEnds_.front();
+        parityEnds_.erase(parityEnds_.begin());
+        for (std::size_t& end : parityEnds_) end -= length;
+        awaitingParityAck_ = true;
+        ownParityChangeSent_ = true;
+        const std::uint64_t change = ++parityChangesSent_;
+        std::weak_ptr<LineState> weak = shared_;
+        scheduler_.postDelayed(Micros{answerTimeoutMs_} * 1000, [weak, change] {
+            auto shared = weak.lock();
+            if (!shared || !shared->port) return;
+            auto* port = static_cast<Rfc2217Port*>(shared->port);
+            std::unique_lock lock(shared->mutex);
+            const bool late = static_cast<Shared&>(*shared).parityAcks < change;
+            lock.unlock();
+            if (late && port->awaitingParityAck_) {
+                port->fail(Tx(msgNoParityAck, {port->label()}));
+            }
+        });
     }
-    switch (state().pump.send(batch_)) {
+    const auto sent = state().pump.send(std::span<const std::uint8_t>(held_.data(), length));
+    held_.erase(held_.begin(), held_.begin() + static_cast<std::ptrdiff_t>(length));
+    switch (sent) {
     case tcp::SocketPump::Sent::Ok: break;
     case tcp::SocketPump::Sent::QueueFull:
         failLater(Tx(msgDoesNotRead, {label()}));
         break;
     case tcp::SocketPump::Sent::Closed: failLater(Tx(msgConnectionLost, {label()})); break;
     }
+}
+
+// A CTS change from the server. While something written is still held back (behind a
+// parity change or in the pump), a change cannot answer it: the controller has not got
+// that byte or RTS change yet. Passing it on would move a transfer on past a byte that
+// never left (a server that toggles CTS while withholding an acknowledgement), so the
+// listener hears of changes only while everything written has left.
+void Rfc2217Port::serverCts(bool level) {
+    cts_ = level;
+    if (!held_.empty() || state().pump.queuedBytes() > 0) return;
+    if (level == notifiedCts_) return;
+    notifiedCts_ = level;
+    if (listener_) listener_->onCtsChanged();
 }
 
 void Rfc2217Port::onParityAcknowledged() {
@@ -333,13 +363,14 @@ void Rfc2217Port::readSocket() {
 void Rfc2217Port::deliverEvents() {
     std::vector<PortEvent> events;
     std::optional<bool> lateCts;
-    std::string setupFailure, lossReason;
+    std::string setupFailure, lossReason, banner;
     {
         std::lock_guard lock(shared_->mutex);
         events.swap(state().events);
         lateCts = std::exchange(state().lateCts, std::nullopt);
         setupFailure = state().setupFailure;
         lossReason = state().lossReason;
+        banner = state().banner;
         state().deliveryPosted = false;
     }
     using Kind = PortEvent::Kind;
@@ -354,19 +385,23 @@ void Rfc2217Port::deliverEvents() {
             break;
         case Kind::SetupFailed: failWith(setupFailure); break;
         case Kind::Lost:
-            if (connecting_) failWith(Tx(msgClosedDuringSetUp, {label()}));
+            if (connecting_) {
+                while (!banner.empty() && banner.back() == ' ') banner.pop_back();
+                failWith(banner.empty() ? Tx(msgClosedDuringSetUp, {label()})
+                                        : Tx(msgClosedDuringSetUpSaying, {label(), banner}));
+            }
             else if (!lossReason.empty()) fail(Tx(msgConnectionFailed, {label(), lossReason}));
             else fail(Tx(msgServerClosed, {label()}));
             break;
         case Kind::Data:
             if (listener_ && bytesWaiting() > 0) listener_->onDataAvailable();
             break;
-        case Kind::Cts: ctsArrived(e.level); break;
+        case Kind::Cts: serverCts(e.level); break;
         case Kind::ParityAck: onParityAcknowledged(); break;
         case Kind::BaudAck: onBaudAcknowledged(); break;
         }
     }
-    if (lateCts && isOpen()) ctsArrived(*lateCts);
+    if (lateCts && isOpen()) serverCts(*lateCts);
 }
 
 // The network thread: connects, sends the set-up, then serves the socket until the

@@ -11,6 +11,8 @@
 //
 // Everything written goes out in order. A parity change holds back what follows it
 // until the server has acknowledged it, so no byte leaves with the wrong ninth bit.
+// Meanwhile CTS changes are not passed on: a handshake only moves on once its byte has
+// left, and unsentBytes() tells a transfer whether everything it wrote has gone.
 // Writes never block the loop: what the socket does not take at once waits in a
 // bounded queue, and a server that stops reading fails the port.
 //
@@ -23,7 +25,7 @@
 #pragma once
 
 #include <array>
-#include <deque>
+#include <span>
 #include <memory>
 #include <string>
 #include <thread>
@@ -48,6 +50,9 @@ public:
     Result<void> setParity(Parity parity) override;
     void setRts(bool on) override;
     void writeByte(std::uint8_t byte) override;
+    // Telnet-framed bytes (data, settings, RTS changes) held behind a parity change or
+    // waiting in the socket's queue.
+    std::size_t unsentBytes() const override;
     bool confirmsSettings() const override { return true; }
     void setSettingsListener(PortSettingsListener* listener) override { settingsListener_ = listener; }
 
@@ -64,13 +69,9 @@ public:
 
 private:
     Shared& state() const;
-    struct Outgoing {
-        std::vector<std::uint8_t> bytes;
-        bool parityChange = false;
-    };
-
-    void queue(std::vector<std::uint8_t> bytes, bool parityChange = false);
+    void queue(std::span<const std::uint8_t> bytes, bool parityChange = false);
     void flush();
+    void serverCts(bool level);
     void onParityAcknowledged();
     void onBaudAcknowledged();
     void deliverEvents();
@@ -85,9 +86,12 @@ private:
     int answerTimeoutMs_ = kDefaultAnswerTimeoutMs;
     bool open_ = false;
     bool connecting_ = false;
-    std::deque<Outgoing> outbox_; // held back behind a set-up or a parity change
-    std::size_t heldBytes_ = 0;
-    std::vector<std::uint8_t> batch_;
+    // What is held back behind the set-up or a parity change, in order, and where in it
+    // each further parity change ends (the next batch goes up to and including it).
+    std::vector<std::uint8_t> held_;
+    std::vector<std::size_t> parityEnds_;
+    std::vector<std::uint8_t> scratch_; // one message being framed
+    bool notifiedCts_ = false;          // the level the listener last heard of
     bool awaitingParityAck_ = false;
     int watchedFd_ = -1; // the socket, while the loop reads it
     std::array<std::uint8_t, 16384> readBuffer_{};

@@ -2,14 +2,20 @@
 // with the controller on its serial line would: `controller-cli simulate` runs it, and
 // the GUI or any RFC 2217 client reaches the simulator as rfc2217://host:port.
 //
-// One client at a time (the serial line has one end: a second client waits in the listen
-// queue until the first one leaves). The server answers the COM-PORT-OPTION
+// One client at a time (the serial line has one end): a second client is told "port in
+// use" at once and its connection closed. The server answers the COM-PORT-OPTION
 // negotiation, acknowledges every setting (a value of 0 asks for the current one),
 // applies baud, parity, RTS and DTR to its end of the simulated line in stream order,
 // and sends NOTIFY-MODEMSTATE the moment CTS changes (no polling). A client that
 // disconnects leaves the line as a closed port does: DTR off, the controller back to
 // waiting for contact, and whatever the client still had on the wire is lost, so the
 // next client finds the line free. A line-drop fault closes the client's connection.
+//
+// Near the wire: where the loop can wait on sockets (the real-time loop on Linux) the
+// loop's own thread reads the client's requests, applies them to the line and answers,
+// with no thread hop. The acknowledgement of an RTS change waits for the CTS change the
+// controller answers it with (kAcknowledgementHoldMs at most), so that a handshake
+// cycle is three messages each way.
 //
 // Nothing a client does can stall the loop or grow the memory: sends to the client
 // never block (what a client that stops reading cannot take is lost), and the data
@@ -22,7 +28,6 @@
 //   ... server.port() ...; loop.run();
 #pragma once
 
-#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -46,6 +51,8 @@ public:
     // Data bytes from the client that wait for the line, at most; more are lost, as a
     // controller loses what its receiver cannot hold.
     static constexpr std::size_t kMaxReceiveBacklog = 4096;
+    // How long the acknowledgement of an RTS change waits for its CTS change.
+    static constexpr Millis kAcknowledgementHoldMs = 2;
 
     Result<void> listen(const tcp::Endpoint& endpoint);
     void stop();

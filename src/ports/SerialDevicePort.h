@@ -1,6 +1,10 @@
 // A local serial device: /dev/ttyS0 or /dev/ttyUSB0 through termios on Linux, \\.\COM3
 // through the Win32 communications calls on Windows (one file per system).
 //
+// One user at a time: on Linux the device is locked (flock) right after it opens and
+// before any line setting, so a second process, root included, is refused with "in use"
+// before it could retune a live line; Windows opens COM ports exclusively anyway.
+//
 // 8 data bits, 1 stop bit, mark or space parity, no flow control, DTR on, RTS driven by
 // the program. Received parity is not checked: the ninth bit only matters to the
 // controller. A parity change first drains the output, so a byte still in the adapter's

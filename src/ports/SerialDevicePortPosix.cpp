@@ -9,6 +9,7 @@
 #include <linux/serial.h>
 #include <poll.h>
 #include <pthread.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -101,6 +102,13 @@ Result<void> SerialDevicePort::open() {
     if (!isatty(fd)) {
         ::close(fd);
         return makeError(Tx(msgNotASerialPort, {path_}));
+    }
+    // Exclusive use before anything else touches the line: a second process (root
+    // included, whom TIOCEXCL does not stop) is refused before it could retune a live
+    // line. The lock goes with the descriptor; a driver that cannot lock is used as is.
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+        ::close(fd);
+        return makeError(serialOpenErrorMessage(path_, EBUSY));
     }
     if (ioctl(fd, TIOCEXCL) != 0 && errno == EBUSY) {
         ::close(fd);

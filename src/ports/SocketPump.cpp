@@ -135,7 +135,8 @@ bool SocketPump::flushLocked() {
     return true;
 }
 
-SocketPump::End SocketPump::run(const std::function<void(std::span<const std::uint8_t>)>& onReceived) {
+SocketPump::End SocketPump::run(const std::function<void(std::span<const std::uint8_t>)>& onReceived,
+                                SocketHandle listening, const std::function<void()>& onListening) {
     const SocketHandle socket = this->socket();
     End end = End::Stopped;
     std::uint8_t buffer[16384];
@@ -144,11 +145,19 @@ SocketPump::End SocketPump::run(const std::function<void(std::span<const std::ui
         const bool wantRead = reading_;
         // While another thread reads, the socket is left out unless there is something
         // to write: its hang-up would otherwise end every wait at once.
-        SocketWait waits[2] = {
+        // The waker first, then the socket when it is waited on, then the listener.
+        SocketWait waits[3] = {
             {waker_.waitHandle(), SocketWait::kReadable},
             {socket, static_cast<std::uint8_t>((wantRead ? SocketWait::kReadable : 0) |
-                                               (wantWrite ? SocketWait::kWritable : 0))}};
-        if (waitForSockets(std::span(waits, wantRead || wantWrite ? 2 : 1), -1) < 0) {
+                                               (wantWrite ? SocketWait::kWritable : 0))},
+            {listening, SocketWait::kReadable}};
+        std::size_t count = wantRead || wantWrite ? 2 : 1;
+        SocketWait* listenWait = nullptr;
+        if (listening != kNoSocket && onListening) {
+            waits[count] = waits[2];
+            listenWait = &waits[count++];
+        }
+        if (waitForSockets(std::span(waits, count), -1) < 0) {
             const int error = lastSocketError();
             if (interrupted(error)) continue;
             noteFailure(error);
@@ -160,7 +169,8 @@ SocketPump::End SocketPump::run(const std::function<void(std::span<const std::ui
             end = End::PeerClosed;
             break;
         }
-        const std::uint8_t ready = waits[1].ready;
+        if (listenWait && listenWait->ready) onListening();
+        const std::uint8_t ready = count > 1 && &waits[1] != listenWait ? waits[1].ready : 0;
         if (ready & SocketWait::kWritable) {
             std::lock_guard lock(mutex_);
             if (!flushLocked()) {

@@ -62,7 +62,10 @@ public:
     enum class End : std::uint8_t { PeerClosed, Failed, Stopped };
     // Serving thread: serves the current connection until the peer closes it, it
     // fails, disconnect() or stop(); then closes it. `onReceived` runs on this thread.
-    End run(const std::function<void(std::span<const std::uint8_t>)>& onReceived);
+    // With `listening` given, `onListening` runs on this thread too whenever that
+    // listening socket is readable meanwhile (a server turning a second client away).
+    End run(const std::function<void(std::span<const std::uint8_t>)>& onReceived,
+            SocketHandle listening = kNoSocket, const std::function<void()>& onListening = {});
     // After run() returned Failed: the reason, for messages.
     // Safe from any thread: the serving thread and a loop reading with receive() may
     // both set it.

@@ -260,7 +260,7 @@ private:
 // that differs redefines a code here.
 void addFamilyCommands(Family family, bool inLoader, CommandTable& table) {
     table.define({0x0F, std::nullopt, sessionOf<SetAddress>()});
-    if (family == Family::Kv) table.define({kCmdInformation, std::nullopt, &makeInformationRead});
+    if (family == Family::Kv) table.define({kCmdInformation, std::nullopt, informationRead()});
     table.define({0x12, std::nullopt, sessionOf<ByteRead>()});
     table.define({0x10, lc::kSeedSectorWrite, sessionOf<SectorWrite>()});
     // The stream checks its guards itself: the loader takes two kinds of stream.
@@ -323,7 +323,7 @@ std::optional<std::uint8_t> CommandEngine::onByte(ControllerContext& context, st
             context.note("unknown command");
             return std::nullopt;
         }
-        session_ = definition->create();
+        session_ = SessionInStorage(definition->create(storage_));
         guardSeed_ = definition->guardSeed;
         return answered(context, session_->onCommandByte(context));
     }

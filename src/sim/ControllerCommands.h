@@ -18,7 +18,7 @@
 // Extending: a family adds or replaces commands in addFamilyCommands
 // (ControllerCommands.cpp), e.g. for the loader streams or the unit sort:
 //
-//   table.define({0x15, kSeedAlphabeticalSort, [] { return std::make_unique<Sort>(); }});
+//   table.define({0x15, kSeedAlphabeticalSort, sessionOf<Sort>()});
 //
 // where the session uses ControllerContext::memory() and addressRegister(). Answers
 // are one byte per received byte; a session returns std::nullopt for "no answer".
@@ -30,6 +30,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -117,16 +118,31 @@ public:
     virtual bool takesGuardByte() const { return false; }
 };
 
+// A controller runs one command at a time: its session lives in one fixed block of
+// storage that every command byte reuses, so a transfer allocates nothing per command.
+inline constexpr std::size_t kSessionStorage = 192;
+struct SessionStorage {
+    alignas(std::max_align_t) unsigned char bytes[kSessionStorage];
+};
+struct SessionEnd {
+    void operator()(CommandSession* session) const { session->~CommandSession(); }
+};
+using SessionInStorage = std::unique_ptr<CommandSession, SessionEnd>;
+// Makes a command's session in `storage` (empty before the call).
+using SessionFactory = std::function<CommandSession*(SessionStorage& storage)>;
+
 struct CommandDefinition {
     std::uint8_t code = 0;
     std::optional<std::uint8_t> guardSeed; // set: 16 guard bytes follow the command byte
-    std::function<std::unique_ptr<CommandSession>()> create;
+    SessionFactory create;
 };
 
 // A table entry's factory: each command byte gets a new Session(args...).
 template <typename Session, typename... Args>
-std::function<std::unique_ptr<CommandSession>()> sessionOf(Args... args) {
-    return [=] { return std::make_unique<Session>(args...); };
+SessionFactory sessionOf(Args... args) {
+    static_assert(sizeof(Session) <= kSessionStorage && alignof(Session) <= alignof(std::max_align_t),
+                  "a command session must fit the controller's session storage");
+    return [=](SessionStorage& storage) -> CommandSession* { return ::new (storage.bytes) Session(args...); };
 }
 
 class CommandTable {
@@ -153,6 +169,10 @@ int rateOfBaudCode(std::uint8_t code);
 // Routes received bytes to the command they belong to.
 class CommandEngine {
 public:
+    CommandEngine() = default;
+    CommandEngine(const CommandEngine&) = delete; // the session lives in this object
+    CommandEngine& operator=(const CommandEngine&) = delete;
+
     // The answer byte to `byte`, if any. A command byte is looked up in the table the
     // controller runs once the command before has ended (which may have installed a
     // firmware).
@@ -163,7 +183,8 @@ public:
 private:
     static std::optional<std::uint8_t> answered(ControllerContext& context, std::optional<std::uint8_t> answer);
 
-    std::unique_ptr<CommandSession> session_;
+    SessionStorage storage_;
+    SessionInStorage session_; // in storage_
     std::optional<std::uint8_t> guardSeed_;
     int guardsSeen_ = 0;
     bool rejected_ = false;

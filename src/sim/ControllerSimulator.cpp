@@ -119,10 +119,10 @@ struct ControllerSimulator::Core final : ControllerContext,
     }
 
     // The controller's present while a call runs: the due time of the simulator's own
-    // event, or the scheduler's time for a call from the host end. A host call made
-    // while one of our events is delivered (the program answering a CTS edge at once)
-    // takes place at that event's time: the host's reaction to a late event is not
-    // late on the modelled wire either, so lateness never adds up cycle after cycle.
+    // event, or, for a call from the host end, the moment the host makes it. A host
+    // that reacts late to an event (a loop that woke late, a busy machine) is late on
+    // the wire too, as with a real controller: the line time shows the program's
+    // latency, and deliveryLateness() how late each event reached the host.
     struct PresentScope {
         PresentScope(Core& core, Micros time) : core(core), saved(core.present) { core.present = time; }
         ~PresentScope() { core.present = saved; }
@@ -133,9 +133,15 @@ struct ControllerSimulator::Core final : ControllerContext,
     };
     Micros now() const { return present ? *present : scheduler.now(); }
     PresentScope hostCall() {
-        if (!lateArrivals.empty()) catchUpArrivals(now());
-        return PresentScope(*this, now());
+        const Micros time = present ? std::max(*present, scheduler.now()) : scheduler.now();
+        if (!lateArrivals.empty()) catchUpArrivals(time);
+        return PresentScope(*this, time);
     }
+    // An event of ours reaches the host now; it was due at the present.
+    void delivered() {
+        if (present) lateness.record(scheduler.now() - *present);
+    }
+    DeliveryLateness lateness;
 
     bool fastWire() const { return setup.controller.wire == WireTiming::Fast; }
     Micros wireByteTime(int rate) const { return fastWire() ? 0 : byteTime(rate); }
@@ -376,7 +382,9 @@ struct ControllerSimulator::Core final : ControllerContext,
     }
 
     void notifyCts(bool level) {
-        if (listener && hostIsOpen && !lineCut) listener->onCtsChanged(level);
+        if (!listener || !hostIsOpen || lineCut) return;
+        delivered();
+        listener->onCtsChanged(level);
     }
 
     void onControllerReceives(std::optional<std::uint8_t> byte, Parity parity) {
@@ -433,6 +441,7 @@ struct ControllerSimulator::Core final : ControllerContext,
         const std::uint8_t value = *received;
         at(toHostFreeAt, [generation, value, parity](Core& core) {
             if (generation != core.hostGeneration || !core.listener) return;
+            core.delivered();
             core.listener->onByteFromController(value, parity);
         });
     }
@@ -668,6 +677,9 @@ const CommandLog& ControllerSimulator::commandLog() const { return core_->comman
 void ControllerSimulator::clearCommandLog() { core_->commandLog.clear(); }
 const std::vector<WireRecord>& ControllerSimulator::trace() const { return core_->records; }
 void ControllerSimulator::clearTrace() { core_->records.clear(); }
+
+const DeliveryLateness& ControllerSimulator::deliveryLateness() const { return core_->lateness; }
+void ControllerSimulator::clearDeliveryLateness() { core_->lateness.clear(); }
 
 Micros ControllerSimulator::byteTime(int rate) {
     if (rate <= 0) rate = 2400;

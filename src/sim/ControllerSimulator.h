@@ -28,11 +28,12 @@
 //
 // Faults: see FaultOptions in ControllerModels.h.
 //
-// Time: each wire event is scheduled from the due time of the event it follows, and
-// a host-end call made from inside a host-end callback counts as made at that
-// callback's due time. A loop that runs tasks late therefore delays single events but
-// never the modelled schedule: a transfer takes the modelled line time however late
-// each wake-up is, as long as the loop keeps up on average. wire=fast
+// Time: each wire event is scheduled from the due time of the event it follows, and a
+// host-end call counts as made when the host makes it, as a real controller sees it.
+// An event the loop runs late that nobody reacts to (a byte reaching the controller)
+// shifts nothing; an event the host reacts to late delays what follows by that much,
+// so the time a transfer takes over the modelled line shows the program's latency,
+// and deliveryLateness() tells how late each event reached the host. wire=fast
 // (WireTiming::Fast) drops the wire timing altogether.
 //
 // All events run on the scheduler's loop; host-end callbacks come from the simulator's
@@ -52,6 +53,7 @@
 #include "sim/CommandLog.h"
 #include "sim/ControllerCommands.h"
 #include "sim/ControllerModels.h"
+#include "sim/DeliveryLateness.h"
 #include "sim/IdentityBlock.h"
 #include "sim/MemoryImage.h"
 
@@ -135,6 +137,11 @@ public:
     void setCommandLogEnabled(bool enabled);
     const CommandLog& commandLog() const;
     void clearCommandLog();
+
+    // How late the CTS edges and answer bytes reached the host against their modelled
+    // due times (for benchmarks: the program's latency on a real-time loop).
+    const DeliveryLateness& deliveryLateness() const;
+    void clearDeliveryLateness();
 
     // Time of one byte (11 bit times) at `rate`, in microseconds, rounded up.
     static Micros byteTime(int rate);

@@ -26,6 +26,6 @@ InformationBlock buildInformationBlock(const ControllerOptions& options) {
     return block;
 }
 
-std::unique_ptr<CommandSession> makeInformationRead() { return std::make_unique<InformationRead>(); }
+SessionFactory informationRead() { return sessionOf<InformationRead>(); }
 
 } // namespace ctl::sim

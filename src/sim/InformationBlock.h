@@ -23,6 +23,6 @@ using InformationBlock = std::array<std::uint8_t, kInformationBlockBytes>;
 InformationBlock buildInformationBlock(const ControllerOptions& options);
 
 // The session of command 09.
-std::unique_ptr<CommandSession> makeInformationRead();
+SessionFactory informationRead();
 
 } // namespace ctl::sim

@@ -55,6 +55,7 @@ public:
     }
     bool rts() const override { return inner_.rts(); }
     bool cts() const override { return inner_.cts(); }
+    std::size_t unsentBytes() const override { return inner_.unsentBytes(); }
     void writeByte(std::uint8_t byte) override {
         if (recording_) {
             char text[8];

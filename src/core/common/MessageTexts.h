@@ -54,6 +54,7 @@ enum MessageText : std::uint16_t {
     msgCannotListen,        // %1 address, %2 system reason
     msgCheckSerialServer,   // %1 the connect error
     msgClosedDuringSetUp,   // %1 server
+    msgClosedDuringSetUpSaying, // %1 server, %2 what the server sent before closing ("port in use")
     msgNoComPortOption,     // %1 server
     msgNoSetUpAnswer,       // %1 server, %2 milliseconds
     msgNoParityAck,         // %1 server
@@ -62,6 +63,7 @@ enum MessageText : std::uint16_t {
     msgConnectionFailed,    // %1 server, %2 system reason
     msgNoFileDescriptors,   // %1 server
     msgHoldsBackBytes,      // %1 server, %2 bytes
+    msgBytesNotSent,        // %1 bytes written that never left (a transfer that cannot be ready)
     msgDoesNotRead,         // %1 server
     msgConnectionCancelled, // %1 address
     msgConnectingTo,        // %1 port name (the contact dialog while a network line sets up)

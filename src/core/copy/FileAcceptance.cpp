@@ -33,15 +33,15 @@ struct TypePair {
     std::optional<MessageText> refusal;
 };
 const TypePair kTypePairs[] = {
-    {{{1, 2}, {7, 7}}, {{0, 0}}, {{1, 1}}},
-    {{{5, 6}, {8, 8}, {12, 12}}, {{5, 6}, {8, 8}, {12, 12}}, {{10, 22}}},
-    {{{18, 23}}, {{18, 23}}, {{10, 22}}},
-    {{{24, 24}}, {{18, 24}}, {{11, 12}}},
+    {{{1, 2}, {7, 7}}, {{0, 0}}, {{1, 1}}, std::nullopt},
+    {{{5, 6}, {8, 8}, {12, 12}}, {{5, 6}, {8, 8}, {12, 12}}, {{10, 22}}, std::nullopt},
+    {{{18, 23}}, {{18, 23}}, {{10, 22}}, std::nullopt},
+    {{{24, 24}}, {{18, 24}}, {{11, 12}}, std::nullopt},
     // The pair the controllers' tables allow, but a 1.9 MB write from address 0 would
     // run over the firmware a QZ1 keeps from 0x100000.
     {{{25, 25}, {27, 27}}, {{18, 24}}, {{10, 10}}, msgQz1KeepsFirmware},
-    {{{25, 25}, {27, 27}}, {{26, 26}}, {{39, 39}}},
-    {{{28, 28}}, {{15, 15}}, {{0, 0}}},
+    {{{25, 25}, {27, 27}}, {{26, 26}}, {{39, 39}}, std::nullopt},
+    {{{28, 28}}, {{15, 15}}, {{0, 0}}, std::nullopt},
 };
 
 struct KindRule {

@@ -212,6 +212,12 @@ void TransferEngine::nextStep() {
     }
     ++stepIndex_;
     if (!step) {
+        // Ready only once every byte of the copy has left: a line that still holds
+        // some back (a server withholding an acknowledgement) has failed.
+        if (const std::size_t unsent = link_.LinkUnsentBytes(); unsent > 0) {
+            finish(TransferOutcome::Lost, Tx(msgLineLost, {link_.port()->name(), Tx(msgBytesNotSent, {std::to_string(unsent)})}));
+            return;
+        }
         finish(TransferOutcome::Ready, {});
         return;
     }

@@ -79,8 +79,12 @@ void EventQueue::startTimer(TimerId id, Millis interval, Micros now) {
 }
 
 void EventQueue::stopTimer(TimerId id) {
-    if (id >= timers_.size()) return;
-    timers_[id].active = false;
+    if (id >= timers_.size() || !timers_[id].active) return;
+    TimerSlot& slot = timers_[id];
+    slot.active = false;
+    // Its queued tick is void: a loop need not wake for it.
+    slot.queued = false;
+    ++slot.generation;
 }
 
 bool EventQueue::timerActive(TimerId id) const {
@@ -153,7 +157,8 @@ bool EventQueue::hasLiveEvents() const {
     return false;
 }
 
-std::optional<Micros> EventQueue::nextTime() const {
+std::optional<Micros> EventQueue::nextTime() {
+    dropStale();
     const Event* front = peek();
     if (!front) return std::nullopt;
     return front->time;

@@ -1,7 +1,7 @@
 // The time-ordered queue behind the scheduler implementations: one-shot tasks and
 // repeating millisecond timers, run in time order and, at equal times, in the order
 // they were queued. It knows no clock and no threads; VirtualScheduler drives it with
-// virtual time and RealtimeLoop with a steady clock under its own lock.
+// virtual time and RealtimeLoop with a steady clock, each from one thread.
 //
 // Tasks queued for "now" go to a FIFO ring, later ones to a binary heap; both hold
 // small records and reuse their storage, so a steady stream of events allocates
@@ -36,9 +36,9 @@ public:
     bool empty() const { return ring_.size() == ringHead_ && heap_.empty(); }
     // Whether anything would still run: a task, or a tick of a running timer.
     bool hasLiveEvents() const;
-    // Time of the earliest pending event (tasks of stopped timers included, they are
-    // dropped when reached); nullopt when nothing is pending.
-    std::optional<Micros> nextTime() const;
+    // Time of the earliest pending event; nullopt when nothing is pending. Ticks of
+    // stopped timers do not count.
+    std::optional<Micros> nextTime();
 
     // One event taken from the queue, ready to run outside any lock.
     struct Due {

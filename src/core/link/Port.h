@@ -70,6 +70,10 @@ public:
     virtual bool cts() const = 0;
 
     virtual void writeByte(std::uint8_t byte) = 0;
+    // What was written (bytes and line changes) but has not left the program yet, in
+    // the port's own units; 0 where every write leaves at once. A transfer is complete
+    // only when this is 0: what is still held back when the port closes is lost.
+    virtual std::size_t unsentBytes() const { return 0; }
     virtual std::size_t bytesWaiting() const = 0;
     virtual std::optional<std::uint8_t> readByte() = 0;
 

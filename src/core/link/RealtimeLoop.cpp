@@ -8,30 +8,13 @@
 
 namespace ctl {
 
-RealtimeLoop::RealtimeLoop() : epoch_(Clock::now()) {}
+RealtimeLoop::RealtimeLoop() : epoch_(Clock::now()), owner_(std::this_thread::get_id()) {}
 
 RealtimeLoop::~RealtimeLoop() = default;
 
 Micros RealtimeLoop::now() const {
     return std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - epoch_).count();
 }
-
-Micros RealtimeLoop::spinMargin() const {
-    std::lock_guard lock(mutex_);
-    return lateness_.margin();
-}
-
-double RealtimeLoop::meanLateness() const {
-    std::lock_guard lock(mutex_);
-    return eventsRun_ ? static_cast<double>(totalLateness_) / static_cast<double>(eventsRun_) : 0.0;
-}
-
-bool RealtimeLoop::notePosted() {
-    posted_.store(true, std::memory_order_release);
-    return std::exchange(sleeping_, false);
-}
-
-void RealtimeLoop::wakeSleeper() { waiter_.wake(); }
 
 bool RealtimeLoop::watchReadable(int fd, Task onReadable) {
     if (!waiter_.canWatch() || fd < 0) return false;
@@ -47,14 +30,35 @@ void RealtimeLoop::unwatch(int fd) {
     }
 }
 
-void RealtimeLoop::post(Task task) {
-    bool wake = false;
+void RealtimeLoop::handOver(std::optional<Micros> time, Task task) {
     {
-        std::lock_guard lock(mutex_);
-        queue_.pushNow(now(), std::move(task));
-        wake = notePosted();
+        std::lock_guard lock(inboxMutex_);
+        inbox_.push_back({time, std::move(task)});
     }
-    if (wake) wakeSleeper();
+    inboxPending_.store(true, std::memory_order_seq_cst);
+    // A loop that is not asleep sees the flag before it goes to sleep (see sleep()).
+    if (sleeping_.load(std::memory_order_seq_cst)) waiter_.wake();
+}
+
+void RealtimeLoop::takeInbox() {
+    if (!inboxPending_.load(std::memory_order_acquire)) return;
+    {
+        std::lock_guard lock(inboxMutex_);
+        inboxPending_.store(false, std::memory_order_relaxed);
+        taken_.swap(inbox_);
+    }
+    const Micros current = now();
+    for (HandedOver& entry : taken_) {
+        // A time already past queues behind what is waiting, as post() does.
+        if (entry.time && *entry.time > current) queue_.pushAt(*entry.time, std::move(entry.task));
+        else queue_.pushNow(current, std::move(entry.task));
+    }
+    taken_.clear();
+}
+
+void RealtimeLoop::post(Task task) {
+    if (!onLoopThread()) return handOver(std::nullopt, std::move(task));
+    queue_.pushNow(now(), std::move(task));
 }
 
 void RealtimeLoop::postDelayed(Micros delay, Task task) {
@@ -62,105 +66,74 @@ void RealtimeLoop::postDelayed(Micros delay, Task task) {
 }
 
 void RealtimeLoop::postAt(Micros time, Task task) {
-    bool wake = false;
-    {
-        std::lock_guard lock(mutex_);
-        // A time already past queues behind what is waiting, as post() does: being
-        // late must not let a task overtake others.
-        const Micros current = now();
-        if (time <= current) queue_.pushNow(current, std::move(task));
-        else queue_.pushAt(time, std::move(task));
-        wake = notePosted();
-    }
-    if (wake) wakeSleeper();
+    if (!onLoopThread()) return handOver(time, std::move(task));
+    // A time already past queues behind what is waiting, as post() does: being late
+    // must not let a task overtake others.
+    const Micros current = now();
+    if (time <= current) queue_.pushNow(current, std::move(task));
+    else queue_.pushAt(time, std::move(task));
 }
 
-Scheduler::TimerId RealtimeLoop::createTimer(Task onTick) {
-    std::lock_guard lock(mutex_);
-    return queue_.createTimer(std::move(onTick));
-}
-
-void RealtimeLoop::startTimer(TimerId id, Millis interval) {
-    bool wake = false;
-    {
-        std::lock_guard lock(mutex_);
-        queue_.startTimer(id, interval, now());
-        wake = notePosted();
-    }
-    if (wake) wakeSleeper();
-}
-
-void RealtimeLoop::stopTimer(TimerId id) {
-    std::lock_guard lock(mutex_);
-    queue_.stopTimer(id);
-}
-
-bool RealtimeLoop::timerActive(TimerId id) const {
-    std::lock_guard lock(mutex_);
-    return queue_.timerActive(id);
-}
-
-void RealtimeLoop::destroyTimer(TimerId id) {
-    std::lock_guard lock(mutex_);
-    queue_.destroyTimer(id);
-}
+Scheduler::TimerId RealtimeLoop::createTimer(Task onTick) { return queue_.createTimer(std::move(onTick)); }
+void RealtimeLoop::startTimer(TimerId id, Millis interval) { queue_.startTimer(id, interval, now()); }
+void RealtimeLoop::stopTimer(TimerId id) { queue_.stopTimer(id); }
+bool RealtimeLoop::timerActive(TimerId id) const { return queue_.timerActive(id); }
+void RealtimeLoop::destroyTimer(TimerId id) { queue_.destroyTimer(id); }
 
 void RealtimeLoop::quit() {
-    bool wake = false;
-    {
-        std::lock_guard lock(mutex_);
-        quitRequested_ = true;
-        wake = notePosted();
-    }
-    if (wake) wakeSleeper();
+    quitRequested_.store(true, std::memory_order_seq_cst);
+    if (!onLoopThread() && sleeping_.load(std::memory_order_seq_cst)) waiter_.wake();
 }
 
-void RealtimeLoop::waitUntil(std::unique_lock<std::mutex>& lock, Micros wakeAt) {
+void RealtimeLoop::waitUntil(Micros wakeAt) {
     const Micros current = now();
     const Micros remaining = wakeAt - current;
-    // Spin the measured lateness before the due time, but never more than a share of
-    // the wait: where wake-ups are slow (a loaded or virtual machine) events then run a
-    // little late, which costs no time over a transfer (the simulated wire keeps its
-    // schedule), instead of the loop spinning through every short wait.
-    const Micros lead = std::min(lateness_.margin(), remaining / kSpinShareOfWait);
-    if (remaining > kShortestSleep) {
+    const Micros lead = lateness_.spinLead(remaining);
+    Micros nextLook = current; // when the spin below looks at the watched descriptors
+    if (lead < remaining) {
         const Micros sleepUntil = std::min(wakeAt - lead, saturatingAdd(current, kLongestSleep));
-        const bool woken = sleep(lock, sleepUntil);
-        if (woken) return;
+        if (sleep(sleepUntil)) return;
         // Only a sleep that ran its course tells how late this machine wakes.
         lateness_.record(now() - sleepUntil);
+        spinMargin_.store(lateness_.margin(), std::memory_order_relaxed);
         if (sleepUntil < wakeAt - lead) return; // one step of a long wait
+        nextLook = now() + kLookInterval;         // the sleep just looked
     }
-    lock.unlock();
-    while (now() < wakeAt && !posted_.load(std::memory_order_acquire)) cpuRelax();
-    lock.lock();
+    // Spinning: the watched descriptors are looked at now and then (without it a loop
+    // whose margin has grown past its waits would never read them).
+    for (Micros t = nextLook; t < wakeAt && !interrupted(); t = now()) {
+        if (t >= nextLook && !watches_.empty()) {
+            if (sleep(t)) return; // a zero-length look
+            nextLook = t + kLookInterval;
+        }
+        cpuRelax();
+    }
     wakeUps_.fetch_add(1, std::memory_order_relaxed);
 }
 
-bool RealtimeLoop::sleep(std::unique_lock<std::mutex>& lock, std::optional<Micros> until) {
-    if (posted_.load(std::memory_order_relaxed)) return true;
+bool RealtimeLoop::sleep(std::optional<Micros> until) {
     std::erase_if(watches_, [](const auto& watch) { return watch->removed; });
     watchedFds_.clear();
     for (const auto& watch : watches_) watchedFds_.push_back(watch->fd);
     if (!waiter_.canWake() && (!until || *until > now() + 1000)) until = now() + 1000; // no waker: look again soon
-    sleeping_ = true;
-    lock.unlock();
+    // Announce the sleep, then look once more: a hand-over either sees the
+    // announcement and wakes the waiter, or is seen here.
+    sleeping_.store(true, std::memory_order_seq_cst);
+    if (interrupted()) {
+        sleeping_.store(false, std::memory_order_relaxed);
+        return true;
+    }
     std::optional<Micros> timeout;
     if (until) timeout = std::max<Micros>(*until - now(), 0);
     const bool woken = waiter_.wait(watchedFds_, readyFds_, timeout);
+    sleeping_.store(false, std::memory_order_relaxed);
     wakeUps_.fetch_add(1, std::memory_order_relaxed);
-    lock.lock();
-    sleeping_ = false;
-    if (std::find(readyFds_.begin(), readyFds_.end(), 1) != readyFds_.end()) {
-        lock.unlock(); // posts from the watch tasks need not wake anyone
-        runReadyWatches();
-        lock.lock();
-    }
-    return woken || posted_.load(std::memory_order_relaxed);
+    if (std::find(readyFds_.begin(), readyFds_.end(), 1) != readyFds_.end()) runReadyWatches();
+    return woken || interrupted();
 }
 
-// Runs, without the lock, the task of each watched descriptor the last sleep found
-// ready. A task may watch or unwatch descriptors (removal is only marked meanwhile).
+// Runs the task of each watched descriptor the last sleep found ready. A task may
+// watch or unwatch descriptors (removal is only marked meanwhile).
 void RealtimeLoop::runReadyWatches() {
     const std::size_t count = std::min(readyFds_.size(), watches_.size());
     for (std::size_t i = 0; i < count; ++i) {
@@ -173,19 +146,11 @@ void RealtimeLoop::runReadyWatches() {
 bool RealtimeLoop::runLoop(std::optional<Micros> deadline, const std::function<bool()>* done) {
     lowerTimerSlack();
     const FineTimerHold fineTimer; // while the loop runs its due events
-    std::unique_lock lock(mutex_);
+    owner_.store(std::this_thread::get_id(), std::memory_order_relaxed);
     for (;;) {
-        posted_.store(false, std::memory_order_relaxed); // everything posted so far is seen below
-        if (quitRequested_) {
-            quitRequested_ = false;
-            return true;
-        }
-        if (done) {
-            lock.unlock();
-            const bool finished = (*done)();
-            lock.lock();
-            if (finished) return false;
-        }
+        takeInbox();
+        if (quitRequested_.exchange(false, std::memory_order_acq_rel)) return true;
+        if (done && (*done)()) return false;
         const Micros current = now();
         if (deadline && current >= *deadline) return false;
         auto due = queue_.popDue(current);
@@ -193,24 +158,20 @@ bool RealtimeLoop::runLoop(std::optional<Micros> deadline, const std::function<b
             std::optional<Micros> wakeAt = queue_.nextTime();
             if (deadline && (!wakeAt || *deadline < *wakeAt)) wakeAt = deadline;
             if (wakeAt) {
-                waitUntil(lock, *wakeAt);
+                waitUntil(*wakeAt);
             } else {
                 // Idle: nothing queued and no deadline. Sleep until something is posted
                 // or a watched descriptor is ready.
-                sleep(lock, std::nullopt);
+                sleep(std::nullopt);
             }
             continue;
         }
-        totalLateness_ += current - due->time;
-        ++eventsRun_;
-        lock.unlock();
         if (due->timer != detail::EventQueue::kNoTimer) {
-            queue_.runTimerTick(due->timer); // timers are only touched on this thread
+            queue_.runTimerTick(due->timer);
         } else {
             due->task();
         }
-        due.reset(); // the task's captures go before the lock is taken again
-        lock.lock();
+        due.reset(); // the task's captures go before the next event
         queue_.collectDestroyedTimers();
     }
 }

@@ -1,18 +1,22 @@
 // A small real-time event loop for the command-line tool: tasks, delayed tasks and
 // millisecond timers on the steady clock, run one at a time on the thread that calls
 // run(). post(), postDelayed(), postAt() and quit() are safe from any thread (the
-// ports' reader threads deliver their events with post()); timers belong to the
-// loop's thread.
+// ports' reader threads deliver their events with post()); everything else belongs to
+// the loop's thread: the one that runs it, or before the first run the one that made it.
+//
+// The loop's own thread touches the queue without any lock: a handler that posts the
+// next event of a handshake, or restarts a watchdog, costs no atomic operation. Other
+// threads hand their tasks over through a small inbox under a lock, which the loop
+// empties each time round.
 //
 // Waiting: the loop sleeps in its LoopWaiter (an eventfd and ppoll on Linux, an event
-// object on Windows), woken by post() and the like only while the loop sleeps. On
-// Linux it also waits on the descriptors given to watchReadable(), whose tasks run on
-// the loop as soon as they are readable: a socket served this way costs no thread hop. With nothing queued the loop blocks until something is posted. Before a
-// due event it sleeps until shortly before the due time and spins only the last
-// stretch, so that events run on time without burning a core. The stretch follows
-// the wake-up lateness measured on this machine (a sleep ends late by the kernel's
-// timer slack and scheduling delay), capped to a share of the wait; the loop's thread
-// asks for minimal timer slack.
+// object on Windows), woken by another thread's post only while it sleeps. On Linux it
+// also waits on the descriptors given to watchReadable(), whose tasks run on the loop
+// as soon as they are readable: a socket served this way costs no thread hop. With
+// nothing queued the loop blocks until something is posted. Before a due event it
+// sleeps until shortly before the due time and spins the last stretch (DueWait), so
+// that events run on time; the stretch follows the wake-up lateness measured on this
+// machine. The loop's thread asks for minimal timer slack.
 #pragma once
 
 #include <atomic>
@@ -21,6 +25,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "core/link/EventQueue.h"
@@ -63,38 +68,46 @@ public:
     // How often the loop's thread came back from waiting (a sleep or a spin), and how
     // long it spins before a due event now: for tests and benchmarks.
     std::uint64_t wakeUps() const { return wakeUps_.load(std::memory_order_relaxed); }
-    Micros spinMargin() const;
-    // Mean time from an event's due time (a posted task's: when it was posted) to its
-    // run, over the events run so far.
-    double meanLateness() const;
+    Micros spinMargin() const { return spinMargin_.load(std::memory_order_relaxed); }
 
 private:
+    bool onLoopThread() const { return owner_.load(std::memory_order_relaxed) == std::this_thread::get_id(); }
+    // From another thread: queues `task` for `time` (none: now) in the inbox.
+    void handOver(std::optional<Micros> time, Task task);
+    // Loop's thread: moves what other threads handed over into the queue.
+    void takeInbox();
+    bool interrupted() const {
+        return inboxPending_.load(std::memory_order_acquire) || quitRequested_.load(std::memory_order_acquire);
+    }
     // Runs events until one of the stop conditions; true when quit() ended it.
     bool runLoop(std::optional<Micros> deadline, const std::function<bool()>* done);
-    // Waits (lock held on entry and exit) until `wakeAt`, something is posted or quit.
-    void waitUntil(std::unique_lock<std::mutex>& lock, Micros wakeAt);
-    // Sleeps in the waiter (lock held on entry and exit, released meanwhile) until `until`
-    // (none: no limit), a post, or a watched descriptor, whose tasks it runs. True
-    // when something other than the time ended it.
-    bool sleep(std::unique_lock<std::mutex>& lock, std::optional<Micros> until);
+    // Waits until `wakeAt`, a hand-over, a ready descriptor or quit.
+    void waitUntil(Micros wakeAt);
+    // Sleeps in the waiter until `until` (none: no limit), a hand-over, or a watched
+    // descriptor, whose tasks it runs. True when something other than the time ended it.
+    bool sleep(std::optional<Micros> until);
     void runReadyWatches();
-    // Marks that the queue changed, so a waiting loop looks again (lock held); true
-    // when the loop sleeps and must be woken (wakeSleeper(), after the lock).
-    bool notePosted();
-    void wakeSleeper();
 
-    // Waits shorter than this are spun: a sleep costs more than it saves.
-    static constexpr Micros kShortestSleep = 10;
-    // Spinning takes at most 1/kSpinShareOfWait of a wait: where sleeps end late anyway
-    // (a virtual machine) a longer spin buys little punctuality for much CPU.
-    static constexpr Micros kSpinShareOfWait = 32;
+    // While spinning, how often the loop looks at its watched descriptors.
+    static constexpr Micros kLookInterval = 200;
 
     using Clock = std::chrono::steady_clock;
     const Clock::time_point epoch_;
-    mutable std::mutex mutex_;
+    std::atomic<std::thread::id> owner_;
+    detail::EventQueue queue_; // the loop's thread only
     detail::LoopWaiter waiter_;
-    bool sleeping_ = false; // under the lock: the loop is in the waiter or about to be
-    detail::EventQueue queue_;
+
+    struct HandedOver {
+        std::optional<Micros> time;
+        Task task;
+    };
+    std::mutex inboxMutex_;
+    std::vector<HandedOver> inbox_;   // under inboxMutex_
+    std::vector<HandedOver> taken_;   // the loop's: swapped with inbox_, keeps its storage
+    std::atomic<bool> inboxPending_{false};
+    std::atomic<bool> sleeping_{false}; // the loop is in the waiter, or about to be
+    std::atomic<bool> quitRequested_{false};
+
     struct Watch {
         int fd;
         Task onReadable;
@@ -103,12 +116,9 @@ private:
     std::vector<std::unique_ptr<Watch>> watches_; // loop's thread only
     std::vector<int> watchedFds_;                 // the last sleep's, in the order of watches_
     std::vector<char> readyFds_;                  // and which of them it found ready
-    bool quitRequested_ = false;
-    std::atomic<bool> posted_{false}; // written under the lock, read while spinning
     std::atomic<std::uint64_t> wakeUps_{0};
     WakeLateness lateness_;
-    Micros totalLateness_ = 0; // both under the lock
-    std::uint64_t eventsRun_ = 0;
+    std::atomic<Micros> spinMargin_{0};
 };
 
 } // namespace ctl

@@ -149,6 +149,8 @@ void SerialLink::LinkSendByte(std::uint8_t byte) {
     if (LinkIsOpen()) port_->writeByte(gOutByte);
 }
 
+std::size_t SerialLink::LinkUnsentBytes() const { return LinkIsOpen() ? port_->unsentBytes() : 0; }
+
 void SerialLink::LinkDiscardInput() {
     if (!LinkIsOpen()) return;
     while (port_->bytesWaiting() > 0 && port_->readByte()) {

@@ -97,6 +97,8 @@ public:
     void LinkSendByte(std::uint8_t byte);
     // Reads and drops every byte waiting in the port.
     void LinkDiscardInput();
+    // What was written but has not left the program yet (see Port::unsentBytes).
+    std::size_t LinkUnsentBytes() const;
     // Registers the CTS-change notification (the contact does it at its third answer);
     // until then, and after the port closes, CTS changes reach no handler.
     void LinkRegisterCtsTrigger();

@@ -38,6 +38,7 @@ public:
     bool rts() const override { return inner_->rts(); }
     bool cts() const override { return inner_->cts(); }
     void writeByte(std::uint8_t byte) override;
+    std::size_t unsentBytes() const override { return inner_->unsentBytes(); }
     std::size_t bytesWaiting() const override { return inner_->bytesWaiting(); }
     std::optional<std::uint8_t> readByte() override;
     void setListener(PortListener* listener) override { listener_ = listener; }

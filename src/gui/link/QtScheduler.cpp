@@ -1,6 +1,7 @@
 #include "gui/link/QtScheduler.h"
 
 #include <QMetaObject>
+#include <QThread>
 #include <QTimer>
 
 #include <utility>
@@ -12,20 +13,24 @@ namespace ctl {
 QtScheduler::QtScheduler()
     : epoch_(std::chrono::steady_clock::now()),
       context_(std::make_unique<QObject>()),
-      dueTasks_(std::make_unique<DueTaskThread>(epoch_, [this](Micros due, Micros aimedAt, Task task) {
-          QMetaObject::invokeMethod(
-              context_.get(),
-              [this, due, aimedAt, task = std::move(task)]() mutable { runHandedOff(due, aimedAt, task); },
-              Qt::QueuedConnection);
-      })) {}
+      wake_(std::make_unique<DueWake>(context_.get(), [this] { runDue(); })) {}
 
 QtScheduler::~QtScheduler() {
-    dueTasks_.reset(); // no hand-off may arrive while the rest goes
+    wake_.reset();
     for (auto& [id, timer] : timers_) delete timer;
 }
 
+bool QtScheduler::onGuiThread() const { return QThread::currentThread() == context_->thread(); }
+
 void QtScheduler::post(Task task) {
-    QMetaObject::invokeMethod(context_.get(), [task = std::move(task)] { task(); }, Qt::QueuedConnection);
+    if (!onGuiThread()) {
+        QMetaObject::invokeMethod(context_.get(), [task = std::move(task)] { task(); }, Qt::QueuedConnection);
+        return;
+    }
+    // The GUI thread's own queue: no event object, no allocation, and a task posted
+    // while the queue runs (the next step of a handshake) runs in the same wake-up.
+    delayed_.pushNow(now(), std::move(task));
+    if (!runningDue_) armForNext();
 }
 
 void QtScheduler::postDelayed(Micros delay, Task task) {
@@ -33,20 +38,53 @@ void QtScheduler::postDelayed(Micros delay, Task task) {
 }
 
 void QtScheduler::postAt(Micros time, Task task) {
+    if (!onGuiThread()) { // the queue belongs to the GUI thread
+        post([this, time, task = std::move(task)]() mutable { postAt(time, std::move(task)); });
+        return;
+    }
     if (time <= now()) {
         post(std::move(task));
         return;
     }
-    dueTasks_->add(time, std::move(task));
+    const bool earliest = !delayed_.nextTime() || time < *delayed_.nextTime();
+    delayed_.pushAt(time, std::move(task));
+    if (earliest && !runningDue_) armForNext();
 }
 
-void QtScheduler::runHandedOff(Micros due, Micros aimedAt, Task& task) {
-    const Micros arrived = now();
-    dueTasks_->recordLateness(arrived - aimedAt);
-    // The hand-off leads the due time by about the measured lateness: the wait left
-    // is a few microseconds, too short for any timer.
-    while (now() < due) cpuRelax();
-    task();
+void QtScheduler::armForNext() {
+    const auto next = delayed_.nextTime();
+    if (!next) {
+        aimedAt_.reset();
+        wake_->disarm();
+        return;
+    }
+    const Micros current = now();
+    const Micros wait = *next - current;
+    const Micros lead = lateness_.spinLead(wait);
+    // A wait spun whole starts at the next turn of the loop, never inside the caller.
+    const Micros at = lead >= wait ? current : *next - lead;
+    if (lead >= wait) aimedAt_.reset();
+    else aimedAt_ = at;
+    wake_->armAt(epoch_ + std::chrono::microseconds(at));
+}
+
+void QtScheduler::runDue() {
+    if (aimedAt_) lateness_.record(now() - *std::exchange(aimedAt_, std::nullopt));
+    // A task may open a modal dialog, whose loop runs this again: the outer run goes on
+    // afterwards with whatever is left.
+    const bool outer = !std::exchange(runningDue_, true);
+    for (;;) {
+        const auto next = delayed_.nextTime();
+        if (!next) break;
+        const Micros wait = *next - now();
+        if (wait > 0 && lateness_.spinLead(wait) < wait) break; // not due soon: sleep again
+        while (now() < *next) cpuRelax();
+        auto due = delayed_.popDue(now());
+        if (!due) continue;
+        due->task();
+    }
+    if (outer) runningDue_ = false;
+    armForNext();
 }
 
 Scheduler::TimerId QtScheduler::createTimer(Task onTick) {

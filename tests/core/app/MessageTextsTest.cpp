@@ -30,8 +30,12 @@ TEST(MessageTexts, EveryMessageIsTranslatedWithTheSamePlaceholders) {
         // (the line log's window texts all have).
         const std::string_view french = entryText(entry, Language::French);
         EXPECT_FALSE(french.empty()) << english;
-        if (i >= msgLineLogMenuItem) EXPECT_NE(french, english) << "message " << i;
-        if (french != english) EXPECT_EQ(placeholders(french), placeholders(english)) << english << " / " << french;
+        if (i >= msgLineLogMenuItem) {
+            EXPECT_NE(french, english) << "message " << i;
+        }
+        if (french != english) {
+            EXPECT_EQ(placeholders(french), placeholders(english)) << english << " / " << french;
+        }
         for (Language lang : kTranslated) {
             const std::string_view text = entryText(entry, lang);
             EXPECT_FALSE(text.empty()) << english;

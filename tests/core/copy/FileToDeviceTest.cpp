@@ -38,12 +38,16 @@ TEST_P(CopyEnd, SaysHowItEndedAndEndsTheContactOnlyWhenTheControllerIsGone) {
     EXPECT_EQ(outcome->kind, c.kind) << outcome->detail;
     EXPECT_EQ(rig.link.LinkIsOpen(), c.keepsContact);
     EXPECT_EQ(rig.link.gConnected, c.keepsContact);
-    if (!c.keepsContact) EXPECT_EQ(rig.mainView.look, MainLook::NotConnected);
+    if (!c.keepsContact) {
+        EXPECT_EQ(rig.mainView.look, MainLook::NotConnected);
+    }
     if (c.kind == CopyOutcome::Kind::Mismatch) {
         ASSERT_TRUE(outcome->difference);
         EXPECT_EQ(outcome->verified, false);
     }
-    if (c.kind == CopyOutcome::Kind::Ready && c.verify) EXPECT_EQ(outcome->verified, true);
+    if (c.kind == CopyOutcome::Kind::Ready && c.verify) {
+        EXPECT_EQ(outcome->verified, true);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

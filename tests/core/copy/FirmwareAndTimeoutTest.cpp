@@ -74,29 +74,20 @@ TEST(OnePhaseUpgrade, SendsTheSectionTwiceAndTheControllerTakesIt) {
     EXPECT_EQ(rig.sim().firmwareInstalls(), 1);
 }
 
-TEST(TransferTimeouts, ASilentControllerEndsTheDataCopyAsLostWithTheLinkIdle) {
-    // Falls silent during the copy: no time-out of the window's own covers data mode.
-    UpgradeRig rig("digi32u,silent-after=400");
-    ASSERT_TRUE(rig.identify());
-    const Micros start = rig.scheduler.now();
-    const TransferResult r = rig.copy(dataFile(14, 5, randomBytes(282, 1)), CopyTarget{0, 3});
-    EXPECT_EQ(r.outcome, TransferOutcome::Lost);
-    EXPECT_LT(rig.scheduler.now() - start, 14 * kSecond); // about 2 s of bytes, then 10 s of silence
-    EXPECT_FALSE(rig.link.anyOp());
-    EXPECT_FALSE(rig.port.rts());
-}
-
-TEST(TransferTimeouts, AFloodOfUnaskedBytesEndsTheCopyAtTheSilenceLimit) {
-    // The controller stops its handshake after an answered read of the copy's index
-    // pages and babbles for ten minutes: the copy ends 10 s after its last handshake.
-    UpgradeRig rig("digi32u,flood-after=400,flood-for=600000");
-    ASSERT_TRUE(rig.identify());
-    const Micros start = rig.scheduler.now();
-    const TransferResult r = rig.copy(dataFile(14, 5, randomBytes(282, 1)), CopyTarget{0, 3}, {}, 700 * kSecond);
-    EXPECT_EQ(r.outcome, TransferOutcome::Lost);
-    EXPECT_LT(rig.scheduler.now() - start, 14 * kSecond);
-    EXPECT_FALSE(rig.link.anyOp());
-    EXPECT_FALSE(rig.port.rts());
+TEST(TransferTimeouts, ASilentOrBabblingControllerEndsTheDataCopyAsLostWithTheLinkIdle) {
+    // The controller stops its handshake during the copy: falls silent, or sends bytes
+    // nobody asked for for ten minutes. No time-out of the window's own covers data
+    // mode, and unasked bytes are no handshake: about 2 s of bytes, then 10 s of silence.
+    for (const char* model : {"digi32u,silent-after=400", "digi32u,flood-after=400,flood-for=600000"}) {
+        UpgradeRig rig(model);
+        ASSERT_TRUE(rig.identify());
+        const Micros start = rig.scheduler.now();
+        const TransferResult r = rig.copy(dataFile(14, 5, randomBytes(282, 1)), CopyTarget{0, 3}, {}, 700 * kSecond);
+        EXPECT_EQ(r.outcome, TransferOutcome::Lost) << model;
+        EXPECT_LT(rig.scheduler.now() - start, 14 * kSecond) << model;
+        EXPECT_FALSE(rig.link.anyOp()) << model;
+        EXPECT_FALSE(rig.port.rts()) << model;
+    }
 }
 
 TEST(TransferTimeouts, PhaseFourKeepsTheSlowFlashInterval) {

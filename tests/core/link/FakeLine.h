@@ -43,6 +43,7 @@ public:
     std::optional<Error> openError;
     std::vector<SentByte> sent;
     int openCount = 0;
+    std::size_t unsent = 0; // what unsentBytes() reports: writes held back by the line
 
     std::string name() const override { return "fake"; }
     Result<void> open() override {
@@ -84,6 +85,7 @@ public:
         const std::vector<std::uint8_t> answer = controller(byte, parity_);
         for (std::uint8_t b : answer) arriveLater(b);
     }
+    std::size_t unsentBytes() const override { return unsent; }
     std::size_t bytesWaiting() const override { return received_.size(); }
     std::optional<std::uint8_t> readByte() override {
         if (received_.empty()) return std::nullopt;

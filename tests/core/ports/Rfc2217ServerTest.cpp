@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <thread>
 #include <optional>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "ports/Rfc2217Protocol.h"
 #include "ports/Rfc2217Server.h"
 #include "sim/SimulatorName.h"
+#include "support/RecordingPortListener.h"
 
 namespace ctl {
 namespace {
@@ -19,9 +22,10 @@ namespace r = rfc2217;
 using Bytes = std::vector<std::uint8_t>;
 
 // A bare Telnet client on the server, for requests the program's own port never sends.
+// While it waits it turns the loop, which serves the server.
 class RawClient {
 public:
-    explicit RawClient(int port) {
+    RawClient(RealtimeLoop& loop, int port) : loop_(loop) {
         auto fd = tcp::connectTo({"127.0.0.1", port}, 1000);
         EXPECT_TRUE(fd.ok());
         if (fd) fd_ = *fd;
@@ -29,11 +33,25 @@ public:
     ~RawClient() { tcp::closeSocket(fd_); }
     void send(const Bytes& bytes) { tcp::sendAll(fd_, bytes); }
 
-    // The value of the server's next answer to `command`, waiting at most `waitMs`
-    // for each piece of the stream.
+    // What one read of the socket gives once something arrived, turning the loop for
+    // at most `waitMs`; empty after a time-out, nullopt once the server closed.
+    std::optional<Bytes> readOnce(int waitMs = 2000) {
+        for (int waited = 0; waited <= waitMs; ++waited) {
+            tcp::SocketWait wait{fd_, tcp::SocketWait::kReadable};
+            if (tcp::waitForSockets(std::span(&wait, 1), 0) > 0) {
+                std::uint8_t buffer[512];
+                const tcp::IoCount n = tcp::receiveBytes(fd_, buffer);
+                if (n <= 0) return std::nullopt;
+                return Bytes(buffer, buffer + n);
+            }
+            loop_.runFor(1ms);
+        }
+        return Bytes{};
+    }
+
+    // The value of the server's next answer to `command`.
     std::optional<Bytes> answerTo(std::uint8_t command, int waitMs = 2000) {
         const std::uint8_t expected = r::kServerReply + command;
-        std::uint8_t buffer[512];
         for (;;) {
             for (auto it = answers_.begin(); it != answers_.end(); ++it) {
                 if (it->front() == expected) {
@@ -42,18 +60,25 @@ public:
                     return value;
                 }
             }
-            tcp::SocketWait wait{fd_, tcp::SocketWait::kReadable};
-            if (tcp::waitForSockets(std::span(&wait, 1), waitMs) <= 0) return std::nullopt;
-            const tcp::IoCount n = tcp::receiveBytes(fd_, buffer);
-            if (n <= 0) return std::nullopt;
-            parser_.feed(std::span<const std::uint8_t>(buffer, static_cast<std::size_t>(n)),
-                         [&](const r::TelnetEvent& e) {
-                if (e.kind == r::TelnetEvent::Kind::Subnegotiation && !e.payload.empty()) answers_.push_back(e.payload);
-            });
+            const auto got = readOnce(waitMs);
+            if (!got || got->empty()) return std::nullopt;
+            feed(*got);
         }
+    }
+    // The subnegotiations in `bytes`, as payloads.
+    std::vector<Bytes> feed(const Bytes& bytes) {
+        std::vector<Bytes> found;
+        parser_.feed(bytes, [&](const r::TelnetEvent& e) {
+            if (e.kind == r::TelnetEvent::Kind::Subnegotiation && !e.payload.empty()) {
+                answers_.push_back(e.payload);
+                found.push_back(e.payload);
+            }
+        });
+        return found;
     }
 
 private:
+    RealtimeLoop& loop_;
     tcp::SocketHandle fd_ = tcp::kNoSocket;
     r::TelnetParser parser_;
     std::vector<Bytes> answers_;
@@ -105,7 +130,7 @@ TEST_F(ServerFixture, ZeroQueriesTheCurrentValueAndEveryParityIsTaken) {
         {r::kSetParity, {0}, {3}},
         {r::kSetParity, {9}, {3}}, // no such parity: the one in use
     };
-    RawClient client(server->port());
+    RawClient client(loop, server->port());
     for (std::size_t i = 0; i < steps.size(); ++i) {
         client.send(request(steps[i].command, steps[i].value));
         const auto answer = client.answerTo(steps[i].command);
@@ -115,7 +140,7 @@ TEST_F(ServerFixture, ZeroQueriesTheCurrentValueAndEveryParityIsTaken) {
 }
 
 TEST_F(ServerFixture, ModemStatePollIsAnswered) {
-    RawClient client(server->port());
+    RawClient client(loop, server->port());
     client.send(request(r::kNotifyModemstate, {}));
     std::optional<Bytes> answer;
     // The answer comes from the loop, which owns the simulated line.
@@ -127,11 +152,58 @@ TEST_F(ServerFixture, ModemStatePollIsAnswered) {
     EXPECT_EQ(answer->size(), 1u);
 }
 
+// The controller answers an RTS change with a CTS change; the server sends both in one
+// message, so that a handshake cycle costs the client no extra wake-up.
+TEST_F(ServerFixture, AnRtsChangeIsAcknowledgedTogetherWithTheCtsChangeItLedTo) {
+    RawClient client(loop, server->port());
+    client.send(request(r::kSetModemstateMask, {r::kModemCts}));
+    ASSERT_TRUE(client.answerTo(r::kSetModemstateMask).has_value());
+    ASSERT_TRUE(client.answerTo(r::kNotifyModemstate).has_value()); // CTS low at first
+    for (const std::uint8_t control : {r::kControlRtsOn, r::kControlRtsOff}) {
+        client.send(request(r::kSetControl, {control}));
+        const auto got = client.readOnce();
+        ASSERT_TRUE(got && !got->empty());
+        const auto answers = client.feed(*got);
+        ASSERT_EQ(answers.size(), 2u) << "RTS " << (control == r::kControlRtsOn ? "on" : "off");
+        EXPECT_EQ(answers[0], (Bytes{r::kServerReply + r::kSetControl, control}));
+        EXPECT_EQ(answers[1][0], r::kServerReply + r::kNotifyModemstate);
+        EXPECT_EQ((answers[1][1] & r::kModemCts) != 0, control == r::kControlRtsOn);
+    }
+}
+
+// One client at a time: a second one is told at once that the port is in use (the
+// program's port reports it in those words), and the first keeps the line.
+TEST_F(ServerFixture, ASecondClientIsToldAtOnceThatThePortIsInUse) {
+    RawClient first(loop, server->port());
+    first.send(request(r::kSetBaudrate, baud(0)));
+    ASSERT_TRUE(first.answerTo(r::kSetBaudrate).has_value());
+
+    Rfc2217Port second("rfc2217://second", {"127.0.0.1", server->port()}, loop);
+    test::RecordingPortListener listener(second);
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(second.open().ok());
+    ASSERT_TRUE(loop.runUntil([&] { return !listener.failure.empty(); }, 2s));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
+    EXPECT_NE(listener.failure.find("port in use"), std::string::npos) << listener.failure;
+    EXPECT_FALSE(second.isOpen());
+
+    first.send(request(r::kSetBaudrate, baud(9600)));
+    const auto answer = first.answerTo(r::kSetBaudrate);
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_EQ(*answer, baud(9600));
+}
+
 TEST_F(ServerFixture, AFloodOfDataIsBoundedAndALeavingClientFreesTheLine) {
     {
-        RawClient flooder(server->port());
+        RawClient flooder(loop, server->port());
         const Bytes block(64 * 1024, 0x11);
-        for (int i = 0; i < 16; ++i) flooder.send(block); // 1 MB, far beyond what the line takes
+        std::atomic<bool> sent{false};
+        std::thread sender([&] { // the loop reads meanwhile
+            for (int i = 0; i < 16; ++i) flooder.send(block); // 1 MB, far beyond what the line takes
+            sent = true;
+        });
+        loop.runUntil([&] { return sent.load(); }, 10s);
+        sender.join();
         loop.runFor(200ms);
         EXPECT_GT(server->simulator().hostBytesInFlight(), 1000u);
         EXPECT_LE(server->simulator().hostBytesInFlight(), Rfc2217Server::kMaxReceiveBacklog);

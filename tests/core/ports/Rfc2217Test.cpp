@@ -231,6 +231,12 @@ struct ManualServer {
         std::lock_guard lock(mutex);
         return data;
     }
+    void notifyCts(bool level) {
+        std::vector<std::uint8_t> notify;
+        r::appendSubnegotiation(notify, r::kServerReply + r::kNotifyModemstate,
+                                static_cast<std::uint8_t>((level ? r::kModemCts : 0) | r::kModemDeltaCts));
+        pump.send(notify);
+    }
     tcp::SocketHandle listenSocket = tcp::kNoSocket;
     int port = 0;
     tcp::SocketPump pump;
@@ -260,6 +266,42 @@ TEST(Rfc2217Port, HoldsDataBackUntilTheParityChangeIsAcknowledged) {
     }
     for (int i = 0; i < 200 && server.received().size() < 3; ++i) loop.runFor(10ms);
     EXPECT_EQ(server.received(), (std::vector<std::uint8_t>{0x41, 0x42, 0xFF}));
+    port.close();
+}
+
+// A server that withholds the acknowledgement of a parity change and toggles CTS: no
+// change reaches the listener while the byte and RTS change behind the parity change
+// wait, so a transfer cannot move on past a byte that never left; what is held back
+// shows in unsentBytes(), which a transfer checks before it calls itself ready.
+TEST(Rfc2217Port, ACtsStormWhileAParityChangeWaitsMovesNothingOn) {
+    RealtimeLoop loop;
+    ManualServer server;
+    Rfc2217Port port("rfc2217://test", {"127.0.0.1", server.port}, loop);
+    test::RecordingPortListener recorder(port);
+    ASSERT_TRUE(port.open().ok());
+    ASSERT_TRUE(loop.runUntil([&] { return !port.connecting(); }, 3s));
+    server.notifyCts(true);
+    ASSERT_TRUE(loop.runUntil([&] { return recorder.ctsLevels.size() == 1; }, 2s));
+    EXPECT_EQ(port.unsentBytes(), 0u);
+
+    ASSERT_TRUE(port.setParity(Parity::Mark).ok()); // the send handler of a cycle
+    port.writeByte(0x42);
+    port.setRts(false);
+    EXPECT_GT(port.unsentBytes(), 0u);
+    for (int i = 0; i < 20; ++i) server.notifyCts(i % 2 == 1);
+    loop.runFor(100ms);
+    EXPECT_EQ(recorder.ctsLevels, std::vector<bool>{true});
+    EXPECT_TRUE(server.received().empty());
+    EXPECT_GT(port.unsentBytes(), 0u);
+
+    // Acknowledged: the byte leaves, and the controller's next change counts again.
+    server.acknowledgeParity(r::kParityMark);
+    ASSERT_TRUE(loop.runUntil([&] { return server.received().size() == 1; }, 2s));
+    EXPECT_EQ(port.unsentBytes(), 0u);
+    server.notifyCts(false);
+    ASSERT_TRUE(loop.runUntil([&] { return recorder.ctsLevels.size() == 2; }, 2s));
+    EXPECT_EQ(recorder.ctsLevels, (std::vector<bool>{true, false}));
+    EXPECT_TRUE(recorder.failure.empty()) << recorder.failure;
     port.close();
 }
 

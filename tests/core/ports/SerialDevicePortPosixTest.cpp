@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <pty.h>
+#include <sys/file.h>
+#include <termios.h>
 #include <unistd.h>
 #include <vector>
 
@@ -65,6 +67,44 @@ TEST(SerialDevicePortOnPty, BytesBothWaysThenTheDeviceDisappears) {
     ASSERT_TRUE(loop.runUntil([&] { return !listener.failure.empty(); }, 2s));
     EXPECT_NE(listener.failure.find("disappeared"), std::string::npos) << listener.failure;
     EXPECT_FALSE(port.isOpen());
+}
+
+// Another program holding the device (root included, whom TIOCEXCL does not stop) and a
+// second port in this program: both refused at once, before the line is retuned.
+TEST(SerialDevicePortOnPty, ADeviceInUseIsRefusedBeforeItsLineIsTouched) {
+    Pty pty;
+    ASSERT_FALSE(pty.path.empty());
+    const int other = ::open(pty.path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(other, 0);
+    VirtualScheduler scheduler;
+    const auto refusedWithoutRetuning = [&](const char* holder) {
+        termios before{};
+        ASSERT_EQ(tcgetattr(other, &before), 0);
+        SerialDevicePort second(pty.path, pty.path, scheduler);
+        ASSERT_TRUE(second.setBaud(9600).ok());
+        auto refused = second.open();
+        ASSERT_FALSE(refused.ok()) << holder;
+        EXPECT_NE(refused.error().message.find("in use"), std::string::npos) << refused.error().message;
+        EXPECT_FALSE(second.isOpen());
+        termios after{};
+        ASSERT_EQ(tcgetattr(other, &after), 0);
+        EXPECT_EQ(after.c_cflag, before.c_cflag) << holder;
+        EXPECT_EQ(cfgetospeed(&after), cfgetospeed(&before)) << holder;
+    };
+
+    ASSERT_EQ(flock(other, LOCK_EX | LOCK_NB), 0);
+    refusedWithoutRetuning("another program's lock");
+    ASSERT_EQ(flock(other, LOCK_UN), 0);
+
+    SerialDevicePort first(pty.path, pty.path, scheduler);
+    auto opened = first.open();
+    if (!opened.ok() && opened.error().message.find("CMSPAR") != std::string::npos) {
+        ::close(other);
+        GTEST_SKIP() << "this kernel's pty drops CMSPAR";
+    }
+    ASSERT_TRUE(opened.ok()) << opened.error().message;
+    refusedWithoutRetuning("a port of this program");
+    ::close(other);
 }
 
 TEST(SerialDevicePort, DevicesThatCannotBeUsedGiveAClearError) {

@@ -277,7 +277,9 @@ TEST(Digi32ULayout, EachRoleHasItsFlagBitAndChannelByte) {
         EXPECT_EQ(roleOfChannel(back, 12), c.role) << roleName(c.role, p.model);
         for (SpecialRole other : {SpecialRole::Pan, SpecialRole::Tilt, SpecialRole::PanFine, SpecialRole::TiltFine,
                                   SpecialRole::Dimmer, SpecialRole::Blackout})
-            if (other != c.role) EXPECT_EQ(channelOfRole(back, other), 0);
+            if (other != c.role) {
+                EXPECT_EQ(channelOfRole(back, other), 0);
+            }
     }
 }
 

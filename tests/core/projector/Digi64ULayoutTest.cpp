@@ -276,7 +276,9 @@ TEST(Digi64ULayout, FirstEntryByteOf128OrMoreMeansPercent) {
         std::copy(name.begin(), name.end(), file.begin() + 1112 + 8 * 127 + 8 * 3);
         const auto back = importNew(ProfileModel::Channels32, file);
         EXPECT_EQ(back.percentDisplay[0], c.percent) << int(c.first);
-        if (!c.percent) EXPECT_EQ(back.presets[0][0], (PresetEntry{255, "LAST    "}));
+        if (!c.percent) {
+            EXPECT_EQ(back.presets[0][0], (PresetEntry{255, "LAST    "}));
+        }
     }
 }
 

@@ -414,7 +414,7 @@ TEST(CommandTable, AFamilyCommandCanBeAddedOrReplaced) {
         }
     };
     SimHost host(SimHost::model("digi32u"));
-    host.simulator.firmwareCommands().define({0x09, lc::kSeedStream05, [] { return std::make_unique<Echo>(); }});
+    host.simulator.firmwareCommands().define({0x09, lc::kSeedStream05, sessionOf<Echo>()});
     host.guarded(0x09, lc::kSeedStream05, {});
     EXPECT_EQ(host.cycle(0x41, Parity::Space, true), std::optional<std::uint8_t>(0x42));
     // Unknown commands are ignored, and so are the bytes that follow them.

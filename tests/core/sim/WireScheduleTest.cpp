@@ -1,5 +1,5 @@
-// The simulated wire keeps its schedule when the loop runs tasks late, and wire=fast
-// drops the timing. All in virtual time.
+// The simulated wire's timing when the loop runs tasks late, and wire=fast, which drops
+// the timing. All in virtual time.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -127,13 +127,38 @@ std::vector<SeenEvent> earlyDropCycles(bool fewerWakeUps) {
     return host.seen;
 }
 
-TEST(WireSchedule, LateTasksDelayTheLastEventOnlyNotEveryCycle) {
+// A host call counts when the host makes it: a host that reacts late to the CTS edges
+// and answers of every cycle is late on the wire in every cycle, as with a controller.
+TEST(WireSchedule, LateReactionsDelayEveryCycle) {
     constexpr int kCycles = 50;
-    const Micros onTime = timeOfCycles("kv8", 0, kCycles);
-    // Every cycle takes the turnaround twice and two byte times at the contact baud.
-    EXPECT_EQ(onTime, kCycles * (2 * 50 + 2 * ControllerSimulator::byteTime(2400)));
-    // Late by more than a byte time on every task: the whole run ends one lateness later.
-    EXPECT_EQ(timeOfCycles("kv8", 6'000, kCycles), onTime + 6'000);
+    constexpr Micros kLate = 6'000;
+    for (const bool fewerWakeUps : {false, true}) {
+        const Micros onTime = timeOfCycles("kv8", 0, kCycles, fewerWakeUps);
+        // Every cycle takes the turnaround twice and two byte times at the contact baud.
+        EXPECT_EQ(onTime, kCycles * (2 * 50 + 2 * ControllerSimulator::byteTime(2400)));
+        // The host reacts to three events a cycle (CTS up, the answer, CTS down), each
+        // one lateness late; the byte reaching the controller is nobody's reaction.
+        const Micros late = timeOfCycles("kv8", kLate, kCycles, fewerWakeUps);
+        EXPECT_GT(late, onTime + kCycles * 2 * kLate) << fewerWakeUps;
+        EXPECT_LE(late, onTime + kCycles * 3 * kLate) << fewerWakeUps;
+    }
+}
+
+// Each CTS edge and answer is recorded with how late it reached the host.
+TEST(WireSchedule, DeliveryLatenessIsWhatTheLoopAddedToEachEvent) {
+    for (const Micros late : {Micros{0}, Micros{37}}) {
+        LateScheduler scheduler(late);
+        ControllerSimulator simulator(scheduler, setup("kv8"));
+        ReactingHost host(simulator, 20);
+        ASSERT_TRUE(scheduler.inner.runUntil([&] { return host.finished(); }, Micros{1} << 40));
+        const DeliveryLateness& seen = simulator.deliveryLateness();
+        EXPECT_EQ(seen.count(), 20u * 3) << late; // CTS up, answer, CTS down
+        EXPECT_EQ(seen.quantile(0.5), late);
+        EXPECT_EQ(seen.quantile(0.99), late);
+        EXPECT_EQ(seen.max(), late);
+        simulator.clearDeliveryLateness();
+        EXPECT_EQ(simulator.deliveryLateness().count(), 0u);
+    }
 }
 
 TEST(WireSchedule, ArrivalsRunWithTheirAnswerOnALoopThatPrefersFewerWakeUps) {
@@ -141,7 +166,7 @@ TEST(WireSchedule, ArrivalsRunWithTheirAnswerOnALoopThatPrefersFewerWakeUps) {
     std::size_t wakeUpsOnTime = 0, wakeUpsDeferred = 0;
     const Micros onTime = timeOfCycles("kv8", 0, kCycles, false, &wakeUpsOnTime);
     EXPECT_EQ(timeOfCycles("kv8", 0, kCycles, true, &wakeUpsDeferred), onTime);
-    EXPECT_EQ(timeOfCycles("kv8", 6'000, kCycles, true), onTime + 6'000);
+    EXPECT_EQ(timeOfCycles("kv8", 6'000, kCycles, true), timeOfCycles("kv8", 6'000, kCycles, false));
     // One wake-up fewer per cycle: the arrival runs in the wake-up of its answer.
     EXPECT_EQ(wakeUpsDeferred, wakeUpsOnTime - kCycles);
 }
