@@ -128,7 +128,8 @@ struct FaultOptions {
     std::optional<std::uint64_t> dropLineAtByte;
     std::optional<Micros> dropMicros;
     // What the controller makes of the drop: it resets and waits for contact at its
-    // contact baud (the default), or it keeps its command in progress, its address
+    // contact baud (the default; it raises no CTS before it has answered a contact
+    // poll), or it keeps its command in progress, its address
     // counter, its page buffer and its baud, and from then on no longer follows DTR:
     // only powerCycle() brings it back to waiting for contact.
     bool dropKeepsState = false;

@@ -317,7 +317,11 @@ struct ControllerSimulator::Core final : ControllerContext,
         resetLink();
         pageBuffer.clear();
         addressCounter = 0;
+        awaitingContact = true;
     }
+    // After a reset the controller takes no handshake before it has answered a contact
+    // poll: a program that goes on without contact finds no CTS.
+    bool awaitingContact = false;
 
     // ---------------------------------------------------------------- controller
     // DTR dropped or the line failed: the contact ends as a disconnect would end it.
@@ -334,6 +338,7 @@ struct ControllerSimulator::Core final : ControllerContext,
         if (rts == on) return;
         rts = on;
         if (silent()) return;
+        if (on && awaitingContact) return; // switched on again: only contact polls are answered
         if (on) {
             isContacted = true;
             if (dropPending) { // RTS came back before CTS fell: the cycle goes on
@@ -420,6 +425,7 @@ struct ControllerSimulator::Core final : ControllerContext,
         const auto& poll = lc::kContactPoll;
         const auto position = std::find(poll.begin(), poll.end(), byte);
         if (position == poll.end()) return;
+        awaitingContact = false;
         const auto& answer = firmware ? lc::kAnswerFirmware : lc::kAnswerLoader;
         sendToHost(answer[static_cast<std::size_t>(position - poll.begin())], false);
     }

@@ -124,8 +124,9 @@ public:
     // Commands of the running firmware / of the loader, to extend or replace.
     CommandTable& firmwareCommands();
     CommandTable& loaderCommands();
-    // The controller is switched off and on: it waits for contact at its contact baud,
-    // with nothing of a command or a page buffer left; its memory stays.
+    // The controller is switched off and on: it waits for contact at its contact baud
+    // (no handshake before a contact poll), with nothing of a command or a page buffer
+    // left; its memory stays.
     void powerCycle();
     // The drop fault with a pause has the cable out now.
     bool lineAway() const;

@@ -623,6 +623,11 @@ constexpr TextEntry kEntries[] = {
          "continue à partir d'elle ; « Enregistrer » recommence.",
          "Er is een gedeeltelijke back-up van deze controller en groep bewaard (%1 van %2 bytes). ‘Hervatten’ gaat "
          "daarvan verder, ‘Opslaan’ begint opnieuw."),
+    row5("A(z) %1 vonala %2 időre megszakadt: a vezérlő ennyi idő után adott csak CTS-t.",
+         "The line on %1 was away for %2: the controller raised CTS only after that long.",
+         "Die Leitung an %1 war %2 lang unterbrochen: der Controller hob CTS erst danach.",
+         "La ligne sur %1 a été coupée pendant %2 : le contrôleur n'a levé CTS qu'après ce délai.",
+         "De lijn op %1 was %2 weg: de controller zette CTS pas daarna."),
 };
 
 // A missing or extra row would shift every later message onto the wrong enumerator.

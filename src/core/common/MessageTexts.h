@@ -209,6 +209,7 @@ enum MessageText : std::uint16_t {
     msgFirmwareNoAnswer,
     msgResumeButton,             // the save wizard's "Resume"
     msgResumeOffer,              // %1 bytes kept, %2 bytes of the whole read
+    msgLineWasAway,              // %1 port name, %2 how long CTS stayed low ("3.1 s")
 
     kMessageTextCount
 };

@@ -121,7 +121,10 @@ struct DeviceToFile::Save {
 };
 
 DeviceToFile::DeviceToFile(TransferEngine& engine, TransferTimeouts timeouts, Connection* connection)
-    : engine_(engine), timeouts_(timeouts), connection_(connection) {}
+    : engine_(engine), timeouts_(timeouts), connection_(connection) {
+    // A read that can contact the controller again does so after a cut it survived too.
+    if (connection_) timeouts_.lineAwayMs = kLineAwayMs;
+}
 
 DeviceToFile::~DeviceToFile() = default;
 

@@ -261,6 +261,7 @@ bool TransferEngine::startStep(TransferStep step) {
     link_.gStepCount = 0;
     link_.LinkSetParity(Parity::Mark);
     restartWatchdog();
+    rtsRaisedAt_ = link_.scheduler().now();
     link_.LinkRaiseRts();
     return true;
 }
@@ -337,6 +338,11 @@ std::optional<TransferEngine::Cycle> TransferEngine::cycleAt(std::size_t index, 
 
 void TransferEngine::onSend() {
     if (!running_ || !step_ || inCycle_) return; // a late or repeated CTS rise
+    const Millis waited = (link_.scheduler().now() - rtsRaisedAt_) / 1000;
+    if (timeouts_.lineAwayMs > 0 && !step_->phaseTimeout && waited > timeouts_.lineAwayMs) {
+        finish(TransferOutcome::Lost, Tx(msgLineWasAway, {portName(), seconds(waited)}));
+        return;
+    }
     std::string error;
     const auto cycle = cycleAt(cycleIndex_, error);
     if (!cycle) {
@@ -388,6 +394,7 @@ void TransferEngine::onAfter() {
     restartWatchdog();
     if (view_) view_->showTransferProgress(progress_.state());
     if (cycleIndex_ < step_->cycleCount()) {
+        rtsRaisedAt_ = link_.scheduler().now();
         link_.LinkRaiseRts();
         return;
     }

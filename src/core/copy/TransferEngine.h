@@ -81,11 +81,20 @@ struct TransferStop {
     std::size_t bodyCyclesDone() const { return cyclesDone > headCycles ? cyclesDone - headCycles : 0; }
 };
 
+// A controller in data mode raises CTS within milliseconds. One that raises it only
+// after this long was cut off meanwhile (a cable pulled and put back), and may have lost
+// the byte of the cycle the cut ended: a transfer that can go on from a restart point
+// ends there as lost, to contact the controller again, rather than trust where it stands.
+inline constexpr Millis kLineAwayMs = 2000;
+
 struct TransferTimeouts {
     Millis silenceMs = kSilenceTimeoutMs;
     // Set: the silence limit is also the least any phase waits (the command line's
     // --timeout, where the phase rules apply only when they are longer).
     bool silenceIsFloor = false;
+    // Data steps (not the firmware phases) whose CTS rises later than this after RTS end
+    // as lost (kLineAwayMs); 0: not watched.
+    Millis lineAwayMs = 0;
 };
 
 // The operation flags an engine runs under: the data flag (a step's phaseFlag 0) and
@@ -195,6 +204,7 @@ private:
     std::optional<TransferStep> step_;
     std::size_t cycleIndex_ = 0;
     bool inCycle_ = false;
+    Micros rtsRaisedAt_ = 0; // when RTS went up for the cycle awaited
     std::optional<Cycle> awaiting_;
     std::uint32_t answersInStep_ = 0;
     TransferProgress progress_;
