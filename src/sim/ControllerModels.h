@@ -120,7 +120,9 @@ struct FaultOptions {
     // babbling controller that must not keep a transfer alive.
     std::optional<std::uint64_t> floodAfterBytes;
     Micros floodMicros = 60'000'000;
-    // On receiving this handshake byte the line drops, once per run (the count goes on).
+    // When the controller would take this handshake byte, the line drops instead, once
+    // per run: the cycle of that byte never starts, every byte before it was taken (what
+    // the handshake can tell; a byte on the wire as the cable goes is not modelled).
     // Without dropMicros the port fails: it reports onPortFailed (over RFC 2217 the
     // connection is closed), and reopening it restores the line. With dropMicros the
     // cable is out for that long: the port stays open, nothing passes either way and

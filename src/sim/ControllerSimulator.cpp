@@ -363,6 +363,11 @@ struct ControllerSimulator::Core final : ControllerContext,
         if (generation != ctsGeneration) return;
         raisePending = false;
         if (!rts || silent()) return;
+        const auto& dropAt = setup.faults.dropLineAtByte;
+        if (dropAt && !droppedOnce && handshakeBytes + 1 == *dropAt) { // the cycle of that byte never starts
+            dropLine();
+            return;
+        }
         ctsLevel = true;
         byteThisCycle = false;
         notifyCts(true);
@@ -406,10 +411,6 @@ struct ControllerSimulator::Core final : ControllerContext,
         ++handshakeBytes;
         if (setup.faults.floodAfterBytes && handshakeBytes == *setup.faults.floodAfterBytes) {
             startFlood();
-            return;
-        }
-        if (setup.faults.dropLineAtByte && handshakeBytes == *setup.faults.dropLineAtByte) {
-            dropLine();
             return;
         }
         std::optional<std::uint8_t> answer = engine.onByte(*this, *byte, parity);

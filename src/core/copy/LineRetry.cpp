@@ -30,7 +30,9 @@ void LineRetry::next(TransferView& view, std::function<void(const Result<void>&)
                 return;
             }
             running_ = false;
-            done(Error{Tx(msgNoAnswerAgain, {secondsText(silence_), std::to_string(retries_)})});
+            done(connection_.contactAgainTimedOut()
+                     ? Error{Tx(msgNoAnswerAgain, {secondsText(silence_), std::to_string(retries_)})}
+                     : contact.error());
             return;
         }
         running_ = false;

@@ -436,7 +436,10 @@ void TransferEngine::finish(TransferOutcome outcome, std::string detail) {
         link_.LinkDiscardInput();
     }
     if (outcome == TransferOutcome::Lost && detail.empty()) detail = lostDetail();
-    if (step_) stop_ = {true, stepIndex_ - 1, cycleIndex_, step_->head.size(), answersInStep_};
+    if (step_) {
+        stop_ = {true, stepIndex_ - 1, cycleIndex_, step_->head.size(), step_->cycleCount(), step_->phaseFlag,
+                 answersInStep_};
+    }
     step_.reset();
     awaiting_.reset();
     link_.endOperation();

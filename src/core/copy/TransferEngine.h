@@ -76,6 +76,8 @@ struct TransferStop {
     std::size_t step = 0;
     std::size_t cyclesDone = 0;
     std::size_t headCycles = 0; // the step's command, address and guard bytes
+    std::size_t cycles = 0;     // all of the step's cycles
+    std::uint8_t phaseFlag = 0; // the step's phase (the firmware phases 1..n)
     std::uint32_t answers = 0;
     // Body bytes of the step whose handshake completed.
     std::size_t bodyCyclesDone() const { return cyclesDone > headCycles ? cyclesDone - headCycles : 0; }

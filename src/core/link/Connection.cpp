@@ -47,6 +47,7 @@ Connection::~Connection() { link_.setLineLostHandler(nullptr); }
 void Connection::contactAgain(Millis limit, std::function<void(const Result<void>&)> done) {
     againDone_ = std::move(done);
     againLimit_ = limit;
+    againTimedOut_ = false;
     link_.gConnected = false;
     link_.LinkDropRts();
     link_.LinkDiscardInput();
@@ -58,6 +59,7 @@ void Connection::againTimedOut() {
     againTimer_.stop();
     if (!againDone_) return;
     contact_.abort(); // polling gave no answer: the port closes, the next try opens it again
+    againTimedOut_ = true;
     againEnded(Error{Tx(msgNoAnswerAgain, {std::to_string(againLimit_ / 1000) + " s", "1"})});
 }
 

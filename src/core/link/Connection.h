@@ -63,6 +63,8 @@ public:
     // Stops a contactAgain() at once: polling ends, the port is closed, `done` is not run.
     void stopContactAgain();
     bool contactingAgain() const { return static_cast<bool>(againDone_); }
+    // The last contactAgain() ended because no controller answered within its limit.
+    bool contactAgainTimedOut() const { return againTimedOut_; }
 
     SerialLink& link() { return link_; }
 
@@ -81,6 +83,7 @@ private:
     std::unique_ptr<AgainView> againView_;
     std::function<void(const Result<void>&)> againDone_;
     Millis againLimit_ = 0;
+    bool againTimedOut_ = false;
     Timer againTimer_;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0); // tasks posted by this object check it
 };
