@@ -92,8 +92,9 @@ private:
         if (read->longer) throw CommandFailed("\"" + o_.file + "\" is larger than any file this tool copies.", kExitRefused);
         std::vector<std::uint8_t> file = std::move(read->bytes);
         const std::string name = utf8FromPath(pathFromUtf8(o_.file).filename());
-        if (!hasCopyableName(name)) refuse("\"" + name + "\" cannot be copied: its name does not end in \"bin\" or \"BIN\".");
-        if (!signatureMatchesBytes(file)) refuse("\"" + name + "\" cannot be copied: it does not begin with the signature of this tool's files.");
+        // The file's own refusals, before the port is opened.
+        if (!hasCopyableName(name)) refuse(Tx(msgFileRefused, {name, nameRefusal(name)}));
+        if (!signatureMatchesBytes(file)) refuse(Tx(msgFileRefused, {name, Tx(msgNoSignature)}));
         if (o_.place && o_.freePlace) refuse("--place and --free-place exclude each other.");
         if (o_.place && (*o_.place < 1 || *o_.place > 0xFFFF)) refuse("--place must be 1 to 65535.");
         if (o_.element && (*o_.element < 1 || *o_.element > 32)) refuse("--element must be 1 to 32.");

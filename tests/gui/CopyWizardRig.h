@@ -12,6 +12,7 @@
 #include <QTreeView>
 
 #include "WizardRig.h"
+#include "core/common/LinkConstants.h"
 #include "core/formats/DataFileHeader.h"
 #include "core/formats/DataKind.h"
 #include "core/families/MemoryMap.h"
@@ -22,6 +23,22 @@
 namespace testing_gui {
 
 using namespace ctl;
+
+// A unit-library firmware image: its own 64-byte header (check byte, the four section
+// lengths), then four small sections.
+inline std::vector<std::uint8_t> unitLibraryFirmware(int deviceType) {
+    const std::vector<std::vector<std::uint8_t>> sections = {{1, 2, 3, 4}, {5, 6}, {7}, {8, 9}};
+    std::vector<std::uint8_t> file(64, 0);
+    std::copy(link_constants::kFileSignature.begin(), link_constants::kFileSignature.end(), file.begin());
+    file[17] = static_cast<std::uint8_t>(deviceType);
+    file[32] = 1 + 2 + 3 + 4;
+    const std::size_t sizeAt[] = {33, 42, 51, 60};
+    for (std::size_t i = 0; i < 4; ++i) {
+        file[sizeAt[i]] = static_cast<std::uint8_t>(sections[i].size());
+        file.insert(file.end(), sections[i].begin(), sections[i].end());
+    }
+    return file;
+}
 
 // A payload of the size `kind` has in `family` (for `item`), filled with a pattern.
 inline std::vector<std::uint8_t> payloadOf(ControllerFamily family, std::uint8_t kind, int item) {

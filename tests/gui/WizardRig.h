@@ -40,7 +40,13 @@ struct WizardRig {
     ctl::VirtualScheduler scheduler;
     ctl::SimulatedPort port;
     ctl::SerialLink link;
-    ctl::SilentMainLinkView mainView;
+    // The main window's side of the link; records what it would show in a message box.
+    struct : ctl::SilentMainLinkView {
+        QStringList failures;
+        void reportLinkFailure(const std::string& line1, const std::string& line2, const std::string& detail) override {
+            failures << QString::fromStdString(line1 + " / " + line2 + " / " + detail);
+        }
+    } mainView;
     struct : ctl::ContactView {
         void showContactState(const ctl::ContactDialogState&) override {}
         void closeContactDialog() override {}

@@ -25,6 +25,7 @@
 #include "core/app/Texts.h"
 #include "core/common/LinkConstants.h"
 #include "core/link/Connection.h"
+#include "core/link/Disconnect.h"
 #include "core/link/VirtualScheduler.h"
 #include "core/formats/DataFileHeader.h"
 #include "core/formats/DataKind.h"
@@ -96,11 +97,13 @@ private slots:
     void a64UUnitGoesToTheChosenOrTheFreeSlot();
     void everyFamilyTakesAFile_data();
     void everyFamilyTakesAFile();
+    void progressRepaintsStayNearThirtyASecond_data();
     void progressRepaintsStayNearThirtyASecond();
     void copyWindowCaptionFollowsTheFamily_data();
     void copyWindowCaptionFollowsTheFamily();
     void refusedFilesKeepNextDisabled();
     void allDataSkipsThePlacePageBothWays();
+    void silentControllerEndsWithContactLost_data();
     void silentControllerEndsWithContactLost();
     void firmwareOfAnotherLoaderAsksForANewContact();
     void mainWindowCommandOpensTheWizard();
@@ -112,6 +115,11 @@ private slots:
     void silentFreePlaceCheckEndsWithContactLost();
     void refusalReasonsSpeakTheWindowsLanguage_data();
     void refusalReasonsSpeakTheWindowsLanguage();
+    void cancelStopsADataCopyAtACycleEndAndDisconnects();
+    void copiesThatCannotBeStoppedSayWhy_data();
+    void copiesThatCannotBeStoppedSayWhy();
+    void verifyTickIsOffWhereNothingCanBeReadBack_data();
+    void verifyTickIsOffWhereNothingCanBeReadBack();
     void fileTreeLivesOnlyWhileShown();
     void fileTreeShowsTheFolderAndTakesTheKeyboard();
 };
@@ -270,14 +278,25 @@ void CopyWizardTest::everyFamilyTakesAFile() {
     QVERIFY(!rig.wizard.transferWindow()->isVisible());
 }
 
+void CopyWizardTest::progressRepaintsStayNearThirtyASecond_data() {
+    QTest::addColumn<bool>("verify");
+    QTest::newRow("the copy") << false;
+    QTest::newRow("the copy and its read-back") << true;
+}
+
 void CopyWizardTest::progressRepaintsStayNearThirtyASecond() {
+    QFETCH(bool, verify);
     Rig rig("digi32u"); // the modelled wire: hundreds of bytes a second
     const auto payload = payloadOf(ControllerFamily::Digi32U, 11, 0);
     rig.click(rig.writeFile("all.bin", 11, rig.deviceType(), payload));
     rig.clickNext();
+    rig.child<QCheckBox>("cbVerify")->setChecked(verify);
     const Micros start = rig.scheduler.now();
-    rig.clickNext();
-    QCOMPARE(rig.child<QPlainTextEdit>("mErtesito")->toPlainText(), tx(txtDataCopyReady));
+    QSignalSpy finished(&rig.wizard, &CopyWizard::copyFinished);
+    rig.next()->click();
+    rig.scheduler.runUntil([&] { return finished.count() > 0; }, kLimit);
+    QVERIFY2(rig.child<QPlainTextEdit>("mErtesito")->toPlainText().startsWith(tx(txtDataCopyReady)),
+             qPrintable(rig.child<QPlainTextEdit>("mErtesito")->toPlainText()));
     const double seconds = double(rig.scheduler.now() - start) / 1e6;
     const auto label = rig.wizard.transferWindow()->findChild<QLabel*>("lHarmadikSor");
     // The last state is shown, whatever the throttle held back.
@@ -311,6 +330,7 @@ void CopyWizardTest::copyWindowCaptionFollowsTheFamily() {
 }
 
 void CopyWizardTest::refusedFilesKeepNextDisabled() {
+    setCurrentLanguage(Language::English); // the reasons' words below (other languages: refusalReasons...)
     Rig rig("digi32u,wire=fast");
     const auto payload = payloadOf(ControllerFamily::Digi32U, 14, 1);
     const QString good = rig.writeFile("shape.bin", 14, rig.deviceType(), payload);
@@ -354,8 +374,15 @@ void CopyWizardTest::allDataSkipsThePlacePageBothWays() {
     QVERIFY(rig.next()->isEnabled());
 }
 
+void CopyWizardTest::silentControllerEndsWithContactLost_data() {
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("the controller falls silent") << ",silent-after=3000";
+    QTest::newRow("the line fails") << ",drop-at=3000";
+}
+
 void CopyWizardTest::silentControllerEndsWithContactLost() {
-    Rig rig("digi32u,wire=fast,silent-after=3000"); // falls silent early in the copy
+    QFETCH(QString, fault);
+    Rig rig("digi32u,wire=fast" + fault.toStdString()); // early in the copy
     rig.click(rig.writeFile("all.bin", 11, rig.deviceType(), payloadOf(ControllerFamily::Digi32U, 11, 0)));
     rig.clickNext();
     QSignalSpy finished(&rig.wizard, &CopyWizard::copyFinished);
@@ -364,7 +391,11 @@ void CopyWizardTest::silentControllerEndsWithContactLost() {
     rig.scheduler.runUntil([&] { return finished.count() > 0 && !rig.link.LinkIsOpen(); }, kLimit);
     QCOMPARE(finished.count(), 1);
     QCOMPARE(finished.at(0).at(0).toBool(), false);
-    QCOMPARE(rig.child<QPlainTextEdit>("mErtesito")->toPlainText(), tx(txtContactLostRestart));
+    // The outcome says what happened to the controller's data, naming it; no second
+    // message box speaks of a contact that failed or a disconnect left unconfirmed.
+    const QString shown = rig.child<QPlainTextEdit>("mErtesito")->toPlainText();
+    QCOMPARE(shown.section('\n', 0, 0), QString::fromStdString(Tx(msgCopyStoppedAnswering, {Tx(txtFullProjectorLibrary)})));
+    QVERIFY2(rig.mainView.failures.isEmpty(), qPrintable(rig.mainView.failures.join("; ")));
     QCOMPARE(rig.hint(), tx(txtClickCloseAndRestart));
     QVERIFY(!rig.next()->isEnabled());
     QVERIFY(!rig.child<QPushButton>("btnVissza")->isEnabled());
@@ -435,7 +466,7 @@ void CopyWizardTest::verifyReadsBackTheCopy() {
     rig.next()->click();
     TransferWindow& window = *rig.wizard.transferWindow();
     if (cancel) { // Cancel while the read-back runs
-        rig.scheduler.runUntil([&] { return window.windowTitle().endsWith(" - Verify"); }, kLimit);
+        rig.scheduler.runUntil([&] { return window.windowTitle().endsWith(" - " + QString::fromStdString(Tx(msgVerifyTick))); }, kLimit);
         QVERIFY(window.isVisible());
         window.findChild<QPushButton*>("btnMegsem")->click();
     }
@@ -443,8 +474,8 @@ void CopyWizardTest::verifyReadsBackTheCopy() {
     QCOMPARE(finished.count(), 1);
     const QString shown = rig.child<QPlainTextEdit>("mErtesito")->toPlainText();
     QCOMPARE(finished.at(0).at(0).toBool(), ready);
-    if (ready) {
-        QCOMPARE(shown, tx(txtDataCopyReady));
+    if (ready) { // a passed verify says so
+        QCOMPARE(shown, tx(txtDataCopyReady) + "\n" + QString::fromStdString(Tx(msgVerifyPassed)));
     } else {
         // The first differing address is named; the controller still answers, so
         // "Again" stays open.
@@ -516,18 +547,7 @@ void CopyWizardTest::unitLibraryProfileDownload() {
 
 void CopyWizardTest::unitLibraryFirmwareSkipsThePlacePage() {
     Rig rig("genius,wire=fast");
-    const std::vector<std::vector<std::uint8_t>> sections = {{1, 2, 3, 4}, {5, 6}, {7}, {8, 9}};
-    // A firmware image has its own 64-byte header: written by hand.
-    std::vector<std::uint8_t> file(64, 0);
-    std::copy(link_constants::kFileSignature.begin(), link_constants::kFileSignature.end(), file.begin());
-    file[17] = static_cast<std::uint8_t>(rig.deviceType());
-    file[32] = 1 + 2 + 3 + 4;
-    const std::size_t sizeAt[] = {33, 42, 51, 60};
-    for (std::size_t i = 0; i < 4; ++i) {
-        file[sizeAt[i]] = static_cast<std::uint8_t>(sections[i].size());
-        file.insert(file.end(), sections[i].begin(), sections[i].end());
-    }
-    rig.chooseFirmware("genius.bin", file);
+    rig.chooseFirmware("genius.bin", unitLibraryFirmware(rig.deviceType()));
     QSignalSpy finished(&rig.wizard, &CopyWizard::copyFinished);
     rig.clickNext();
     QCOMPARE(finished.count(), 1);
@@ -582,6 +602,138 @@ void CopyWizardTest::refusalReasonsSpeakTheWindowsLanguage() {
         QVERIFY2(rig.hint().endsWith(expected), qPrintable(rig.hint() + " / " + expected));
     }
     setCurrentLanguage(Language::English);
+}
+
+// The number after " / " in the transfer window's progress: the bytes sent so far.
+int bytesSent(TransferWindow& window) {
+    return window.findChild<QLabel*>("lHarmadikSor")->text().section(" / ", 1).toInt();
+}
+
+void CopyWizardTest::cancelStopsADataCopyAtACycleEndAndDisconnects() {
+    Rig rig("digi32u,wire=fast,memory=pattern");
+    const auto payload = payloadOf(ControllerFamily::Digi32U, 11, 0);
+    rig.click(rig.writeFile("all.bin", 11, rig.deviceType(), payload));
+    rig.clickNext();
+    rig.port.simulator().setCommandLogEnabled(true);
+    QSignalSpy finished(&rig.wizard, &CopyWizard::copyFinished);
+    rig.next()->click();
+    TransferWindow& window = *rig.wizard.transferWindow();
+    auto* cancel = window.findChild<QPushButton*>("btnMegsem");
+    QVERIFY(cancel->isVisible()); // a data copy can be stopped
+    QCOMPARE(cancel->text(), tx(txtCancel));
+    QVERIFY(!window.findChild<QLabel*>("lNoCancel")->isVisible());
+    // Stopped within the first of the copy's three sector writes (26 136 bytes at 0x05F100).
+    const auto received = rig.port.simulator().handshakeBytesReceived();
+    rig.scheduler.runUntil([&] { return rig.port.simulator().handshakeBytesReceived() > received + 5000; }, kLimit);
+    saveScreenshot(window, "copy-cancel-en.png");
+    QTest::keyClick(&window, Qt::Key_Escape); // as Cancel
+    QVERIFY(!cancel->isEnabled());
+    rig.scheduler.runUntil([&] { return finished.count() > 0 && !rig.link.LinkIsOpen(); }, kLimit);
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(finished.at(0).at(0).toBool(), false);
+    const int sent = bytesSent(window);
+    QVERIFY2(sent > 5000 && sent < 26136, qPrintable(QString::number(sent)));
+
+    // The outcome names what is now partly written; the way on is a new contact.
+    QCOMPARE(rig.child<QPlainTextEdit>("mErtesito")->toPlainText(),
+             QString::fromStdString(Tx(msgCopyStopped, {Tx(txtFullProjectorLibrary)})));
+    QCOMPARE(rig.hint(), QString::fromStdString(Tx(msgMakeContactAndCopyAgain)));
+    QCOMPARE(rig.child<QPushButton>("btnMegsem")->text(), tx(txtClose));
+    QVERIFY(!rig.next()->isEnabled());
+    QVERIFY(!rig.wizard.quitOnClose()); // Close closes the wizard only
+    QVERIFY(rig.mainView.failures.isEmpty());
+    saveScreenshot(rig.wizard, "copy-cancelled-en.png");
+
+    // The controller took the last sector write's bytes whole, then the disconnect.
+    const auto& log = rig.port.simulator().commandLog();
+    QVERIFY(log.size() >= 2);
+    QCOMPARE(int(log.back().command), int(kCmdDisconnect));
+    QCOMPARE(QString::fromStdString(log.back().note), QString());
+    const auto& write = log[log.size() - 2];
+    QCOMPARE(int(write.command), 0x10);
+    QCOMPARE(QString::fromStdString(write.note), QString());
+    const auto written = static_cast<std::ptrdiff_t>(write.data.size());
+    QVERIFY(written > 4900 && written < sent);
+    QVERIFY(std::equal(write.data.begin(), write.data.end(), payload.begin()));
+    // Its memory holds the bytes written and, after them, what it held before.
+    const auto memory = rig.memoryAt(0x05F100, write.data.size() + 264);
+    QVERIFY(std::equal(memory.begin(), memory.begin() + written, payload.begin()));
+    QVERIFY(!std::equal(memory.begin() + written, memory.end(), payload.begin() + written));
+    QVERIFY(!rig.connection.canDisconnect());
+
+    rig.child<QPushButton>("btnMegsem")->click();
+    QVERIFY(!rig.wizard.isVisible());
+}
+
+void CopyWizardTest::copiesThatCannotBeStoppedSayWhy_data() {
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<int>("reason");
+    QTest::newRow("the unit library's download") << "rx528" << int(msgNoCancelUnitLibrary);
+    QTest::newRow("a firmware upgrade") << "genius" << int(msgNoCancelFirmware);
+}
+
+void CopyWizardTest::copiesThatCannotBeStoppedSayWhy() {
+    QFETCH(QString, model);
+    QFETCH(int, reason);
+    Rig rig(model.toStdString() + ",wire=fast");
+    if (reason == msgNoCancelUnitLibrary) {
+        rig.click(rig.writeFile("spot.bin", 1, 0, profilePayload("Spot 575", 4)));
+        rig.clickNext(); // the free-place check
+        rig.clickNext();
+    } else {
+        rig.chooseFirmware("genius.bin", unitLibraryFirmware(rig.deviceType()));
+    }
+    QCOMPARE(rig.wizard.page(), 2);
+    QSignalSpy finished(&rig.wizard, &CopyWizard::copyFinished);
+    rig.next()->click();
+    TransferWindow& window = *rig.wizard.transferWindow();
+    QVERIFY(window.isVisible());
+    QVERIFY(!window.findChild<QPushButton*>("btnMegsem")->isVisible());
+    auto* why = window.findChild<QLabel*>("lNoCancel");
+    QVERIFY(why->isVisible());
+    QCOMPARE(why->text(), QString::fromStdString(Tx(MessageText(reason))));
+    if (reason == msgNoCancelFirmware) saveScreenshot(window, "copy-no-cancel-en.png");
+    QTest::keyClick(&window, Qt::Key_Escape); // does nothing
+    rig.scheduler.runUntil([&] { return finished.count() > 0; }, kLimit);
+    QVERIFY2(finished.at(0).at(0).toBool(), qPrintable(rig.child<QPlainTextEdit>("mErtesito")->toPlainText()));
+}
+
+void CopyWizardTest::verifyTickIsOffWhereNothingCanBeReadBack_data() {
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("reason"); // -1: the tick is offered
+    QTest::newRow("32U, all units") << "digi32u" << 11 << -1;
+    QTest::newRow("32U, one unit: sorted after") << "digi32u" << 12 << int(msgNoVerifySort);
+    QTest::newRow("64U, all units: sorted after") << "digi64u" << 11 << int(msgNoVerifySort);
+    QTest::newRow("unit library: no read command") << "rx528" << 1 << int(msgNoVerifyUnitLibrary);
+}
+
+void CopyWizardTest::verifyTickIsOffWhereNothingCanBeReadBack() {
+    QFETCH(QString, model);
+    QFETCH(int, kind);
+    QFETCH(int, reason);
+    Rig rig(model.toStdString() + ",wire=fast");
+    if (kind == 1) {
+        rig.click(rig.writeFile("spot.bin", 1, 0, profilePayload("Spot 575", 4)));
+    } else {
+        const ControllerFamily family = model == "digi64u" ? ControllerFamily::Digi64U : ControllerFamily::Digi32U;
+        rig.click(rig.writeFile("units.bin", std::uint8_t(kind), rig.deviceType(), payloadOf(family, std::uint8_t(kind), 1)));
+    }
+    QVERIFY2(rig.next()->isEnabled(), qPrintable(rig.hint()));
+    rig.clickNext();
+    if (rig.wizard.page() == 1) {
+        if (rig.child<QRadioButton>("rbUjHelyre")->isVisible()) rig.child<QRadioButton>("rbUjHelyre")->click();
+        rig.clickNext();
+    }
+    QCOMPARE(rig.wizard.page(), 2);
+    auto* verify = rig.child<QCheckBox>("cbVerify");
+    QCOMPARE(verify->isEnabled(), reason < 0);
+    if (reason < 0) {
+        QVERIFY(verify->toolTip().isEmpty());
+    } else {
+        QCOMPARE(verify->toolTip(),
+                 QString::fromStdString(Tx(msgNoVerifyTooltip, {Tx(MessageText(reason))})));
+    }
 }
 
 // Counts the events that reach `root` or any object below it.

@@ -40,7 +40,10 @@ QStringList misfits(QWidget& window) {
 
 class Pictures {
 public:
-    explicit Pictures(int language) : suffix_("-" + kLanguageCodes[language] + ".png") {}
+    // Makes `language` (a row of kLanguageNames) the current one.
+    explicit Pictures(int language) : suffix_("-" + kLanguageCodes[language] + ".png") {
+        setCurrentLanguage(languageFromSettingName(kLanguageNames[language].toStdString()).value_or(Language::English));
+    }
     // Checks the window and saves its picture under `name`.
     void check(QWidget& window, const QString& name) {
         const QStringList found = misfits(window);
@@ -62,13 +65,14 @@ private slots:
     void cleanup() { setCurrentLanguage(Language::English); }
     void copyWizard_data() { addLanguageRows(); }
     void copyWizard();
+    void copyStoppedOrNotStoppable_data() { addLanguageRows(); }
+    void copyStoppedOrNotStoppable();
     void saveWizard_data() { addLanguageRows(); }
     void saveWizard();
 };
 
 void WizardsFitTest::copyWizard() {
     QFETCH(int, language);
-    setCurrentLanguage(languageFromSettingName(kLanguageNames[language].toStdString()).value_or(Language::English));
     Pictures pictures(language);
     CopyWizardRig rig("digi32u,wire=fast,memory=pattern");
 
@@ -107,9 +111,35 @@ void WizardsFitTest::copyWizard() {
     QVERIFY2(pictures.failures().isEmpty(), qPrintable(pictures.failures().join("\n")));
 }
 
+// A data copy with its Cancel, stopped; a firmware upgrade that says why it has none.
+void WizardsFitTest::copyStoppedOrNotStoppable() {
+    QFETCH(int, language);
+    Pictures pictures(language);
+    {
+        CopyWizardRig rig("digi32u,wire=fast");
+        rig.click(rig.writeFile("units.bin", 11, rig.deviceType(), payloadOf(ControllerFamily::Digi32U, 11, 0)));
+        rig.clickNext();
+        rig.next()->click();
+        TransferWindow& window = *rig.wizard.transferWindow();
+        const auto received = rig.port.simulator().handshakeBytesReceived();
+        rig.scheduler.runUntil([&] { return rig.port.simulator().handshakeBytesReceived() > received + 1000; }, kLimit);
+        pictures.check(window, "copy-wizard-cancel");
+        window.findChild<QPushButton*>("btnMegsem")->click();
+        rig.scheduler.runUntil([&] { return !window.isVisible() && !rig.link.LinkIsOpen(); }, kLimit);
+        pictures.check(rig.wizard, "copy-wizard-stopped");
+        rig.wizard.close();
+    }
+    CopyWizardRig rig("genius,wire=fast");
+    rig.chooseFirmware("genius.bin", unitLibraryFirmware(rig.deviceType()));
+    rig.next()->click();
+    pictures.check(*rig.wizard.transferWindow(), "copy-wizard-no-cancel");
+    rig.scheduler.runUntil([&] { return !rig.wizard.transferWindow()->isVisible(); }, kLimit);
+    rig.wizard.close();
+    QVERIFY2(pictures.failures().isEmpty(), qPrintable(pictures.failures().join("\n")));
+}
+
 void WizardsFitTest::saveWizard() {
     QFETCH(int, language);
-    setCurrentLanguage(languageFromSettingName(kLanguageNames[language].toStdString()).value_or(Language::English));
     Pictures pictures(language);
     WizardRig<SaveWizard> rig("digi32u,wire=fast", ",memory=pattern");
     rig.wizard.openFor(rig.connection.identity(), rig.folder.path());

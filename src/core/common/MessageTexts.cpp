@@ -204,10 +204,6 @@ constexpr TextEntry kEntries[] = {
         "Verify found a difference at %1 (written %2, read back %3). The data copy failed!",
         "Die Prüfung fand einen Unterschied bei %1 (geschrieben %2, zurückgelesen %3). Die Datenkopie ist fehlgeschlagen!",
         "De controle vond een verschil op %1 (geschreven %2, teruggelezen %3). Het kopiëren van de data is mislukt!"),
-    row("Nincs mit ellenőrizni: az egységtár a másolás után átrendezi magát.",
-        "Nothing to verify: the unit library sorts itself after the copy.",
-        "Nichts zu prüfen: die Einheitenbibliothek sortiert sich nach dem Kopieren neu.",
-        "Niets te controleren: de eenhedenbibliotheek sorteert zichzelf na het kopiëren."),
     row("Az ellenőrzést megszakították: a másolt adat nincs ellenőrizve.",
         "The verify was cancelled: the copied data is not verified.",
         "Die Prüfung wurde abgebrochen: die kopierten Daten sind nicht geprüft.",
@@ -451,15 +447,78 @@ constexpr TextEntry kEntries[] = {
          "la liste des préréglages du canal %1 dépasse la fin du fichier (position %2).",
          "de presetlijst van kanaal %1 loopt voorbij het einde van het bestand (positie %2)."),
 
-    // The copy wizard's place page
-    row("A lista első egységét a vezérlő megtartja, ez nem írható felül: válasszon egy másik egységet, vagy a "
-        "„Másolás szabad helyre” gombot.",
-        "The controller keeps the first unit of the list: it cannot be overwritten. Choose another unit, or "
-        "\"Copy to free Place\".",
-        "Die erste Einheit der Liste behält der Controller: sie kann nicht überschrieben werden. Wählen Sie eine "
-        "andere Einheit oder „Kopieren auf freien Platz“.",
-        "De controller houdt de eerste eenheid van de lijst: die kan niet overschreven worden. Kies een andere "
-        "eenheid of „Copiëren naar vrije plaats”."),
+    // The copy into a controller as its windows show it
+    row5("A lista első egységét a vezérlő megtartja, ez nem írható felül: válasszon egy másik egységet, vagy a "
+         "„Másolás szabad helyre” gombot.",
+         "The controller keeps the first unit of the list: it cannot be overwritten. Choose another unit, or "
+         "\"Copy to free Place\".",
+         "Die erste Einheit der Liste behält der Controller: sie kann nicht überschrieben werden. Wählen Sie eine "
+         "andere Einheit oder „Kopieren auf freien Platz“.",
+         "Le contrôleur garde la première unité de la liste : elle ne peut pas être écrasée. Choisissez une autre "
+         "unité, ou « Copy to free Place ».",
+         "De controller houdt de eerste eenheid van de lijst: die kan niet overschreven worden. Kies een andere "
+         "eenheid of „Copiëren naar vrije plaats”."),
+    row5("a szoftverfrissítés képfájlja nem olvasható vissza", "a firmware image is not read back",
+         "ein Firmware-Abbild wird nicht zurückgelesen", "une image de micrologiciel n'est pas relue",
+         "een firmware-image wordt niet teruggelezen"),
+    row5("az egységkönyvtáras vezérlőknek nincs parancsa a könyvtáruk visszaolvasására",
+         "the unit-library controllers have no command to read their library back",
+         "die Controller mit Einheitenbibliothek haben keinen Befehl, ihre Bibliothek zurückzulesen",
+         "les contrôleurs à bibliothèque d'unités n'ont pas de commande pour relire leur bibliothèque",
+         "de controllers met een eenhedenbibliotheek hebben geen commando om hun bibliotheek terug te lezen"),
+    row5("az egységkönyvtár a másolás után átrendezi magát, ami elmozdíthatja a kiírt adatot",
+         "the unit library sorts itself after the copy, which may move what was written",
+         "die Einheitenbibliothek sortiert sich nach dem Kopieren neu, was das Geschriebene verschieben kann",
+         "la bibliothèque d'unités se trie après la copie, ce qui peut déplacer ce qui a été écrit",
+         "de eenhedenbibliotheek sorteert zichzelf na het kopiëren, wat het geschrevene kan verplaatsen"),
+    row5("Nincs mit ellenőrizni: %1.", "Nothing to verify: %1.", "Nichts zu prüfen: %1.", "Rien à vérifier : %1.",
+         "Niets te controleren: %1."),
+    row5("Ellenőrzés: minden kiírt bájt ugyanúgy olvasható vissza.",
+         "Verify: every byte written was read back the same.",
+         "Prüfen: jedes geschriebene Byte wurde gleich zurückgelesen.",
+         "Vérification : chaque octet écrit a été relu à l'identique.",
+         "Controle: elke geschreven byte werd gelijk teruggelezen."),
+    row5("Ez a letöltés nem állítható le: az egységkönyvtárnak nincs parancsa a félbeszakítására.",
+         "This download cannot be stopped: the unit library has no command to end it halfway.",
+         "Dieser Download kann nicht angehalten werden: die Einheitenbibliothek hat keinen Befehl, ihn mittendrin "
+         "zu beenden.",
+         "Ce téléchargement ne peut pas être arrêté : la bibliothèque d'unités n'a pas de commande pour "
+         "l'interrompre.",
+         "Deze download kan niet gestopt worden: de eenhedenbibliotheek heeft geen commando om hem halverwege te "
+         "beëindigen."),
+    row5("A szoftverfrissítés nem állítható le: a félbehagyott vezérlőnek nem lenne működő szoftvere.",
+         "A firmware upgrade cannot be stopped: a controller stopped halfway would have no working software.",
+         "Ein Firmware-Update kann nicht angehalten werden: ein mittendrin angehaltener Controller hätte keine "
+         "funktionierende Software.",
+         "Une mise à jour du micrologiciel ne peut pas être arrêtée : un contrôleur arrêté en cours de route "
+         "n'aurait plus de logiciel qui fonctionne.",
+         "Een firmware-update kan niet gestopt worden: een halverwege gestopte controller zou geen werkende "
+         "software hebben."),
+    row5("A másolás leállt. A vezérlő adatai most csak részben íródtak át: %1.",
+         "The copy was stopped. The controller's data is now partly written: %1.",
+         "Die Kopie wurde angehalten. Die Daten des Controllers sind jetzt nur teilweise geschrieben: %1.",
+         "La copie a été arrêtée. Les données du contrôleur ne sont maintenant écrites qu'en partie : %1.",
+         "Het kopiëren werd gestopt. De data van de controller is nu maar deels geschreven: %1."),
+    row5("A másolás leállt, mielőtt bármi eljutott volna a vezérlőbe: adatai változatlanok.",
+         "The copy was stopped before anything reached the controller: its data is as it was.",
+         "Die Kopie wurde angehalten, bevor etwas den Controller erreichte: seine Daten sind unverändert.",
+         "La copie a été arrêtée avant que quoi que ce soit n'atteigne le contrôleur : ses données sont "
+         "inchangées.",
+         "Het kopiëren werd gestopt voordat iets de controller bereikte: zijn data is onveranderd."),
+    row5("A vezérlő a másolás közben nem válaszolt többé. Adatai most csak részben íródtak át: %1.",
+         "The controller stopped answering during the copy. Its data is now partly written: %1.",
+         "Der Controller hat während der Kopie aufgehört zu antworten. Seine Daten sind jetzt nur teilweise "
+         "geschrieben: %1.",
+         "Le contrôleur a cessé de répondre pendant la copie. Ses données ne sont maintenant écrites qu'en "
+         "partie : %1.",
+         "De controller antwoordde niet meer tijdens het kopiëren. Zijn data is nu maar deels geschreven: %1."),
+    row5("Vegye fel újra a kapcsolatot, és másolja át ismét a fájlt, hogy a vezérlő adatai teljesek legyenek.",
+         "Make contact again and copy the file once more, so that the controller's data is whole.",
+         "Nehmen Sie wieder Kontakt auf und kopieren Sie die Datei noch einmal, damit die Daten des Controllers "
+         "vollständig sind.",
+         "Rétablissez le contact et copiez le fichier encore une fois, pour que les données du contrôleur soient "
+         "complètes.",
+         "Maak opnieuw verbinding en kopieer het bestand nog eens, zodat de data van de controller volledig is."),
 
     // Settings
     row("A program az ablakában látható beállításokkal dolgozik tovább.",

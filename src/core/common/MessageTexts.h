@@ -82,7 +82,6 @@ enum MessageText : std::uint16_t {
     // Verify after a copy
     msgVerifyTick,               // the summary page's tick
     msgVerifyDifference,         // %1 where ("address 0x040712"), %2 byte written, %3 byte read back
-    msgVerifyNothingToCompare,   // the unit library sorted itself after the copy
     msgVerifyCancelled,
 
     // Files
@@ -156,8 +155,19 @@ enum MessageText : std::uint16_t {
     msgProfileChannelCount,      // %1 channels stated, %2 channels possible
     msgProfilePresetsPastEnd,    // %1 channel, %2 offset
 
-    // The copy wizard's place page
+    // The copy into a controller as its windows show it
     msgFirstUnitKept,            // the tooltip of the unit list's first entry
+    msgNoVerifyFirmware,         // why a copy is not read back (after "Nothing to verify: ")
+    msgNoVerifyUnitLibrary,
+    msgNoVerifySort,
+    msgNoVerifyTooltip,          // %1 one of the three above
+    msgVerifyPassed,
+    msgNoCancelUnitLibrary,      // why the transfer window offers no Cancel
+    msgNoCancelFirmware,
+    msgCopyStopped,              // %1 what was being written ("One Shape, 3 - Star")
+    msgCopyStoppedBeforeWriting,
+    msgCopyStoppedAnswering,     // %1 what was being written
+    msgMakeContactAndCopyAgain,  // the hint after either
 
     // Settings
     msgGoesOnWithShownSettings,

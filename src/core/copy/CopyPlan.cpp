@@ -1,5 +1,6 @@
 #include "core/copy/CopyPlan.h"
 
+#include "core/common/MessageTexts.h"
 #include "core/families/FirmwareImage.h"
 #include "core/formats/DataKind.h"
 
@@ -13,6 +14,8 @@ Result<CopyPlan> planCopy(const AcceptedFile& file, std::span<const std::uint8_t
         auto plan = window.dataPlan(file.kind, target, bytes);
         if (!plan) return plan.error();
         result.plan = std::move(*plan);
+        result.plan.cancellable = !window.whyNoCancel;
+        if (window.whyNoCancel) result.plan.whyNoCancel = Tx(*window.whyNoCancel);
         return result;
     }
     const FirmwareRoute* route = firmwareRoute(window, file.deviceType, file.kind);
@@ -21,6 +24,7 @@ Result<CopyPlan> planCopy(const AcceptedFile& file, std::span<const std::uint8_t
                                  {identity.gSoftwareState == kFirmwareUsableState, identity.gLoaderCode, configuredBaud});
     if (!firmware) return firmware.error();
     result.plan = std::move(firmware->plan);
+    result.plan.whyNoCancel = Tx(msgNoCancelFirmware); // a controller stopped halfway has no working software
     result.reentry = firmware->reentry;
     return result;
 }

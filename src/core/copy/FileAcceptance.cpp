@@ -30,7 +30,7 @@ struct TypePair {
     std::initializer_list<Range> connected;
     std::initializer_list<Range> fileTypes;
     std::initializer_list<Range> kinds;
-    std::optional<MessageText> refusal;
+    std::optional<MessageText> refusal = std::nullopt;
 };
 const TypePair kTypePairs[] = {
     {{{1, 2}, {7, 7}}, {{0, 0}}, {{1, 1}}, std::nullopt},

@@ -83,10 +83,18 @@ PlaceList FileToDevice::placeList() const {
     return chosen_ ? placeListFor(*chosen_->route.window, chosen_->kind) : PlaceList::None;
 }
 
-bool FileToDevice::canVerify() const {
+std::optional<std::string> FileToDevice::whyNoVerify() const {
+    if (!chosen_) return std::nullopt;
+    if (isFirmwareKind(chosen_->kind)) return Tx(msgNoVerifyFirmware);
     const Family* connected = familyOfController(connection_.identity().gDeviceType);
-    return chosen_ && !isFirmwareKind(chosen_->kind) && placeList() != PlaceList::FreePlaceCheck && connected &&
-           connected->read;
+    if (placeList() == PlaceList::FreePlaceCheck || !connected || !connected->read) return Tx(msgNoVerifyUnitLibrary);
+    // A sort of the unit library may move what the copy wrote: nothing would compare.
+    const auto planned = planCopy(*chosen_, file_, connection_.identity(), CopyTarget{1, 1, 0}, connection_.link().gBaudRate);
+    if (planned && std::any_of(planned->plan.steps.begin(), planned->plan.steps.end(),
+                               [](const TransferStep& step) { return step.mode == StepMode::SortUnits; })) {
+        return Tx(msgNoVerifySort);
+    }
+    return std::nullopt;
 }
 
 std::string FileToDevice::windowTitle() const {
@@ -256,12 +264,10 @@ void FileToDevice::copy(const CopyRequest& request, TransferView& view, std::fun
         finish(outcome_);
         return;
     }
-    const bool verify = (journal ? journal->verify : request.verify) && canVerify();
-    if ((journal ? journal->verify : request.verify) && !verify) {
-        outcome_.nothingVerified = isFirmwareKind(chosen_->kind) ? "a firmware image is not read back"
-                                                                 : "the unit-library controllers have no command to "
-                                                                   "read their library back";
-    }
+    const bool verifyAsked = journal ? journal->verify : request.verify;
+    const auto whyNot = whyNoVerify();
+    const bool verify = verifyAsked && !whyNot;
+    if (verifyAsked && whyNot) outcome_.nothingVerified = whyNot;
     const Family* connected = familyOfController(connection_.identity().gDeviceType);
     run->family = connected ? connected : chosen_->route.family;
     run->data = !isFirmwareKind(chosen_->kind) && !planned->reentry;
@@ -468,7 +474,7 @@ void FileToDevice::copied() {
     }
     std::vector<WrittenRange> ranges = plannedWrites(run.plan, file_, run.bufferWrites);
     if (ranges.empty()) { // a sort of the unit library may have moved everything written
-        outcome_.nothingVerified = "the unit library sorts itself after the copy, which may move what was written";
+        outcome_.nothingVerified = Tx(msgNoVerifySort);
         end(CopyOutcome::Kind::Ready, {});
         return;
     }

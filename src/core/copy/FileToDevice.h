@@ -115,9 +115,11 @@ public:
     const std::vector<std::uint8_t>& chosenBytes() const { return file_; }
     // The list the place page shows for the chosen file.
     PlaceList placeList() const;
-    // Whether a verify can read back the chosen file's copy: a data copy into a
-    // controller whose memory its family reads.
-    bool canVerify() const;
+    // Why a verify cannot read back the chosen file's copy (a firmware image, the unit
+    // library's download, a copy the unit library's sort ends), in the current language;
+    // nothing when it can: a data copy into a controller whose memory its family reads.
+    std::optional<std::string> whyNoVerify() const;
+    bool canVerify() const { return chosen_ && !whyNoVerify(); }
     // The caption of the chosen file's copy window.
     std::string windowTitle() const;
 

@@ -134,6 +134,7 @@ void TransferEngine::begin(std::function<void(const TransferResult&)> done, bool
     step_.reset();
     awaiting_.reset();
     reentry_ = reentry;
+    cancelAtCycleEnd_ = false;
     running_ = true;
     registerHandlers();
     OperationHooks hooks{[this](const Error& e) { finish(TransferOutcome::LineFailed, e.message); }, {},
@@ -175,6 +176,7 @@ void TransferEngine::run(TransferPlan plan, std::vector<std::uint8_t> file, Tran
         view_->showTransferTexts(title, Tx(line1), Tx(txtPleaseWait));
         view_->showTransferProgress(progress_.state());
         view_->setCancelVisible(plan_.cancellable);
+        view_->explainNoCancel(plan_.cancellable ? std::string() : plan_.whyNoCancel);
         view_->setBusy(true);
     }
     if (!link_.LinkIsOpen()) { // the line was lost before (the "Again" after a failure)
@@ -200,7 +202,14 @@ void TransferEngine::runReentry(std::function<void(const TransferResult&)> done)
 }
 
 void TransferEngine::cancel() {
-    if (running_) finish(TransferOutcome::Cancelled, fromDevice(plan_) ? "The read was cancelled." : "The copy was cancelled.");
+    if (!running_) return;
+    // A copy ends with the cycle that runs, so that no byte is left half handed over; a
+    // controller that does not end it falls to the watchdog. A read stops at once.
+    if (!fromDevice(plan_) && inCycle_) {
+        cancelAtCycleEnd_ = true;
+        return;
+    }
+    finish(TransferOutcome::Cancelled, fromDevice(plan_) ? "The read was cancelled." : "The copy was cancelled.");
 }
 
 void TransferEngine::nextStep() {
@@ -391,6 +400,10 @@ void TransferEngine::onAfter() {
     }
     inCycle_ = false;
     ++cycleIndex_;
+    if (std::exchange(cancelAtCycleEnd_, false)) {
+        finish(TransferOutcome::Cancelled, "The copy was cancelled.");
+        return;
+    }
     restartWatchdog();
     if (view_) view_->showTransferProgress(progress_.state());
     if (cycleIndex_ < step_->cycleCount()) {

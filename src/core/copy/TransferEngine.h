@@ -8,7 +8,7 @@
 //
 //   TransferEngine engine(link, *family.read);            // or a CopyWindow
 //   engine.run(readPlan(*family.read, job), {}, {}, &view, [](const TransferResult& r) { ... });
-//   ... "Cancel" -> engine.cancel();   // acts at once, also on a silent controller
+//   ... "Cancel" -> engine.cancel();   // a read at once; a copy at the end of its cycle
 //   engine.fileBytes(), engine.buffer()
 //
 // Time-outs: one watchdog, restarted only by handshake events: each CTS edge of a cycle
@@ -134,7 +134,8 @@ public:
     // The re-entry path: the restart into the loader (0x14, guards, 0x00), then wait
     // for the restart to close the port, within its own time-out. Sends no disconnect.
     void runReentry(std::function<void(const TransferResult&)> done);
-    // Ends a running job at once with the Cancelled outcome.
+    // Ends a running job with the Cancelled outcome: a read at once, a copy into the
+    // controller at the end of the handshake cycle that runs (at once between cycles).
     void cancel();
     bool running() const { return running_; }
 
@@ -207,6 +208,7 @@ private:
     std::size_t cycleIndex_ = 0;
     bool inCycle_ = false;
     Micros rtsRaisedAt_ = 0; // when RTS went up for the cycle awaited
+    bool cancelAtCycleEnd_ = false; // a copy was cancelled inside a cycle: end with it
     std::optional<Cycle> awaiting_;
     std::uint32_t answersInStep_ = 0;
     TransferProgress progress_;

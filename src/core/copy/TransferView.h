@@ -25,6 +25,9 @@ public:
                                    const std::string& line2) = 0;
     virtual void showTransferProgress(const TransferProgressState& progress) = 0;
     virtual void setCancelVisible(bool visible) = 0;
+    // Where no Cancel is offered and the user may wonder why (a firmware upgrade, the
+    // unit library's download): the reason, in the current language. Empty: nothing to say.
+    virtual void explainNoCancel(const std::string& /*reason*/) {}
     // The hourglass cursor while the transfer works.
     virtual void setBusy(bool busy) = 0;
     // The transfer ended (done, cancelled or failed): the window closes.
@@ -32,7 +35,7 @@ public:
     // The line was lost and the controller is contacted again: `text` ("line lost,
     // contacting again (2 of 3)") stands in the second line, and Cancel is offered
     // meanwhile. The transfer goes on in the same window.
-    virtual void showRetrying(const std::string& text) = 0;
+    virtual void showRetrying(const std::string& /*text*/) {}
 };
 
 // Passes everything on to `target` but the close: a transfer that may go on after a
@@ -49,6 +52,9 @@ public:
     }
     void setCancelVisible(bool visible) override {
         if (target_) target_->setCancelVisible(visible);
+    }
+    void explainNoCancel(const std::string& reason) override {
+        if (target_) target_->explainNoCancel(reason);
     }
     void setBusy(bool busy) override {
         if (target_) target_->setBusy(busy);
@@ -77,7 +83,6 @@ public:
     void setCancelVisible(bool) override {}
     void setBusy(bool) override {}
     void closeTransferWindow() override {}
-    void showRetrying(const std::string&) override {}
 };
 
 } // namespace ctl

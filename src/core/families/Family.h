@@ -19,6 +19,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/common/MessageTexts.h"
 #include "core/common/Result.h"
 #include "core/families/MemoryMap.h"
 #include "core/families/ReadJobs.h"
@@ -97,6 +98,10 @@ struct CopyWindow {
     // kind, a target out of range.
     Result<TransferPlan> (*dataPlan)(std::uint8_t kind, const CopyTarget& target,
                                      std::span<const std::uint8_t> file);
+    // Set: the window's data copies cannot be stopped, for this reason (the unit
+    // library's download); otherwise the user may stop a data copy. Firmware upgrades
+    // are never stopped.
+    std::optional<MessageText> whyNoCancel = std::nullopt;
 };
 
 // A group the save wizard offers, where its item list comes from, and whether one item

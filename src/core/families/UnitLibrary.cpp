@@ -250,10 +250,11 @@ Result<TransferPlan> dataPlan(std::uint8_t kind, const CopyTarget& target, std::
 std::vector<PayloadPart> noItems(DataKind, int) { return {}; }
 
 // The free-place and name check and the profile download run under the silence limit;
-// the firmware steps keep the window's 4000 ms, but for step 3.
+// the firmware steps keep the window's 4000 ms, but for step 3. The download has no
+// way to cancel.
 constexpr std::array kWindows = {CopyWindow{
     "TfrmLetoltesFolyamat", kFileTypes, F::opLetoltes7, kPhaseFlags, kUnitLibraryTimeoutMs,
-    TitleStyle::OperationName, kFirmware, kPlaces, std::nullopt, &dataPlan}};
+    TitleStyle::OperationName, kFirmware, kPlaces, std::nullopt, &dataPlan, msgNoCancelUnitLibrary}};
 
 // The profile download has no addresses: a lost one starts again whole, without the
 // free-place check, which the part already sent would now fail.

@@ -412,8 +412,11 @@ void CopyWizard::enterSummaryPage() {
             summaryComment_->setPlainText(lines.join('\n'));
         }
     }
-    if (!copy_.canVerify()) verify_->setChecked(false);
-    verify_->setEnabled(copy_.canVerify());
+    // A copy that cannot be read back has its tick disabled, with the reason.
+    const auto whyNoVerify = copy_.whyNoVerify();
+    if (whyNoVerify) verify_->setChecked(false);
+    verify_->setEnabled(!whyNoVerify);
+    verify_->setToolTip(whyNoVerify ? q(Tx(msgNoVerifyTooltip, {*whyNoVerify})) : QString());
     hint_->setPlainText(qtx(txtCheckDataPressCopy));
     showPage();
 }
@@ -456,7 +459,11 @@ void CopyWizard::copyEnded(const CopyOutcome& outcome) {
     switch (outcome.kind) {
     case K::Ready:
         showEnd(true, false);
-        if (outcome.nothingVerified && verify_->isChecked()) outcome_->appendPlainText(q(Tx(msgVerifyNothingToCompare)));
+        if (outcome.verified.value_or(false)) {
+            outcome_->appendPlainText(q(Tx(msgVerifyPassed)));
+        } else if (outcome.nothingVerified && verify_->isChecked()) {
+            outcome_->appendPlainText(q(Tx(msgNoVerifyTooltip, {*outcome.nothingVerified})));
+        }
         break;
     case K::Mismatch: {
         const auto byteText = [](std::uint8_t value) {
@@ -473,12 +480,52 @@ void CopyWizard::copyEnded(const CopyOutcome& outcome) {
             showFailedVerify(q(Tx(msgVerifyCancelled)));
             break;
         }
-        showEnd(false, false);
+        // Stopped by the user at the end of a handshake cycle; the disconnect has run.
+        showInterrupted(q(Tx(outcome.sent > 0 ? msgCopyStopped : msgCopyStoppedBeforeWriting, {beingWritten()})));
         break;
     case K::Recontact: showEnd(false, true); break;
     case K::Lost:
+        if (!outcome.duringVerify && !isFirmwareKind(copy_.chosen()->kind)) {
+            // A silent controller or a failed line: the contact is closed; what the copy
+            // had sent is in the controller.
+            showEnd(false, false);
+            outcome_->setPlainText(q(Tx(msgCopyStoppedAnswering, {beingWritten()})));
+            appendDetail(outcome.detail);
+            break;
+        }
+        showEnd(false, false);
+        appendDetail(outcome.detail);
+        break;
     case K::Failed: showEnd(false, false); break;
     }
+}
+
+// The group of data the copy writes, and the place it goes to: "One Shape, 3 - Star".
+std::string CopyWizard::beingWritten() const {
+    QString what = typeText();
+    const bool toFreePlace = list_ == PlaceList::Units && freePlace_->isChecked();
+    if (const QString place = targetPlaceText(toFreePlace); !place.isEmpty()) what += ", " + place;
+    return what.toStdString();
+}
+
+// The technician's reason under the outcome, unless it only says again what the outcome says.
+void CopyWizard::appendDetail(const std::string& detail) {
+    if (!detail.empty() && detail != Tx(msgControllerStoppedAnswering)) outcome_->appendPlainText(q(detail));
+}
+
+// A data copy the user stopped: the controller's data is partly written and the contact
+// ended with the disconnect; a new contact and a new copy make it whole.
+void CopyWizard::showInterrupted(const QString& what) {
+    page_ = kOutcomePage;
+    heading_->setText(qtx(txtNotification));
+    outcome_->setPlainText(what);
+    lineLogOffer_->offerAfterFailure();
+    hint_->setPlainText(q(Tx(msgMakeContactAndCopyAgain)));
+    backButton_->hide();
+    nextButton_->setEnabled(false);
+    cancelButton_->setText(qtx(txtClose));
+    showPage();
+    emit copyFinished(false);
 }
 
 void CopyWizard::showFailedVerify(const QString& why) {

@@ -81,6 +81,9 @@ private:
     void copyEnded(const CopyOutcome& outcome);
     void showEnd(bool ready, bool recontact);
     void showFailedVerify(const QString& why);
+    void showInterrupted(const QString& what);
+    void appendDetail(const std::string& detail);
+    std::string beingWritten() const;
     QString targetPlaceText(bool toFreePlace) const;
     bool skipsPlaces() const;
     QString typeText() const;

@@ -38,9 +38,11 @@ TransferWindow::TransferWindow(const Scheduler& clock, QWidget* parent) : QDialo
     cancelButton_ = new QPushButton(this);
     cancelButton_->setObjectName("btnMegsem");
     cancelButton_->setMinimumWidth(90);
-    connect(cancelButton_, &QPushButton::clicked, this, [this] {
-        if (onCancel_) onCancel_();
-    });
+    connect(cancelButton_, &QPushButton::clicked, this, &TransferWindow::cancelPressed);
+    noCancel_ = namedLabel(this, "lNoCancel");
+    noCancel_->setAlignment(Qt::AlignCenter);
+    noCancel_->setWordWrap(true);
+    noCancel_->hide();
 
     auto* figures = new QGridLayout;
     figures->addWidget(dataCaption_, 0, 0, Qt::AlignRight);
@@ -58,6 +60,7 @@ TransferWindow::TransferWindow(const Scheduler& clock, QWidget* parent) : QDialo
     layout->addWidget(line2_);
     layout->addLayout(figures);
     layout->addStretch();
+    layout->addWidget(noCancel_);
     layout->addLayout(buttons);
     setFixedSize(kWidth, kHeight);
 }
@@ -73,6 +76,9 @@ void TransferWindow::prepare() {
     dataCaption_->setText(qtx(txtDataColon));
     estimateCaption_->setText(qtx(txtEstimatedTime));
     cancelButton_->setText(qtx(txtCancel));
+    cancelButton_->setEnabled(true);
+    noCancel_->clear();
+    noCancel_->hide();
     progress_->clear();
     remainingTime_->setText(QString::fromStdString(remainingTimeText({})));
 }
@@ -100,7 +106,23 @@ void TransferWindow::paint(const TransferProgressState& progress) {
     remainingTime_->setText(QString::fromStdString(remainingTimeText(progress)));
 }
 
-void TransferWindow::setCancelVisible(bool visible) { cancelButton_->setVisible(visible); }
+void TransferWindow::setCancelVisible(bool visible) {
+    cancelButton_->setVisible(visible);
+    cancelButton_->setEnabled(true);
+}
+
+void TransferWindow::explainNoCancel(const std::string& reason) {
+    noCancel_->setText(QString::fromStdString(reason));
+    noCancel_->setVisible(!reason.empty());
+    fitToTexts(*this, QSize(kWidth, kHeight));
+}
+
+// Once: a copy ends with the byte being handed over, which may take a moment.
+void TransferWindow::cancelPressed() {
+    if (!cancelButton_->isVisible() || !cancelButton_->isEnabled() || !onCancel_) return;
+    cancelButton_->setEnabled(false);
+    onCancel_();
+}
 
 void TransferWindow::setBusy(bool busy) {
     if (busy) {
@@ -122,8 +144,6 @@ void TransferWindow::showRetrying(const std::string& text) {
     fitToTexts(*this, QSize(kWidth, kHeight));
 }
 
-void TransferWindow::reject() {
-    if (cancelButton_->isVisible() && onCancel_) onCancel_();
-}
+void TransferWindow::reject() { cancelPressed(); }
 
 } // namespace ctl

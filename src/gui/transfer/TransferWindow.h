@@ -1,6 +1,7 @@
 // The one transfer window of every copy between the program and a controller: two
 // centred lines, "Data:" with the progress "expected total / sent", "Estimated time:"
-// with the remaining time, the hourglass while it works, and an optional Cancel. The
+// with the remaining time, the hourglass while it works, and an optional Cancel (or
+// the reason there is none, where a user may wonder: a firmware upgrade). The
 // read jobs and the copy engines drive it through the core's TransferView.
 //
 //   window->openTransfer([&] { engine.cancel(); });  // application-modal, not blocking
@@ -37,6 +38,7 @@ public:
     void showTransferTexts(const std::string& title, const std::string& line1, const std::string& line2) override;
     void showTransferProgress(const TransferProgressState& progress) override;
     void setCancelVisible(bool visible) override;
+    void explainNoCancel(const std::string& reason) override;
     void setBusy(bool busy) override;
     void closeTransferWindow() override;
     void showRetrying(const std::string& text) override;
@@ -46,6 +48,7 @@ public:
 
 private:
     void prepare();
+    void cancelPressed();
     void paint(const TransferProgressState& progress);
 
     ProgressThrottle throttle_;
@@ -58,6 +61,7 @@ private:
     QLabel* estimateCaption_;
     QLabel* remainingTime_;
     QPushButton* cancelButton_;
+    QLabel* noCancel_; // why no Cancel is offered, where the user may wonder
     std::function<void()> onCancel_;
 };
 

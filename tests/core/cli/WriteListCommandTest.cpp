@@ -33,6 +33,10 @@ TEST_F(WriteCommand, RefusesWhatTheFileAndOptionsDecideBeforeContact) {
     const CliRun wrongName = run({"write", "--port", "COM250", file, "--place", "1"});
     EXPECT_EQ(wrongName.exitCode, 2);
     EXPECT_NE(wrongName.err.find("bin"), std::string::npos);
+    // A "Bin" ending is refused with the name it may take.
+    const CliRun mixedCase = run({"write", "--port", "COM250", kvProgramFile("prog.Bin"), "--place", "1"});
+    EXPECT_EQ(mixedCase.exitCode, 2);
+    EXPECT_NE(mixedCase.err.find("rename it \"prog.bin\""), std::string::npos) << mixedCase.err;
     const CliRun noSignature = run({"write", "--port", "COM250", write("x.bin", "not a data file")});
     EXPECT_EQ(noSignature.exitCode, 2);
     const CliRun badBaud = run({"write", "--port", "COM250", kvProgramFile(), "--baud", "1234"});

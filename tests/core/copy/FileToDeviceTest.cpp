@@ -5,6 +5,7 @@
 #include "core/copy/FileToDevice.h"
 #include "core/copy/UpgradeRig.h"
 #include "core/families/Family.h"
+#include "core/link/Disconnect.h"
 
 namespace ctl::test {
 namespace {
@@ -71,6 +72,36 @@ TEST(FileToDevice, AFirmwareForAnotherLoaderRestartsTheControllerAndEndsTheConta
     copy.copy({}, view, [&](const CopyOutcome& o) { outcome = o; });
     ASSERT_TRUE(rig.scheduler.runUntil([&] { return outcome.has_value(); }, 60 * kSecond));
     EXPECT_EQ(outcome->kind, CopyOutcome::Kind::Recontact);
+    EXPECT_FALSE(rig.link.LinkIsOpen());
+    EXPECT_EQ(rig.mainView.look, MainLook::NotConnected);
+}
+
+TEST(FileToDevice, ACancelledCopyEndsWithItsCycleThenDisconnects) {
+    UpgradeRig rig("kv8");
+    ASSERT_TRUE(rig.identify());
+    FileToDevice copy(rig.connection);
+    ASSERT_TRUE(copy.choose("program.bin", dataFile(16, 3, randomBytes(254 + 1024, 4))).ok());
+    SilentTransferView view;
+    std::optional<CopyOutcome> outcome;
+    copy.copy({{3, 0}, false}, view, [&](const CopyOutcome& o) { outcome = o; });
+    // Cancel while a byte is being handed over (CTS up): the copy ends with that cycle.
+    const auto received = rig.sim().handshakeBytesReceived();
+    ASSERT_TRUE(rig.scheduler.runUntil(
+        [&] { return rig.sim().handshakeBytesReceived() > received + 300 && rig.link.port()->cts(); }, 60 * kSecond));
+    copy.cancel();
+    EXPECT_FALSE(outcome.has_value());
+    EXPECT_TRUE(copy.running());
+    ASSERT_TRUE(rig.scheduler.runUntil([&] { return outcome.has_value() && !rig.connection.disconnecting(); },
+                                       60 * kSecond));
+    EXPECT_EQ(outcome->kind, CopyOutcome::Kind::Cancelled);
+    EXPECT_GT(outcome->sent, 300);
+    EXPECT_FALSE(outcome->duringVerify);
+    // The disconnect ran after it, and the controller understood both.
+    const auto& log = rig.sim().commandLog();
+    ASSERT_GE(log.size(), 2u);
+    EXPECT_EQ(log.back().command, kCmdDisconnect);
+    EXPECT_EQ(log.back().note, "");
+    EXPECT_EQ(log[log.size() - 2].note, "");
     EXPECT_FALSE(rig.link.LinkIsOpen());
     EXPECT_EQ(rig.mainView.look, MainLook::NotConnected);
 }
