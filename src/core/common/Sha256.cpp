@@ -56,6 +56,8 @@ void Sha256::block(const std::uint8_t* data) {
 }
 
 void Sha256::update(std::span<const std::uint8_t> bytes) {
+    // An empty span may carry a null pointer, which memcpy must never see.
+    if (bytes.empty()) return;
     totalBytes_ += bytes.size();
     std::size_t at = 0;
     if (pendingBytes_ > 0) {
