@@ -12,6 +12,7 @@
 #include "core/copy/FileToDevice.h"
 #include "core/copy/UpgradeRig.h"
 #include "core/families/Family.h"
+#include "support/StateFolderHere.h"
 #include "support/TempFolderTest.h"
 
 namespace ctl::test {
@@ -159,8 +160,9 @@ class CopyDropTest : public TempFolderTest, public ::testing::WithParamInterface
 protected:
     void SetUp() override {
         TempFolderTest::SetUp();
-        ::setenv("XDG_STATE_HOME", dir.string().c_str(), 1); // the journals of this test alone
+        journals = useStateFolderIn(dir); // the journals of this test alone
     }
+    std::filesystem::path journals;
 };
 
 TEST_P(CopyDropTest, TheControllerEndsAsAfterAnUninterruptedCopy) {
@@ -194,7 +196,7 @@ TEST_P(CopyDropTest, TheControllerEndsAsAfterAnUninterruptedCopy) {
         if (c.path == Path::Retry) contacts = 3; // the try that found it in the middle of its command
     }
     EXPECT_TRUE(contentsOf(rig) == reference.after) << "the controller's memory differs";
-    EXPECT_TRUE(std::filesystem::is_empty(dir / "controller")) << "a finished copy leaves no journal";
+    EXPECT_TRUE(std::filesystem::is_empty(journals)) << "a finished copy leaves no journal";
     // Beyond the contacts (a try that found the controller in its command breaks off
     // in the identification): what was cut short (under one page), the last complete
     // page read back, with the commands and guards of the steps begun again.
@@ -217,8 +219,9 @@ class CopyResumeFixture : public TempFolderTest {
 protected:
     void SetUp() override {
         TempFolderTest::SetUp();
-        ::setenv("XDG_STATE_HOME", dir.string().c_str(), 1);
+        journals = useStateFolderIn(dir);
     }
+    std::filesystem::path journals;
     static std::vector<std::uint8_t> bytesAt(CopyRig& rig, std::uint32_t address, std::size_t length) {
         return rig.rig.memoryAt(address, length);
     }
@@ -291,7 +294,7 @@ TEST_F(CopyResumeFixture, AResumeIsRefusedWithoutAJournalAndForAnotherController
     ASSERT_TRUE(refused && refused->refused);
     EXPECT_NE(refused->detail.find("its software version is  v.3.08, not  v.3.07"), std::string::npos)
         << refused->detail;
-    EXPECT_FALSE(std::filesystem::is_empty(dir / "controller")); // the journal stays
+    EXPECT_FALSE(std::filesystem::is_empty(journals)); // the journal stays
 }
 
 // Firmware never resumes: the report names the phase and the byte, and what one more
