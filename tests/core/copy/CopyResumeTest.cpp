@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "core/copy/FileToDevice.h"
+#include "core/copy/DropCases.h"
 #include "core/copy/UpgradeRig.h"
 #include "core/families/Family.h"
 #include "support/StateFolderHere.h"
@@ -18,8 +19,6 @@
 namespace ctl::test {
 namespace {
 
-constexpr const char* kReset = ",drop-for=3000";
-constexpr const char* kKeep = ",drop-for=3000,drop-mode=keep";
 
 struct Copy {
     const char* model;
@@ -55,34 +54,7 @@ std::vector<std::uint8_t> fileOf(const Copy& copy) {
     return dataFile(copy.kind, copy.fileType, randomBytes(size, copy.kind));
 }
 
-enum class Where { First, Middle, Last };
-enum class Path { Retry, Resume };
-
-struct Case {
-    const Copy* copy;
-    Where where;
-    const char* mode;
-    Path path;
-};
-
-std::string caseName(const ::testing::TestParamInfo<Case>& info) {
-    const Case& c = info.param;
-    const char* where[] = {"First", "Middle", "Last"};
-    return std::string(c.copy->model) + where[static_cast<int>(c.where)] + (c.mode == kKeep ? "Keep" : "Reset") +
-           (c.path == Path::Retry ? "Retry" : "Resume");
-}
-
-std::vector<Case> allCases() {
-    std::vector<Case> cases;
-    for (const Copy& copy : kCopies) {
-        for (Where where : {Where::First, Where::Middle, Where::Last}) {
-            for (const char* mode : {kReset, kKeep}) {
-                for (Path path : {Path::Retry, Path::Resume}) cases.push_back({&copy, where, mode, path});
-            }
-        }
-    }
-    return cases;
-}
+using Case = DropCase<Copy>;
 
 // A connected simulated controller and the copy's core object, as the copy wizard and
 // `controller-cli write` hold them.
@@ -167,10 +139,10 @@ protected:
 
 TEST_P(CopyDropTest, TheControllerEndsAsAfterAnUninterruptedCopy) {
     const Case c = GetParam();
-    const Copy& copy = *c.copy;
+    const Copy& copy = *c.subject;
     const auto file = fileOf(copy);
     const Reference reference = referenceOf(copy, file);
-    const std::uint64_t at = c.where == Where::First ? 1 : c.where == Where::Middle ? reference.copy / 2 : reference.copy;
+    const std::uint64_t at = dropByte(c.where, reference.copy);
     const std::uint64_t dropAt = reference.identification + reference.placeCheck + at;
     CopyRig rig(std::string(copy.model) + ",drop-at=" + std::to_string(dropAt) + c.mode,
                 c.mode == kKeep ? kContactBaudHigh : kDefaultConfiguredBaud);
@@ -207,7 +179,7 @@ TEST_P(CopyDropTest, TheControllerEndsAsAfterAnUninterruptedCopy) {
     EXPECT_LE(extra, bound + triedAgain) << "bytes sent again"; // the unit library starts its download again whole
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryFamily, CopyDropTest, ::testing::ValuesIn(allCases()), caseName);
+INSTANTIATE_TEST_SUITE_P(EveryFamily, CopyDropTest, ::testing::ValuesIn(dropCases(kCopies)), dropCaseName<Copy>);
 
 } // namespace
 } // namespace ctl::test

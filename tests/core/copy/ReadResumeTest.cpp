@@ -5,6 +5,7 @@
 // time lost is at most two of the family's pages plus the contact (and, for a resume,
 // the index pages re-read).
 #include "ReadRig.h"
+#include "DropCases.h"
 
 #include <filesystem>
 #include <functional>
@@ -18,14 +19,17 @@
 namespace ctl {
 namespace {
 
+using test::DropCase;
+using test::dropByte;
+using test::dropCaseName;
+using test::dropCases;
+using test::kKeep;
+using test::kReset;
 using test::kSecond;
+using test::Path;
 using test::ReadRig;
+using test::Where;
 
-// The drop modes of the simulator: the cable out for 3 s with the controller reset, or
-// keeping its state and baud (a basic-layout controller is then reached only at a
-// configured rate the contact polls at).
-constexpr const char* kReset = ",drop-for=3000";
-constexpr const char* kKeep = ",drop-for=3000,drop-mode=keep";
 
 struct Job {
     const char* model;
@@ -48,34 +52,7 @@ const Job kJobs[] = {
     {"kv8", SaveGroup::Programs, 2, DataKind::OneProgram, 256, 255},
 };
 
-enum class Where { First, Middle, Last };
-enum class Path { Retry, Resume };
-
-struct Case {
-    const Job* job;
-    Where where;
-    const char* mode;
-    Path path;
-};
-
-std::string caseName(const ::testing::TestParamInfo<Case>& info) {
-    const Case& c = info.param;
-    const char* where[] = {"First", "Middle", "Last"};
-    return std::string(c.job->model) + where[static_cast<int>(c.where)] + (c.mode == kKeep ? "Keep" : "Reset") +
-           (c.path == Path::Retry ? "Retry" : "Resume");
-}
-
-std::vector<Case> allCases() {
-    std::vector<Case> cases;
-    for (const Job& job : kJobs) {
-        for (Where where : {Where::First, Where::Middle, Where::Last}) {
-            for (const char* mode : {kReset, kKeep}) {
-                for (Path path : {Path::Retry, Path::Resume}) cases.push_back({&job, where, mode, path});
-            }
-        }
-    }
-    return cases;
-}
+using Case = DropCase<Job>;
 
 // A connected simulated controller with the save's core object, as the save wizard
 // and `controller-cli read` hold them.
@@ -141,9 +118,9 @@ class ReadDropTest : public test::TempFolderTest, public ::testing::WithParamInt
 
 TEST_P(ReadDropTest, TheFileIsTheUninterruptedOneAndAtMostTwoUnitsAreReadAgain) {
     const Case c = GetParam();
-    const Job& job = *c.job;
+    const Job& job = *c.subject;
     const Reference reference = referenceOf(job);
-    const std::uint64_t at = c.where == Where::First ? 1 : c.where == Where::Middle ? reference.job / 2 : reference.job;
+    const std::uint64_t at = dropByte(c.where, reference.job);
     // A controller that keeps its baud after the drop hears the contact polls only at a
     // configured rate they use.
     SaveRig rig(std::string(job.model) + ",drop-at=" + std::to_string(reference.identification + at) + c.mode,
@@ -186,7 +163,7 @@ TEST_P(ReadDropTest, TheFileIsTheUninterruptedOneAndAtMostTwoUnitsAreReadAgain) 
     EXPECT_LE(extra, 2 * job.unit + 24 + indexBytes) << "bytes read again";
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryFamily, ReadDropTest, ::testing::ValuesIn(allCases()), caseName);
+INSTANTIATE_TEST_SUITE_P(EveryFamily, ReadDropTest, ::testing::ValuesIn(dropCases(kJobs)), dropCaseName<Job>);
 
 // A resume that does not fit refuses, says why and leaves the partial files alone; a
 // controller whose data changed since makes the read start over.
