@@ -795,6 +795,11 @@ void CopyWizardTest::fileTreeShowsTheFolderAndTakesTheKeyboard() {
     FileTree* tree = rig.tree();
     const QString first = rig.writeFile("a-shape.bin", 14, rig.deviceType(), payloadOf(ControllerFamily::Digi32U, 14, 1));
     rig.writeFile("b-shape.bin", 14, rig.deviceType(), payloadOf(ControllerFamily::Digi32U, 14, 1));
+    // Opened again so that the folder is listed with both files in it. Files made while
+    // it is shown appear only through a change notification, and the file model lists a
+    // folder before it starts watching it: a file made in between is never seen.
+    rig.wizard.close();
+    rig.wizard.openFor(rig.folder.path());
     QCOMPARE(tree->currentPath(), rig.folder.path());
     // The working folder is in view once its parents are loaded, wherever it is in the tree.
     QTRY_VERIFY(tree->viewport()->rect().contains(tree->visualRect(tree->currentIndex())));
