@@ -1,5 +1,6 @@
 // Data file header and comment reader: any bytes either parse or give an error, and
 // whatever parses, written again and parsed again, gives the same header.
+#include "core/copy/FileAcceptance.h"
 #include "core/formats/DataFileHeader.h"
 #include "core/formats/DataKind.h"
 
