@@ -51,12 +51,15 @@ function(controller_unit_tests name dir)
   target_compile_definitions(test_${name} PRIVATE
     CONTROLLER_TEST_DATA_DIR="${data_dir}"
     CONTROLLER_BIN_DIR="${CMAKE_RUNTIME_OUTPUT_DIRECTORY}")
+  # The journals of interrupted copies that tests leave go to the build folder, not
+  # to the user's state folder.
+  set(environment "XDG_STATE_HOME=${CMAKE_BINARY_DIR}/test-state")
   if(CMAKE_CROSSCOMPILING)
     # Discovery would run every test binary under the emulator at build time.
     add_test(NAME test_${name} COMMAND test_${name})
-    set_tests_properties(test_${name} PROPERTIES LABELS unit)
+    set_tests_properties(test_${name} PROPERTIES LABELS unit ENVIRONMENT "${environment}")
   else()
-    gtest_discover_tests(test_${name} PROPERTIES LABELS unit DISCOVERY_TIMEOUT 60)
+    gtest_discover_tests(test_${name} PROPERTIES LABELS unit DISCOVERY_TIMEOUT 60 ENVIRONMENT "${environment}")
   endif()
 endfunction()
 

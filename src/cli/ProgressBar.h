@@ -38,6 +38,14 @@ private:
                   << "  " << remainingTimeText(state) << "   " << std::flush;
         shown_ = true;
     }
+    // On the bar's line, which the next progress overwrites.
+    void showRetrying(const std::string& text) override {
+        if (!enabled_) return;
+        std::cerr << "\r" << text << std::string(kBarWidth + 30 - std::min<std::size_t>(text.size(), kBarWidth + 30), ' ')
+                  << std::flush;
+        shown_ = true;
+        throttle_.reset();
+    }
 
     static constexpr int kBarWidth = 30;
     bool enabled_;

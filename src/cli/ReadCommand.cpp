@@ -1,15 +1,21 @@
 // controller-cli read --port P --group G [--item N] [--comment LINE]... -o FILE
-//                     [--force] [--json] [--timeout S] [--baud RATE]
+//                     [--force] [--json] [--timeout S] [--baud RATE] [--retries N] [--resume]
 //
 // Copies data from the controller into a file, as the save wizard does: the group
 // (all-data, units, shapes, programs, sequences, presets, records) and --item (absent:
 // all items) decide the kind. The file is written only once every byte is in, so a
-// cancelled or failed read leaves no file and an existing FILE unchanged.
+// cancelled or failed read leaves no FILE and an existing FILE unchanged.
 //
-// Exit codes (ExitCodes.h): 0 saved; 2 group or item not offered, or FILE exists without
-// --force; 3 lost contact, or the controller silent for --timeout seconds; 130 on
-// Ctrl-C, SIGTERM or SIGHUP (the contact is ended, nothing is saved); 1 any other
-// error (port, file).
+// A lost line is contacted again up to --retries times (each try polls for --timeout
+// seconds), and the read goes on where it stood. A read that still ends lost, or is
+// interrupted, keeps its bytes in FILE.partial and FILE.partial.json; the same command
+// with --resume goes on from them.
+//
+// Exit codes (ExitCodes.h): 0 saved; 2 group or item not offered, FILE exists without
+// --force, or --resume refused (the partial files are left alone); 3 lost contact after
+// the last retry, or the controller silent for --timeout seconds (what was read is
+// kept); 130 on Ctrl-C, SIGTERM or SIGHUP (the contact is ended, what was read is kept);
+// 1 any other error (port, file).
 #include "cli/CliCommand.h"
 
 #include <CLI/CLI.hpp>
@@ -25,6 +31,7 @@
 #include <iostream>
 #include <optional>
 
+#include "core/common/MessageTexts.h"
 #include "core/copy/DeviceToFile.h"
 
 namespace ctl::cli {
@@ -41,6 +48,8 @@ struct ReadOptions {
     std::string output;
     bool force = false;
     bool json = false;
+    int retries = 3;
+    bool resume = false;
 };
 
 struct Report {
@@ -49,6 +58,8 @@ struct Report {
     std::optional<int> deviceType;
     std::optional<int> item;
     std::size_t bytes = 0;
+    int retries = 0;
+    std::uint64_t resumedFrom = 0;
 };
 
 template <typename T>
@@ -67,6 +78,8 @@ void finish(const ReadOptions& options, const Report& report, int exitCode, cons
         j["item"] = orNull(report.item);
         j["bytes"] = report.bytes;
         j["file"] = options.output;
+        j["retries"] = report.retries;
+        j["resumedFrom"] = report.resumedFrom;
         std::cout << j.dump(2) << "\n";
     } else if (exitCode == kExitSaved) {
         std::cout << "Saved " << report.bytes << " bytes to " << options.output << "\n";
@@ -81,12 +94,25 @@ void runCancellable(ControllerSession& session, DeviceToFile& saver, const std::
     session.setStopAction({});
 }
 
+std::string capitalised(std::string text) {
+    if (!text.empty() && text[0] >= 'a' && text[0] <= 'z') text[0] = static_cast<char>(text[0] - 'a' + 'A');
+    return text;
+}
+
+// What was kept of a read that did not finish: "N of M bytes kept; run the same
+// command with --resume to continue", or that nothing was saved.
+std::string keptText(const SaveOutcome* outcome) {
+    if (!outcome || outcome->keptBytes == 0) return "nothing was saved";
+    return Tx(msgPartialKept, {std::to_string(outcome->keptBytes), std::to_string(outcome->totalBytes)});
+}
+
 // After a stop: the contact is ended, the report says so, and the command exits 130
 // (finish() throws).
-void finishInterrupted(ControllerSession& session, const ReadOptions& options, Report& report) {
+void finishInterrupted(ControllerSession& session, const ReadOptions& options, Report& report,
+                       const SaveOutcome* outcome = nullptr) {
     const std::string ended = session.endAfterStop();
     report.outcome = "cancelled";
-    finish(options, report, kExitInterrupted, "Interrupted; nothing was saved. " + ended);
+    finish(options, report, kExitInterrupted, "Interrupted; " + keptText(outcome) + ". " + ended);
 }
 
 void runRead(const ReadOptions& options) {
@@ -103,6 +129,7 @@ void runRead(const ReadOptions& options) {
     if (auto usable = checkSaveTarget(options.output, {}, ExistingTarget::Replace); !usable) {
         finish(options, report, kExitFailure, usable.error().message);
     }
+    if (options.retries < 0) finish(options, report, kExitRefused, "--retries must be 0 or more.");
     if (saveWouldReplaceAFile(options.output) && !options.force) {
         finish(options, report, kExitRefused, options.output + " exists; give --force to replace it.");
     }
@@ -125,10 +152,12 @@ void runRead(const ReadOptions& options) {
     report.deviceType = device.deviceType;
 
     TransferEngine read(session.link());
-    DeviceToFile saver(read, {static_cast<Millis>(options.session.timeoutSeconds * 1000), false});
+    DeviceToFile saver(read, {static_cast<Millis>(options.session.timeoutSeconds * 1000), false}, &session.connection());
+    saver.setRetries(options.retries);
     ProgressBar bar(!options.json && isatty(STDERR_FILENO), session.loop());
 
     SaveRequest request{device, *group, std::nullopt, options.comment, options.output, existing};
+    request.resume = options.resume;
     if (options.item) request.item = ReadItem{*options.item, 0};
     const auto kind = requestKind(request);
     if (!kind) {
@@ -137,8 +166,9 @@ void runRead(const ReadOptions& options) {
     }
     report.kind = kindCode(*kind);
 
-    // One item: it must be in the group's list, which also gives its step count.
-    if (options.item) {
+    // One item: it must be in the group's list, which also gives its step count (a
+    // resumed read has it from its journal).
+    if (options.item && !options.resume) {
         std::optional<Result<GroupItemList>> list;
         auto fetched = saver.fetchItemList(device, *group, bar, [&](const auto& r) { list = r; });
         if (fetched) runCancellable(session, saver, [&] { return list.has_value(); });
@@ -163,7 +193,10 @@ void runRead(const ReadOptions& options) {
         finish(options, report, kExitRefused, started.error().message);
     }
     runCancellable(session, saver, [&] { return outcome.has_value(); });
-    if (outcome->kind == SaveOutcome::Kind::Cancelled) finishInterrupted(session, options, report);
+    report.retries = outcome->retries;
+    report.resumedFrom = outcome->resumedFrom;
+    if (!outcome->notice.empty()) std::cerr << "controller-cli: " << outcome->notice << "\n";
+    if (outcome->kind == SaveOutcome::Kind::Cancelled) finishInterrupted(session, options, report, &*outcome);
     // A silent controller would not complete the disconnect: the port just closes. A
     // stop that came after the last byte leaves the saved file as it is.
     if (outcome->kind != SaveOutcome::Kind::Lost) session.disconnect();
@@ -178,7 +211,7 @@ void runRead(const ReadOptions& options) {
     case SaveOutcome::Kind::Cancelled: return; // above
     case SaveOutcome::Kind::Lost:
         report.outcome = "lost";
-        finish(options, report, kExitLost, outcome->detail + " Nothing was saved.");
+        finish(options, report, kExitLost, outcome->detail + " " + capitalised(keptText(&*outcome)) + ".");
         return;
     case SaveOutcome::Kind::WriteFailed:
         report.outcome = "lost";
@@ -203,6 +236,11 @@ void setupRead(CLI::App& app) {
     command->add_option("-o,--output", options->output, "The file to write")->required();
     command->add_flag("--force", options->force, "Replace FILE if it exists");
     command->add_flag("--json", options->json, "Print one JSON object");
+    command->add_option("--retries", options->retries,
+                        "Contacts made again after a lost line, each polling for --timeout seconds (0: none)")
+        ->capture_default_str();
+    command->add_flag("--resume", options->resume,
+                      "Go on from FILE.partial of an earlier read (same --group, --item, -o and --comment)");
     command->callback([options] {
         options->session.trace.otherFiles = {options->output};
         runRead(*options);

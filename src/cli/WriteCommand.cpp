@@ -1,5 +1,11 @@
 // controller-cli write --port P FILE [--place N | --free-place] [--element N]
 //                      [--baud R] [--verify] [--json] [--timeout S] [--force]
+//                      [--retries N] [--resume]
+//
+// A lost line is contacted again up to --retries times, and a data copy goes on from
+// its family's restart point; one that still ends lost, or is interrupted, keeps its
+// journal in the state folder, and the same command with --resume goes on from it (to
+// the place the first run chose). Firmware never resumes.
 //
 // Copies a data file or firmware image into the controller as the file-to-device
 // wizard does: contact and identification, the acceptance test, the place rules, the
@@ -48,6 +54,8 @@ struct WriteOptions {
     bool verify = false;
     bool json = false;
     bool force = false;
+    int retries = 3;
+    bool resume = false;
 };
 
 // The "outcome" of the --json object for an exit code.
@@ -93,23 +101,29 @@ private:
         if (o_.place && (*o_.place < 1 || *o_.place > 0xFFFF)) refuse("--place must be 1 to 65535.");
         if (o_.element && (*o_.element < 1 || *o_.element > 32)) refuse("--element must be 1 to 32.");
         if (!IsLinkBaudRate(o_.session.baud)) refuse("--baud must be one of 2400, 9600, 19200, 38400, 57600, 115200.");
+        if (o_.retries < 0) refuse("--retries must be 0 or more.");
 
         session_->connect();
         connected_ = true;
         copy_.emplace(session_->connection());
         copy_->setTimeouts({static_cast<Millis>(o_.session.timeoutSeconds * 1000.0), true});
+        copy_->setRetries(o_.retries);
         auto accepted = copy_->choose(name, std::move(file));
         if (!accepted) refuseConnected(accepted.error().message);
         kind_ = accepted->kind;
-        chooseTarget(*accepted);
+        if (o_.resume) {
+            resumeTarget();
+        } else {
+            chooseTarget(*accepted);
+        }
         ProgressBar bar(!o_.json && isatty(STDERR_FILENO) == 1, session_->loop());
         std::optional<CopyOutcome> outcome;
-        copy_->copy({target_, o_.verify}, bar, [&](const CopyOutcome& o) { outcome = o; });
+        copy_->copy({target_, o_.verify, o_.resume}, bar, [&](const CopyOutcome& o) { outcome = o; });
         wait([&] { return outcome.has_value(); }, [&] { return outcome && outcome->ready(); },
              [&] { return outcome ? outcome->sent : 0; },
              [&] {
-                 return outcome && outcome->duringVerify ? "the copy into the controller is complete, its verify is not"
-                                                         : "the copy into the controller is incomplete";
+                 if (outcome && outcome->duringVerify) return std::string("the copy into the controller is complete, its verify is not");
+                 return "the copy into the controller is incomplete" + keptText(outcome ? &*outcome : nullptr);
              });
         finish(*outcome);
     }
@@ -137,6 +151,8 @@ private:
         j["bytesSent"] = bytesSent;
         j["verified"] = verified_ ? nlohmann::json(*verified_) : nlohmann::json(nullptr);
         j["verifySkipped"] = verifySkipped_ ? nlohmann::json(*verifySkipped_) : nlohmann::json(nullptr);
+        j["retries"] = retries_;
+        j["resumedFrom"] = resumedFrom_;
         std::cout << j.dump(2) << "\n";
     }
 
@@ -193,6 +209,30 @@ private:
         }
     }
 
+    // A resumed copy goes to the place the first run chose (a free place is not chosen
+    // again: the first run may have filled it), with the same options.
+    void resumeTarget() {
+        const auto journal = copy_->interruptedCopy();
+        if (!journal) refuseConnected(Tx(msgResumeRefused, {Tx(msgNoCopyToResume)}));
+        const auto otherOptions = [&](const std::string& where) {
+            refuseConnected(Tx(msgResumeRefused, {Tx(msgCopyOtherOptions, {where})}));
+        };
+        const std::string kind = "A file of kind " + std::to_string(journal->kind);
+        if (o_.place && journal->place == 0) refuseConnected(kind + " has no place to choose.");
+        if (o_.element && journal->element == 0) refuseConnected(kind + " has no element to choose.");
+        if (o_.place && *o_.place != journal->place) otherOptions("place " + std::to_string(journal->place));
+        if (o_.element && *o_.element != journal->element) otherOptions("element " + std::to_string(journal->element));
+        if (o_.verify != journal->verify) otherOptions(journal->verify ? "a copy with --verify" : "a copy without --verify");
+        target_ = {journal->place, journal->element, journal->nameSlot};
+        if (copy_->placeList() == PlaceList::FreePlaceCheck) unitPlace_ = "as before";
+    }
+
+    // ", N of M bytes copied; run the same command with --resume to continue", or nothing.
+    static std::string keptText(const CopyOutcome* o) {
+        if (!o || !o->journalKept) return {};
+        return "; " + Tx(msgCopyKept, {std::to_string(o->keptBytes), std::to_string(o->totalBytes)});
+    }
+
     PlaceChoices readPlaces(const std::string& lostMessage) {
         SilentTransferView quiet;
         std::optional<Result<PlaceChoices>> places;
@@ -226,6 +266,9 @@ private:
         std::string message;
         verifySkipped_ = o.nothingVerified;
         verified_ = o.verified;
+        retries_ = o.retries;
+        resumedFrom_ = o.resumedFrom;
+        if (!o.notice.empty()) std::cerr << "controller-cli: " << o.notice << "\n";
         switch (o.kind) {
         case K::Ready: break;
         case K::Mismatch: {
@@ -243,6 +286,7 @@ private:
         case K::Lost:
             code = kExitLost;
             message = (o.duringVerify ? "Contact lost during the verify: " : "Contact lost! ") + o.detail;
+            if (o.journalKept) message += " " + Tx(msgCopyKept, {std::to_string(o.keptBytes), std::to_string(o.totalBytes)}) + ".";
             break;
         case K::Cancelled:
         case K::Failed:
@@ -274,6 +318,8 @@ private:
     std::optional<bool> verified_;
     std::optional<std::string> verifySkipped_; // why --verify compared nothing
     std::optional<std::string> unitPlace_;     // a unit-library profile: "free" or "same name"
+    int retries_ = 0;
+    std::uint64_t resumedFrom_ = 0;
 };
 
 void setupWrite(CLI::App& app) {
@@ -291,6 +337,11 @@ void setupWrite(CLI::App& app) {
                       "sorted unit copies are not read back; the output says so)");
     command->add_flag("--force", o->force, "Overwrite a profile of the same name (unit-library controllers)");
     command->add_flag("--json", o->json, "Print one JSON object");
+    command->add_option("--retries", o->retries,
+                        "Contacts made again after a lost line, each polling for --timeout seconds (0: none)")
+        ->capture_default_str();
+    command->add_flag("--resume", o->resume,
+                      "Go on from the journal of an interrupted copy of FILE into this controller (same options)");
     command->callback([o] {
         o->session.trace.otherFiles = {o->file};
         WriteRun(*o).run();

@@ -120,10 +120,21 @@ struct FaultOptions {
     // babbling controller that must not keep a transfer alive.
     std::optional<std::uint64_t> floodAfterBytes;
     Micros floodMicros = 60'000'000;
-    // On receiving this handshake byte the line drops: the port reports onPortFailed
-    // (over RFC 2217 the connection is closed). Reopening the port restores the line;
-    // the count goes on, so the drop happens once per run.
+    // When the controller would take this handshake byte, the line drops instead, once
+    // per run: the cycle of that byte never starts, every byte before it was taken (what
+    // the handshake can tell; a byte on the wire as the cable goes is not modelled).
+    // Without dropMicros the port fails: it reports onPortFailed (over RFC 2217 the
+    // connection is closed), and reopening it restores the line. With dropMicros the
+    // cable is out for that long: the port stays open, nothing passes either way and
+    // CTS reads low, then the line comes back as it is.
     std::optional<std::uint64_t> dropLineAtByte;
+    std::optional<Micros> dropMicros;
+    // What the controller makes of the drop: it resets and waits for contact at its
+    // contact baud (the default; it raises no CTS before it has answered a contact
+    // poll), or it keeps its command in progress, its address
+    // counter, its page buffer and its baud, and from then on no longer follows DTR:
+    // only powerCycle() brings it back to waiting for contact.
+    bool dropKeepsState = false;
     // The answer to this handshake byte is replaced by a different byte.
     std::optional<std::uint64_t> wrongAnswerAtByte;
     // The sector-write data byte with this number (counted from 1 over the run) is

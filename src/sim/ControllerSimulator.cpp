@@ -62,6 +62,10 @@ struct ControllerSimulator::Core final : ControllerContext,
     Parity hostParity = Parity::Space;
     std::uint32_t hostGeneration = 0; // bytes to the host from before a close are dropped
     bool lineDropped = false;
+    // The drop-at fault with a pause: the cable is out. The controller sees neither RTS
+    // nor DTR of the host, and nothing passes; hostRts is what the host drives meanwhile.
+    bool lineCut = false;
+    bool hostRts = false;
 
     // wire
     Micros toControllerFreeAt = 0;
@@ -188,6 +192,10 @@ struct ControllerSimulator::Core final : ControllerContext,
     // ---------------------------------------------------------------- host end
     void hostWrite(std::uint8_t byte) {
         if (!hostIsOpen || lineDropped) return;
+        if (lineCut) {
+            record(true, byte, hostParity, std::nullopt);
+            return;
+        }
         Parity parity = hostParity;
         const std::optional<std::uint8_t> received =
             overWire(byte, parity, hostBaud, controllerBaud);
@@ -237,7 +245,8 @@ struct ControllerSimulator::Core final : ControllerContext,
 
     void hostSetRts(bool on) {
         if (!hostIsOpen || lineDropped) on = false;
-        onRtsChanged(on);
+        hostRts = on;
+        if (!lineCut) onRtsChanged(on);
     }
 
     void open() {
@@ -257,20 +266,62 @@ struct ControllerSimulator::Core final : ControllerContext,
 
     void close() {
         hostIsOpen = false;
+        hostRts = false;
         ++hostGeneration;
+        if (lineCut) return; // the controller does not see it
         onRtsChanged(false);
-        // DTR off: the controller returns to waiting for contact.
-        resetLink();
+        // DTR off: the controller returns to waiting for contact (unless the drop fault
+        // keeps its state: it does not follow DTR then).
+        if (!setup.faults.dropKeepsState || !droppedOnce) resetLink();
     }
 
+    // The drop fault: the port fails, or with a pause the cable is out for a while.
     void dropLine() {
+        droppedOnce = true;
+        if (setup.faults.dropMicros) return cutLine(*setup.faults.dropMicros);
         lineDropped = true;
         hostIsOpen = false;
         ++hostGeneration;
         onRtsChanged(false);
-        resetLink();
+        if (!setup.faults.dropKeepsState) powerReset();
         if (listener) listener->onLineDropped(Tx(msgSimulatedLineDropped));
     }
+    bool droppedOnce = false;
+
+    // The cable is out: the host's CTS input falls at once and nothing passes until the
+    // line is back. The controller sees RTS gone (its cycle ends) and either resets or
+    // keeps its state.
+    void cutLine(Micros pause) {
+        const bool hostSawCts = ctsLevel && hostIsOpen;
+        lineCut = true;
+        onRtsChanged(false);
+        if (!setup.faults.dropKeepsState) powerReset();
+        if (hostSawCts && listener) listener->onCtsChanged(false);
+        at(now() + pause, [](Core& core) { core.restoreLine(); });
+    }
+
+    // The cable is back: the controller sees the host's lines as they are now. A port
+    // that was closed meanwhile has DTR off, which ends the contact.
+    void restoreLine() {
+        lineCut = false;
+        if (!hostIsOpen) {
+            if (!setup.faults.dropKeepsState) resetLink();
+            return;
+        }
+        onRtsChanged(hostRts);
+    }
+
+    // Switched off and on: the contact, the command in progress and the page buffer
+    // are gone; the memory stays.
+    void powerReset() {
+        resetLink();
+        pageBuffer.clear();
+        addressCounter = 0;
+        awaitingContact = true;
+    }
+    // After a reset the controller takes no handshake before it has answered a contact
+    // poll: a program that goes on without contact finds no CTS.
+    bool awaitingContact = false;
 
     // ---------------------------------------------------------------- controller
     // DTR dropped or the line failed: the contact ends as a disconnect would end it.
@@ -287,6 +338,7 @@ struct ControllerSimulator::Core final : ControllerContext,
         if (rts == on) return;
         rts = on;
         if (silent()) return;
+        if (on && awaitingContact) return; // switched on again: only contact polls are answered
         if (on) {
             isContacted = true;
             if (dropPending) { // RTS came back before CTS fell: the cycle goes on
@@ -311,6 +363,11 @@ struct ControllerSimulator::Core final : ControllerContext,
         if (generation != ctsGeneration) return;
         raisePending = false;
         if (!rts || silent()) return;
+        const auto& dropAt = setup.faults.dropLineAtByte;
+        if (dropAt && !droppedOnce && handshakeBytes + 1 == *dropAt) { // the cycle of that byte never starts
+            dropLine();
+            return;
+        }
         ctsLevel = true;
         byteThisCycle = false;
         notifyCts(true);
@@ -335,13 +392,13 @@ struct ControllerSimulator::Core final : ControllerContext,
     }
 
     void notifyCts(bool level) {
-        if (!listener || !hostIsOpen) return;
+        if (!listener || !hostIsOpen || lineCut) return;
         delivered();
         listener->onCtsChanged(level);
     }
 
     void onControllerReceives(std::optional<std::uint8_t> byte, Parity parity) {
-        if (lineDropped) return;
+        if (lineDropped || lineCut) return; // on the wire as the cable went
         if (!ctsLevel && !rts) {
             if (byte && !silent()) answerPoll(*byte);
             return;
@@ -354,10 +411,6 @@ struct ControllerSimulator::Core final : ControllerContext,
         ++handshakeBytes;
         if (setup.faults.floodAfterBytes && handshakeBytes == *setup.faults.floodAfterBytes) {
             startFlood();
-            return;
-        }
-        if (setup.faults.dropLineAtByte && handshakeBytes == *setup.faults.dropLineAtByte) {
-            dropLine();
             return;
         }
         std::optional<std::uint8_t> answer = engine.onByte(*this, *byte, parity);
@@ -373,11 +426,13 @@ struct ControllerSimulator::Core final : ControllerContext,
         const auto& poll = lc::kContactPoll;
         const auto position = std::find(poll.begin(), poll.end(), byte);
         if (position == poll.end()) return;
+        awaitingContact = false;
         const auto& answer = firmware ? lc::kAnswerFirmware : lc::kAnswerLoader;
         sendToHost(answer[static_cast<std::size_t>(position - poll.begin())], false);
     }
 
     void sendToHost(std::uint8_t byte, bool forceWrong) {
+        if (lineCut) return;
         if (forceWrong || faultRandom.chance(setup.faults.wrongAnswerProbability)) {
             byte = faultRandom.otherByte(byte);
         }
@@ -602,7 +657,7 @@ void ControllerSimulator::hostWrite(std::uint8_t byte) {
     const auto present = core_->hostCall();
     core_->hostWrite(byte);
 }
-bool ControllerSimulator::cts() const { return core_->ctsLevel && core_->hostIsOpen; }
+bool ControllerSimulator::cts() const { return core_->ctsLevel && core_->hostIsOpen && !core_->lineCut; }
 std::size_t ControllerSimulator::hostBytesInFlight() const {
     return static_cast<std::size_t>(core_->bytesInFlightToController);
 }
@@ -621,6 +676,8 @@ int ControllerSimulator::unitSortRequests() const { return core_->unitSorts; }
 std::vector<std::string>& ControllerSimulator::unitProfiles() { return core_->profiles; }
 CommandTable& ControllerSimulator::firmwareCommands() { return core_->firmwareTable; }
 CommandTable& ControllerSimulator::loaderCommands() { return core_->loaderTable; }
+void ControllerSimulator::powerCycle() { core_->powerReset(); }
+bool ControllerSimulator::lineAway() const { return core_->lineCut; }
 void ControllerSimulator::setTraceEnabled(bool enabled) { core_->tracing = enabled; }
 void ControllerSimulator::setCommandLogEnabled(bool enabled) { core_->logging = enabled; }
 const CommandLog& ControllerSimulator::commandLog() const { return core_->commandLog; }

@@ -124,6 +124,12 @@ public:
     // Commands of the running firmware / of the loader, to extend or replace.
     CommandTable& firmwareCommands();
     CommandTable& loaderCommands();
+    // The controller is switched off and on: it waits for contact at its contact baud
+    // (no handshake before a contact poll), with nothing of a command or a page buffer
+    // left; its memory stays.
+    void powerCycle();
+    // The drop fault with a pause has the cable out now.
+    bool lineAway() const;
     // Records every byte on the wire while enabled.
     void setTraceEnabled(bool enabled);
     const std::vector<WireRecord>& trace() const;

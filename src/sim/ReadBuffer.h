@@ -30,6 +30,11 @@ public:
     bool begin(std::uint32_t address);
     // The next byte of the read.
     std::uint8_t next();
+    // Empties the buffer, as at power-up.
+    void clear() {
+        block_.reset();
+        bytes_.fill(0xFF);
+    }
     // The block the buffer holds, if any.
     std::optional<std::uint32_t> block() const { return block_; }
 

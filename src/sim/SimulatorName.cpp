@@ -168,6 +168,19 @@ Result<void> applySimulatorOption(SimulatorSetup& setup, std::string_view key,
         return {};
     }
     if (key == "drop-at") return countInto(f.dropLineAtByte);
+    if (key == "drop-for") {
+        auto parsed = parseNumber(key, value, std::numeric_limits<std::uint32_t>::max());
+        if (!parsed) return parsed.error();
+        f.dropMicros = static_cast<Micros>(*parsed) * 1000;
+        return {};
+    }
+    if (key == "drop-mode") {
+        if (value != "reset" && value != "keep") {
+            return makeError("Simulator option drop-mode: use reset or keep, not " + quoted(value));
+        }
+        f.dropKeepsState = value == "keep";
+        return {};
+    }
     if (key == "wrong-at") return countInto(f.wrongAnswerAtByte);
     if (key == "corrupt-write") return countInto(f.corruptWriteAtByte);
     if (key == "wrong-probability") {

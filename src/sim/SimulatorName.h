@@ -12,6 +12,9 @@
 //   wire=modelled|fast   (fast: no wire timing, bytes as fast as the loop turns)
 //   seed=N  silent-after=N  flood-after=N  flood-for=MS  drop-at=N  wrong-at=N
 //   wrong-probability=P  corrupt-write=N
+//   drop-for=MS (the line is away that long, the port stays open; absent: the port
+//   fails and reopening restores the line)  drop-mode=reset|keep (the controller resets,
+//   or keeps its command state and baud across the drop)
 //   (FaultOptions)
 // Numbers are decimal or 0x-prefixed hexadecimal.
 #pragma once

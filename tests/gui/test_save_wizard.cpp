@@ -77,7 +77,7 @@ private slots:
     void groupsFollowTheDeviceTypeAndAllDataSkipsTheItemPage();
     void programsOfThe32UAreSavedTogether();
     void emptyShapeListKeepsNextDisabled();
-    void cancelWhileReadingLeavesNoFile();
+    void cancelWhileReadingKeepsOnlyThePartialFiles();
     void silentControllerIsReportedOnTheItemPage();
     void failedReadOffersTheLineLog();
     void existingFileIsReplacedOnlyAfterAsking();
@@ -190,7 +190,7 @@ void SaveWizardTest::emptyShapeListKeepsNextDisabled() {
     QCOMPARE(rig.hint(), tx(txtNoShapeInController));
 }
 
-void SaveWizardTest::cancelWhileReadingLeavesNoFile() {
+void SaveWizardTest::cancelWhileReadingKeepsOnlyThePartialFiles() {
     Rig rig("digi32u");
     rig.chooseGroup("Record");
     rig.clickNext();
@@ -201,7 +201,8 @@ void SaveWizardTest::cancelWhileReadingLeavesNoFile() {
     rig.wizard.transferWindow()->findChild<QPushButton*>("btnMegsem")->click();
     QVERIFY(!rig.wizard.transferWindow()->isVisible());
     QCOMPARE(rig.child<QLabel>("lErtesito1")->text(), tx(txtDataSavingInterrupted));
-    QCOMPARE(QDir(rig.folder.path()).entryList(QDir::Files), QStringList());
+    QCOMPARE(QDir(rig.folder.path()).entryList(QDir::Files),
+             QStringList({"Record.bin.partial", "Record.bin.partial.json"}));
 }
 
 void SaveWizardTest::silentControllerIsReportedOnTheItemPage() {

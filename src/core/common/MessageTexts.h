@@ -185,6 +185,42 @@ enum MessageText : std::uint16_t {
     msgLineLogSavedIn,           // %1 the file
     msgLineLogFileFilter,        // the file dialog's filter, "Line logs (*.jsonl)"
 
+    // A lost line during a transfer: retry within the run, resume across runs
+    msgLineLostContactingAgain,  // %1 the attempt, %2 the attempts allowed
+    msgFieldLayoutMarker,        // the identity fields a same-controller check names
+    msgFieldDeviceType,
+    msgFieldSerialNumber,
+    msgFieldManufacturer,
+    msgFieldSoftwareVersion,
+    msgFieldProductionDate,
+    msgFieldReleaseDate,
+    msgFieldLoaderCode,
+    msgFieldBootVersion,
+    msgFieldSoftwareState,
+    msgAnotherController,        // %1 the field, %2 its value found, %3 the value expected
+    msgControllerFirmwareNotUsable, // %1 the software state found
+    msgNoAnswerAgain,            // %1 the time each try polled ("10 s"), %2 the tries
+    msgPartialKept,              // %1 bytes kept, %2 bytes of the whole read (command line)
+    msgPartialKeptWindow,        // %1 bytes kept, %2 bytes of the whole read, %3 the kept file
+    msgCopyKept,                 // %1 bytes copied, %2 bytes of the whole copy (command line)
+    msgDataChanged,              // %1 where the kept part differs
+    msgCopyMemoryChanged,        // %1 where the controller's memory differs
+    msgResumeRefused,            // %1 why (one of the sentences below)
+    msgNothingToResume,          // %1 the journal looked for
+    msgJournalUnreadable,        // %1 the journal, %2 why
+    msgPartialChanged,           // %1 the kept part, %2 what does not match
+    msgJournalOtherRequest,      // %1 what the kept part holds, %2 what was asked for
+    msgJournalOtherComment,      // %1 the comment lines of the kept part
+    msgNoCopyToResume,
+    msgCopyOtherOptions,         // %1 where the interrupted copy went
+    msgFirmwareLostAt,           // %1 the phase, %2 the byte reached, %3 the phase's bytes
+    msgFirmwareFoundOld,         // %1 the software version found
+    msgFirmwareFoundLoader,
+    msgFirmwareNoAnswer,
+    msgResumeButton,             // the save wizard's "Resume"
+    msgResumeOffer,              // %1 bytes kept, %2 bytes of the whole read
+    msgLineWasAway,              // %1 port name, %2 how long CTS stayed low ("3.1 s")
+
     kMessageTextCount
 };
 

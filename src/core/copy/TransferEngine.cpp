@@ -130,6 +130,7 @@ void TransferEngine::begin(std::function<void(const TransferResult&)> done, bool
     read_.clear();
     written_.clear();
     stepIndex_ = 0;
+    stop_ = {};
     step_.reset();
     awaiting_.reset();
     reentry_ = reentry;
@@ -159,8 +160,9 @@ void TransferEngine::run(TransferPlan plan, std::vector<std::uint8_t> file, Tran
     view_ = view;
     const bool reading = fromDevice(plan_);
     progress_.restart(static_cast<std::uint64_t>(std::max<std::int64_t>(0, plan_.total)),
-                      reading ? EstimateRounding::HalfAwayFromZero : EstimateRounding::HalfToEven);
+                      reading ? EstimateRounding::HalfAwayFromZero : EstimateRounding::HalfToEven, plan_.sentBefore);
     begin(std::move(done), false);
+    std::copy_n(plan_.startBuffer.begin(), std::min(plan_.startBuffer.size(), buffer_.size()), buffer_.begin());
     if (!flags_) {
         finish(TransferOutcome::Failed, "The transfer has no operation flags to run under.");
         return;
@@ -241,6 +243,7 @@ bool TransferEngine::startStep(TransferStep step) {
                                             " of a window that has " + std::to_string(flags_->phaseFlags.size()) + ".");
         return false;
     }
+    if (keepStepBuffer_) stepBuffer_ = buffer_;
     if (!applyPatches(step)) return false;
     progress_.addSent(static_cast<std::uint64_t>(step.extraSent));
     if (link_.trace().active()) link_.trace().phase(stepName(plan_.jobName, stepIndex_, step));
@@ -248,7 +251,7 @@ bool TransferEngine::startStep(TransferStep step) {
     clearFlags();
     step_ = std::move(step);
     if (recordWrites_ && recorded(*step_)) {
-        written_.push_back({step_->address, {}, step_->mode == StepMode::EepromWrite});
+        written_.push_back({step_->address, {}, step_->mode == StepMode::EepromWrite, stepIndex_ - 1});
         written_.back().bytes.reserve(step_->body.length);
     }
     if (step_->mode == StepMode::SortUnits) written_.clear();
@@ -267,6 +270,7 @@ bool TransferEngine::startStep(TransferStep step) {
     link_.gStepCount = 0;
     link_.LinkSetParity(Parity::Mark);
     restartWatchdog();
+    rtsRaisedAt_ = link_.scheduler().now();
     link_.LinkRaiseRts();
     return true;
 }
@@ -343,6 +347,11 @@ std::optional<TransferEngine::Cycle> TransferEngine::cycleAt(std::size_t index, 
 
 void TransferEngine::onSend() {
     if (!running_ || !step_ || inCycle_) return; // a late or repeated CTS rise
+    const Millis waited = (link_.scheduler().now() - rtsRaisedAt_) / 1000;
+    if (timeouts_.lineAwayMs > 0 && !step_->phaseTimeout && waited > timeouts_.lineAwayMs) {
+        finish(TransferOutcome::Lost, Tx(msgLineWasAway, {portName(), seconds(waited)}));
+        return;
+    }
     std::string error;
     const auto cycle = cycleAt(cycleIndex_, error);
     if (!cycle) {
@@ -398,6 +407,7 @@ void TransferEngine::onAfter() {
     restartWatchdog();
     if (view_) view_->showTransferProgress(progress_.state());
     if (cycleIndex_ < step_->cycleCount()) {
+        rtsRaisedAt_ = link_.scheduler().now();
         link_.LinkRaiseRts();
         return;
     }
@@ -439,6 +449,10 @@ void TransferEngine::finish(TransferOutcome outcome, std::string detail) {
         link_.LinkDiscardInput();
     }
     if (outcome == TransferOutcome::Lost && detail.empty()) detail = lostDetail();
+    if (step_) {
+        stop_ = {true, stepIndex_ - 1, cycleIndex_, step_->head.size(), step_->cycleCount(), step_->phaseFlag,
+                 answersInStep_};
+    }
     step_.reset();
     awaiting_.reset();
     link_.endOperation();

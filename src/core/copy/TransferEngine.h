@@ -66,13 +66,37 @@ struct WrittenRange {
     std::uint32_t address = 0;
     std::vector<std::uint8_t> bytes;
     bool eeprom = false; // the KV family's EEPROM (its information block), not memory
+    std::size_t step = 0; // the step of the plan as run that wrote it
 };
+
+// Where a job ended: the step it was in (counted from 0 in the plan as run), how many
+// of that step's cycles completed their handshake, and how many answers arrived in it.
+struct TransferStop {
+    bool inStep = false; // false: it ended between steps, or before the first
+    std::size_t step = 0;
+    std::size_t cyclesDone = 0;
+    std::size_t headCycles = 0; // the step's command, address and guard bytes
+    std::size_t cycles = 0;     // all of the step's cycles
+    std::uint8_t phaseFlag = 0; // the step's phase (the firmware phases 1..n)
+    std::uint32_t answers = 0;
+    // Body bytes of the step whose handshake completed.
+    std::size_t bodyCyclesDone() const { return cyclesDone > headCycles ? cyclesDone - headCycles : 0; }
+};
+
+// A controller in data mode raises CTS within milliseconds. One that raises it only
+// after this long was cut off meanwhile (a cable pulled and put back), and may have lost
+// the byte of the cycle the cut ended: a transfer that can go on from a restart point
+// ends there as lost, to contact the controller again, rather than trust where it stands.
+inline constexpr Millis kLineAwayMs = 2000;
 
 struct TransferTimeouts {
     Millis silenceMs = kSilenceTimeoutMs;
     // Set: the silence limit is also the least any phase waits (the command line's
     // --timeout, where the phase rules apply only when they are longer).
     bool silenceIsFloor = false;
+    // Data steps (not the firmware phases) whose CTS rises later than this after RTS end
+    // as lost (kLineAwayMs); 0: not watched.
+    Millis lineAwayMs = 0;
 };
 
 // The operation flags an engine runs under: the data flag (a step's phaseFlag 0) and
@@ -124,6 +148,13 @@ public:
     // move what was written before it, so those ranges are dropped at a sort.
     void setRecordWrites(bool on) { recordWrites_ = on; }
     const std::vector<WrittenRange>& writtenRanges() const { return written_; }
+    // Where the last job ended.
+    const TransferStop& stoppedAt() const { return stop_; }
+    // Set before run(): keep the transfer buffer as each step found it (before its
+    // patches), so that a copy cut short can begin that step again with it.
+    void setKeepStepBuffer(bool on) { keepStepBuffer_ = on; }
+    // The buffer as the step the last job ended in found it.
+    std::span<const std::uint8_t> stepStartBuffer() const { return stepBuffer_; }
     std::int64_t sent() const { return static_cast<std::int64_t>(progress_.state().sent); }
     const TransferProgressState& progress() const { return progress_.state(); }
 
@@ -176,12 +207,16 @@ private:
     std::optional<TransferStep> step_;
     std::size_t cycleIndex_ = 0;
     bool inCycle_ = false;
+    Micros rtsRaisedAt_ = 0; // when RTS went up for the cycle awaited
     bool cancelAtCycleEnd_ = false; // a copy was cancelled inside a cycle: end with it
     std::optional<Cycle> awaiting_;
     std::uint32_t answersInStep_ = 0;
     TransferProgress progress_;
     bool recordWrites_ = false;
     std::vector<WrittenRange> written_;
+    TransferStop stop_;
+    bool keepStepBuffer_ = false;
+    std::array<std::uint8_t, kTransferBufferSize> stepBuffer_{};
 };
 
 } // namespace ctl

@@ -5,19 +5,21 @@
 
 namespace ctl {
 
-void TransferProgress::restart(std::uint64_t expectedTotal, EstimateRounding rounding) {
-    state_ = TransferProgressState{expectedTotal, 0, std::nullopt};
+void TransferProgress::restart(std::uint64_t expectedTotal, EstimateRounding rounding, std::uint64_t sentBefore) {
+    state_ = TransferProgressState{expectedTotal, sentBefore, std::nullopt};
     elapsed_ = 0;
     rounding_ = rounding;
+    sentBefore_ = sentBefore;
 }
 
 void TransferProgress::tick() {
-    if (state_.sent == 0) return;
+    if (state_.sent <= sentBefore_) return;
     ++elapsed_;
     // The counts include command and address bytes, so `sent` may pass the total near
     // the end: the estimate then stays at 0 instead of going negative.
     const double elapsed = static_cast<double>(elapsed_);
-    const double share = static_cast<double>(state_.sent) / static_cast<double>(std::max<std::uint64_t>(1, state_.expectedTotal));
+    const double share = static_cast<double>(state_.sent - sentBefore_) /
+                         static_cast<double>(std::max<std::uint64_t>(1, state_.expectedTotal - std::min(state_.expectedTotal, sentBefore_)));
     const double remaining = elapsed / share - elapsed;
     // std::nearbyint rounds half to even in the default rounding mode.
     const double rounded = rounding_ == EstimateRounding::HalfToEven ? std::nearbyint(remaining) : std::round(remaining);

@@ -19,8 +19,10 @@ enum class EstimateRounding : std::uint8_t { HalfAwayFromZero, HalfToEven };
 
 class TransferProgress {
 public:
-    // A new transfer: nothing sent, no estimate.
-    void restart(std::uint64_t expectedTotal, EstimateRounding rounding = EstimateRounding::HalfAwayFromZero);
+    // A new transfer: nothing sent, no estimate. One that goes on from an earlier run
+    // starts at `sentBefore`, and its estimate counts only what this run sends.
+    void restart(std::uint64_t expectedTotal, EstimateRounding rounding = EstimateRounding::HalfAwayFromZero,
+                 std::uint64_t sentBefore = 0);
     void addSent(std::uint64_t bytes = 1) { state_.sent += bytes; }
     // One second passed: the estimate is renewed once something has been sent.
     void tick();
@@ -30,6 +32,7 @@ public:
 private:
     TransferProgressState state_;
     std::int64_t elapsed_ = 0;
+    std::uint64_t sentBefore_ = 0;
     EstimateRounding rounding_ = EstimateRounding::HalfAwayFromZero;
 };
 

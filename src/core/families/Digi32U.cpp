@@ -215,6 +215,10 @@ constexpr std::array kWindows = {CopyWindow{"TfrmUpgrLetoltTamDigi", kTypes, OpF
                                             kDigi32UPhaseTimeoutMs, TitleStyle::DisplayName, kFirmware, kPlaces,
                                             std::nullopt, &dataPlan}};
 
+// A resumed read re-reads the status and entry pages it kept (the item lists).
+constexpr std::array kIndexPages = {IndexArea{ReadPhaseKind::Memory, at(kStatusPage, 0), 264},
+                                    IndexArea{ReadPhaseKind::Memory, at(kEntryPage, 0), 264}};
+
 constexpr Family kFamily{
     ControllerFamily::Digi32U,
     "32U",
@@ -227,6 +231,8 @@ constexpr Family kFamily{
     kWindows,
     UnitProfileFormat::Digi32U,
     kTypes,
+    {},
+    RestartRule{0, kIndexPages},
 };
 
 } // namespace

@@ -97,6 +97,10 @@ constexpr Family kFamily{
     std::nullopt,
     nullptr,
     kWindows,
+    UnitProfileFormat::None,
+    {},
+    {},
+    RestartRule{kLinearRestartUnit},
 };
 
 } // namespace

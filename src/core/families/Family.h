@@ -23,6 +23,7 @@
 #include "core/common/Result.h"
 #include "core/families/MemoryMap.h"
 #include "core/families/ReadJobs.h"
+#include "core/families/Restart.h"
 #include "core/families/SaveGroup.h"
 #include "core/families/TransferPlan.h"
 #include "core/link/OpFlags.h"
@@ -142,6 +143,8 @@ struct Family {
     std::span<const std::uint8_t> unitProfileTypes = {};
     // All-data files of these device types are the outdoor controller's show files.
     std::span<const std::uint8_t> showFileTypes = {};
+    // Where a transfer that lost its line starts again (Restart.h).
+    RestartRule restart = {};
 };
 
 // ---- The registry (Families.cpp) ----------------------------------------------------

@@ -125,6 +125,10 @@ constexpr Family kFamily{
     std::nullopt,
     nullptr,
     kWindows,
+    UnitProfileFormat::None,
+    {},
+    {},
+    RestartRule{kLinearRestartUnit},
 };
 
 } // namespace

@@ -77,6 +77,9 @@ constexpr std::array kPlaces = {PlaceRule{16, PlaceList::Numbered}};
 constexpr std::array kWindows = {CopyWindow{"TfrmUpgrLetoltKv8", kTypes, OpFlag::opUpgrKv8Data, kPhaseFlags, 0,
                                             TitleStyle::DisplayName, kFirmware, kPlaces, std::nullopt, &dataPlan}};
 
+// A resumed read re-reads the information block it kept.
+constexpr std::array kIndexBlocks = {IndexArea{ReadPhaseKind::Information, 0, kInformationBlockSize}};
+
 constexpr Family kFamily{
     ControllerFamily::Kv,
     "KV",
@@ -87,6 +90,10 @@ constexpr Family kFamily{
     std::nullopt,
     nullptr,
     kWindows,
+    UnitProfileFormat::None,
+    {},
+    {},
+    RestartRule{kLinearRestartUnit, kIndexBlocks},
 };
 
 } // namespace

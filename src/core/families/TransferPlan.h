@@ -34,6 +34,10 @@ struct TransferPlan {
     // never the list reads, the information reads and the firmware upgrades. A read
     // stops at once, a copy at the end of the handshake cycle that runs.
     bool cancellable = false;
+    // A transfer that goes on from an earlier one: what that one sent (the progress
+    // starts there), and the transfer buffer as it left it (empty: zeros).
+    std::uint64_t sentBefore = 0;
+    std::vector<std::uint8_t> startBuffer;
     // Where Cancel is not offered, why, for the window to say (in the current language).
     std::string whyNoCancel;
 };

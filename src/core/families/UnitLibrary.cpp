@@ -256,8 +256,11 @@ constexpr std::array kWindows = {CopyWindow{
     "TfrmLetoltesFolyamat", kFileTypes, F::opLetoltes7, kPhaseFlags, kUnitLibraryTimeoutMs,
     TitleStyle::OperationName, kFirmware, kPlaces, std::nullopt, &dataPlan, msgNoCancelUnitLibrary}};
 
+// The profile download has no addresses: a lost one starts again whole, without the
+// free-place check, which the part already sent would now fail.
 constexpr Family kFamily{ControllerFamily::UnitLibrary, "unit library", kControllers,
-                         MemoryLayout{{}, {}, {}, &noItems}, {}, std::nullopt, std::nullopt, nullptr, kWindows};
+                         MemoryLayout{{}, {}, {}, &noItems}, {}, std::nullopt, std::nullopt, nullptr, kWindows,
+                         UnitProfileFormat::None, {}, {}, RestartRule{0, {}, true}};
 
 } // namespace
 

@@ -192,3 +192,12 @@ Result<void> writeFileReplacing(const std::string& path, std::string_view text, 
 }
 
 } // namespace ctl
+
+namespace ctl {
+
+void removeFileIfPresent(const std::string& path) {
+    std::error_code error;
+    if (std::filesystem::is_regular_file(pathFromUtf8(path), error)) removeFileQuietly(path);
+}
+
+} // namespace ctl

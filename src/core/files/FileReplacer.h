@@ -101,6 +101,10 @@ bool saveWouldReplaceAFile(const std::string& path);
 // "out.recovered-1.bin" for n = 1, "notes" gives "notes.recovered-1".
 std::string recoveredFileName(const std::string& target, int n);
 
+// Removes the regular file at `path` if there is one (the partial files of a read that
+// has finished); a file that cannot be removed stays, which costs nothing but room.
+void removeFileIfPresent(const std::string& path);
+
 // Saves `bytes` as the file at `path` through a FileReplacer.
 Result<void> writeFileReplacing(const std::string& path, std::span<const std::uint8_t> bytes,
                                 std::span<const std::string> inputs = {});

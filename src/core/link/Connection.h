@@ -12,6 +12,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include "core/common/Result.h"
 #include "core/link/Contact.h"
@@ -54,10 +55,24 @@ public:
     void closeContact();
     bool disconnecting() const { return disconnect_.running(); }
 
+    // Contact again after a lost line, as the contact dialog makes it, on the line as it
+    // is (the port opened again if it closed): polling for at most `limit`, then the
+    // identification. `done` runs once with its end (the identified handler is not
+    // told); an error when no controller answered in time or the port cannot be opened.
+    void contactAgain(Millis limit, std::function<void(const Result<void>&)> done);
+    // Stops a contactAgain() at once: polling ends, the port is closed, `done` is not run.
+    void stopContactAgain();
+    bool contactingAgain() const { return static_cast<bool>(againDone_); }
+    // The last contactAgain() ended because no controller answered within its limit.
+    bool contactAgainTimedOut() const { return againTimedOut_; }
+
     SerialLink& link() { return link_; }
 
 private:
+    class AgainView;
     void lineLost(const Error& error);
+    void againTimedOut();
+    void againEnded(const Result<void>& result);
 
     SerialLink& link_;
     MainLinkView& mainView_;
@@ -65,6 +80,12 @@ private:
     ContactOperation contact_;
     DisconnectOperation disconnect_;
     std::function<void(const Result<void>&)> onIdentified_;
+    std::unique_ptr<AgainView> againView_;
+    std::function<void(const Result<void>&)> againDone_;
+    Millis againLimit_ = 0;
+    bool againTimedOut_ = false;
+    Timer againTimer_;
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0); // tasks posted by this object check it
 };
 
 } // namespace ctl

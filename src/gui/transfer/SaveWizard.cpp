@@ -459,7 +459,12 @@ void SaveWizard::save() {
     }
     transferWindow_->openTransfer([this] { saver_.cancel(); });
     auto started = saver_.save(request, *transferWindow_, [this](const SaveOutcome& outcome) { saved(outcome); });
-    if (!started) saved({SaveOutcome::Kind::WriteFailed, started.error().message});
+    if (!started) {
+        SaveOutcome failed;
+        failed.kind = SaveOutcome::Kind::WriteFailed;
+        failed.detail = started.error().message;
+        saved(failed);
+    }
 }
 
 void SaveWizard::saved(const SaveOutcome& outcome) {

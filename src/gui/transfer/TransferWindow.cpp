@@ -138,6 +138,12 @@ void TransferWindow::closeTransferWindow() {
     if (isVisible()) QDialog::accept();
 }
 
+void TransferWindow::showRetrying(const std::string& text) {
+    line2_->setText(QString::fromStdString(text));
+    cancelButton_->setVisible(true);
+    fitToTexts(*this, QSize(kWidth, kHeight));
+}
+
 void TransferWindow::reject() { cancelPressed(); }
 
 } // namespace ctl

@@ -41,6 +41,7 @@ public:
     void explainNoCancel(const std::string& reason) override;
     void setBusy(bool busy) override;
     void closeTransferWindow() override;
+    void showRetrying(const std::string& text) override;
 
     // Escape and the close box act as Cancel, and only while Cancel is offered.
     void reject() override;

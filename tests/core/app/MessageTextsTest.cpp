@@ -59,7 +59,7 @@ TEST(MessageTexts, RowsMatchTheirEnumerators) {
         {msgLineLogFileFilter, "Line logs (*.jsonl)"},
     };
     for (const auto& [id, english] : cases) EXPECT_EQ(Tx(id, Language::English, {"x", "x", "x"}), english) << id;
-    EXPECT_EQ(kMessageTextCount, msgLineLogFileFilter + 1);
+    EXPECT_EQ(kMessageTextCount, msgLineWasAway + 1);
 }
 
 TEST(MessageTexts, FillsPlaceholdersInOnePass) {

@@ -93,6 +93,45 @@ TEST_F(ReadCommand, SilentControllerExitsThreeWithNoFile) {
     EXPECT_FALSE(std::filesystem::exists(file));
 }
 
+// A line lost in the middle: contacted again within the run; with --retries 0 the read
+// ends lost and keeps its bytes, and the same command with --resume goes on from them.
+TEST_F(ReadCommand, ALostLineIsContactedAgainOrResumedByTheSameCommand) {
+    // The Halcyra 8's contact, identification and baud switch take 153 handshake bytes.
+    const std::string dropping = "sim:halcyra8,memory=pattern,wire=fast,drop-at=5000";
+    const std::string steady = "sim:halcyra8,memory=pattern,wire=fast";
+    const auto command = [&](const std::string& port, const std::string& file, std::vector<std::string> more) {
+        std::vector<std::string> args = {"read", "--port", port, "--group", "records", "--item", "2", "-o", file,
+                                         "--comment", "stage", "--json"};
+        args.insert(args.end(), more.begin(), more.end());
+        return run(args);
+    };
+    const CliRun reference = command(steady, path("reference.bin"), {});
+    ASSERT_EQ(reference.exitCode, 0) << reference.err;
+    const auto payload = [&](const std::string& file) { return contents(file).substr(kDataFileHeaderSize); };
+
+    const CliRun retried = command(dropping, path("retried.bin"), {});
+    ASSERT_EQ(retried.exitCode, 0) << retried.err;
+    EXPECT_EQ(nlohmann::json::parse(retried.out)["retries"], 1);
+    EXPECT_EQ(payload(path("retried.bin")), payload(path("reference.bin")));
+
+    const std::string file = path("resumed.bin");
+    const CliRun lost = command(dropping, file, {"--retries", "0"});
+    EXPECT_EQ(lost.exitCode, 3) << lost.err;
+    EXPECT_NE(lost.err.find("bytes kept; run the same command with --resume to continue."), std::string::npos)
+        << lost.err;
+    EXPECT_TRUE(std::filesystem::exists(file + ".partial"));
+    const CliRun resumed = command(steady, file, {"--resume"});
+    ASSERT_EQ(resumed.exitCode, 0) << resumed.err;
+    EXPECT_GT(nlohmann::json::parse(resumed.out)["resumedFrom"].get<int>(), 4000);
+    EXPECT_EQ(payload(file), payload(path("reference.bin")));
+    EXPECT_FALSE(std::filesystem::exists(file + ".partial"));
+    EXPECT_FALSE(std::filesystem::exists(file + ".partial.json"));
+
+    const CliRun again = command(steady, path("other.bin"), {"--resume"});
+    EXPECT_EQ(again.exitCode, 2) << again.err;
+    EXPECT_NE(again.err.find("Resume refused. No kept part"), std::string::npos) << again.err;
+}
+
 // A flooding peer over the network: the simulator's RFC 2217 server with a controller
 // that answers 1000 reads, then stops its handshake and sends bytes nobody asked for,
 // one a millisecond, for 30 s. The read ends at its 1 s time-out, not with the flood.

@@ -128,18 +128,21 @@ TEST_F(StopSignal, EveryCommandStopsDuringTheContact) {
 }
 
 // A backup under way: the read is cancelled, the disconnect command goes out, and
-// neither the file nor a temporary file is left.
-TEST_F(StopSignal, ReadEndsWithTheDisconnectCommandAndLeavesNoFile) {
+// what was read is kept as the partial files; no file and no temporary file is left.
+TEST_F(StopSignal, ReadEndsWithTheDisconnectCommandAndKeepsWhatWasRead) {
     ServedSimulator controller("digi32u");
     const auto [r, took] =
         runAndStop({"read", "--port", controller.port(), "--group", "all-data", "-o", path("all.bin"), "--json"},
                    SIGTERM, [&] { return controller.handshakeBytes() > 135 + 300; });
     controller.stop();
     EXPECT_EQ(r.exitCode, 130) << r.err;
-    EXPECT_NE(r.err.find("Interrupted; nothing was saved. The contact was ended."), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("bytes kept; run the same command with --resume to continue. The contact was ended."),
+              std::string::npos)
+        << r.err;
     EXPECT_EQ(nlohmann::json::parse(r.out)["outcome"], "cancelled");
     EXPECT_LT(took, 3s); // the disconnect's 18 cycles, and the grace of 1 s at most
-    EXPECT_EQ(entries(), 0u);
+    EXPECT_EQ(entries(), 2u);
+    EXPECT_TRUE(std::filesystem::exists(path("all.bin.partial.json")));
     const auto sent = controller.sent();
     ASSERT_GE(sent.size(), 18u);
     const auto& first = sent[sent.size() - 18];

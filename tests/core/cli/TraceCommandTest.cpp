@@ -84,7 +84,7 @@ TEST_F(TraceCommand, TraceLastIsRemovedAfterSuccessAndKeepsTheEndOfAFailure) {
 
     const std::string failed = path("failed.jsonl");
     const CliRun read = run({"read", "--port", "sim:dorvik12,silent-after=400,wire=fast", "--group", "records",
-                             "--item", "2", "--timeout", "1", "-o", path("r.bin"), "--trace", failed,
+                             "--item", "2", "--timeout", "1", "--retries", "0", "-o", path("r.bin"), "--trace", failed,
                              "--trace-last", "50"});
     ASSERT_EQ(read.exitCode, 3) << read.err;
     const auto lines = traceLines(failed);

@@ -2,6 +2,8 @@
 // a lost controller, an existing file unchanged, write errors reported with the path.
 #include "ReadRig.h"
 
+#include <set>
+
 #include "core/copy/DeviceToFile.h"
 #include "core/formats/DataFileHeader.h"
 #include "core/formats/FileIo.h"
@@ -70,7 +72,7 @@ TEST_F(DeviceToFileTest, OneSequenceFileHasTheHeaderAndTheStepByteFirst) {
     EXPECT_EQ(outcome->bytes, bytes.size());
 }
 
-TEST_F(DeviceToFileTest, CancelledOrLostReadLeavesAnExistingFileAsItWas) {
+TEST_F(DeviceToFileTest, CancelledReadLeavesAnExistingFileAsItWasAndKeepsWhatItRead) {
     connect("digi32u");
     const auto path = dir / "all.bin";
     std::ofstream(path) << "earlier backup";
@@ -78,12 +80,20 @@ TEST_F(DeviceToFileTest, CancelledOrLostReadLeavesAnExistingFileAsItWas) {
         save({device(), SaveGroup::Shapes, std::nullopt, {}, path.string(), ExistingTarget::Replace}, true);
     ASSERT_TRUE(cancelled.has_value());
     EXPECT_EQ(cancelled->kind, SaveOutcome::Kind::Cancelled);
+    rig->scheduler.advanceBy(kSecond); // the controller ends the cycle the cancel cut short
     const auto fresh = dir / "new.bin";
-    save({device(), SaveGroup::Shapes, std::nullopt, {}, fresh.string()}, true);
+    const auto second = save({device(), SaveGroup::Shapes, std::nullopt, {}, fresh.string()}, true);
+    ASSERT_TRUE(second.has_value());
+    EXPECT_EQ(second->kind, SaveOutcome::Kind::Cancelled) << second->detail;
+    EXPECT_GT(second->keptBytes, 0u);
     EXPECT_FALSE(std::filesystem::exists(fresh));
     const auto kept = fileAt(path);
     EXPECT_EQ(std::string(kept.begin(), kept.end()), "earlier backup");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1); // no temporary left
+    // Beside it the partial files of both reads, and no temporary file.
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) names.insert(entry.path().filename().string());
+    EXPECT_EQ(names, (std::set<std::string>{"all.bin", "all.bin.partial", "all.bin.partial.json", "new.bin.partial",
+                                            "new.bin.partial.json"}));
 }
 
 // Two saves to one new name: the file that appears while this read runs is not

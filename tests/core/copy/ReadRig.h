@@ -37,6 +37,8 @@ struct RecordingTransferView : TransferView {
     void setCancelVisible(bool v) override { cancelVisible = v; }
     void setBusy(bool b) override { busy = b; }
     void closeTransferWindow() override { closed = true; }
+    void showRetrying(const std::string& text) override { retries.push_back(text); }
+    std::vector<std::string> retries; // every retry notice shown
 };
 
 struct ReadRig : SimulatorRig {

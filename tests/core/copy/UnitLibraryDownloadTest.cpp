@@ -84,24 +84,7 @@ TEST(UnitLibraryFirmware, SectionLengthsAreCheckedAgainstTheFile) {
 namespace ctl::test {
 namespace {
 
-// A classic profile named `name` with `channels` channels; preset lists of two records
-// each (an even value byte, which the simulator answers with all five slots, then the
-// 255 terminator, odd, answered as done).
-std::vector<std::uint8_t> profileFile(const std::string& name, int channels) {
-    std::vector<std::uint8_t> payload(778 - 320, 0);
-    payload[529 - 320] = static_cast<std::uint8_t>(channels - 1);
-    for (std::size_t i = 0; i < 10; ++i) {
-        payload[576 - 320 + i] = static_cast<std::uint8_t>((i < name.size() ? name[i] : ' ') ^ link_constants::kCommentMask);
-    }
-    for (int c = 0; c < channels; ++c) {
-        std::vector<std::uint8_t> record(46, 0x6B);
-        record[0] = 10;
-        payload.insert(payload.end(), record.begin(), record.end());
-        record[0] = 255;
-        payload.insert(payload.end(), record.begin(), record.end());
-    }
-    return dataFile(1, 0, payload);
-}
+std::vector<std::uint8_t> profileFile(const std::string& name, int channels) { return classicProfileFile(name, channels); }
 
 TransferResult runUnitJob(UpgradeRig& rig, TransferPlan plan, const std::vector<std::uint8_t>& file) {
     rig.engine.reset(); // its destructor clears the handlers of the same flags

@@ -40,6 +40,25 @@ inline std::vector<std::uint8_t> dataFile(std::uint8_t kind, std::uint8_t device
     return file;
 }
 
+// A classic profile named `name` with `channels` channels; preset lists of two records
+// each (an even value byte, which the simulator answers with all five slots, then the
+// 255 terminator, odd, answered as done).
+inline std::vector<std::uint8_t> classicProfileFile(const std::string& name, int channels) {
+    std::vector<std::uint8_t> payload(778 - 320, 0);
+    payload[529 - 320] = static_cast<std::uint8_t>(channels - 1);
+    for (std::size_t i = 0; i < 10; ++i) {
+        payload[576 - 320 + i] = static_cast<std::uint8_t>((i < name.size() ? name[i] : ' ') ^ link_constants::kCommentMask);
+    }
+    for (int c = 0; c < channels; ++c) {
+        std::vector<std::uint8_t> record(46, 0x6B);
+        record[0] = 10;
+        payload.insert(payload.end(), record.begin(), record.end());
+        record[0] = 255;
+        payload.insert(payload.end(), record.begin(), record.end());
+    }
+    return dataFile(1, 0, payload);
+}
+
 // A firmware image: header with loader code and section lengths, then the sections
 // (section 3 given unscrambled, stored scrambled). Signature and scrambling are the
 // controllers' own (the simulator's copy), so that a wrong value in the program fails.

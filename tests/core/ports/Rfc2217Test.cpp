@@ -171,9 +171,7 @@ TEST_F(Rfc2217Fixture, BaudSwitchThroughTheServer) {
 
 TEST_F(Rfc2217Fixture, DroppedConnectionFailsThePort) {
     start("digi32u,drop-at=1");
-    port->setRts(true);
-    ASSERT_TRUE(waitFor([&] { return port->cts(); }));
-    port->writeByte(0x02);
+    port->setRts(true); // the controller would raise CTS for byte 1: the line drops instead
     ASSERT_TRUE(waitFor([&] { return !recorder->failure.empty(); }));
     EXPECT_NE(recorder->failure.find("closed the connection"), std::string::npos) << recorder->failure;
     EXPECT_FALSE(port->isOpen());

@@ -70,10 +70,9 @@ TEST(SimulatedPort, ADroppedLineFailsThePort) {
     auto port = make("sim:5,drop-at=1", scheduler);
     Recorder recorder(*port);
     port->setListener(&recorder);
-    ASSERT_TRUE(port->open().ok());
-    ASSERT_TRUE(scheduler.runUntil([&] { return port->cts(); }, 1'000'000));
-    port->writeByte(0x02);
+    ASSERT_TRUE(port->open().ok()); // RTS up: the controller would raise CTS for byte 1
     scheduler.runUntilIdle(1'000'000);
+    EXPECT_FALSE(port->cts());
     EXPECT_FALSE(port->isOpen());
     EXPECT_NE(recorder.failure.find("Lost the line on sim:5"), std::string::npos) << recorder.failure;
 }

@@ -14,6 +14,14 @@ bool containsAnswer(const std::string& text, const char* answer) {
     return text.find(answer) != std::string::npos;
 }
 
+// 0x0F with the address bytes, low byte first.
+void setAddress(SimHost& host, std::uint32_t address, int width) {
+    host.cycle(0x0F, Parity::Mark, false);
+    for (int i = 0; i < width; ++i) {
+        host.cycle(static_cast<std::uint8_t>(address >> (8 * i)), Parity::Space, false);
+    }
+}
+
 // ------------------------------------------------------------------ contact
 
 struct ContactCase {
@@ -280,6 +288,62 @@ TEST(Faults, DropTheLineAtByteN) {
     EXPECT_TRUE(host.dropped);
 }
 
+// The drop fault with the line coming back: after a pause with the port open (the
+// cable pulled), or at the reopening of a failed port; the controller resets, or keeps
+// the read it was in.
+struct DropCase {
+    const char* options;
+    bool portFails;
+    bool keeps;
+};
+
+class DropReturnTest : public ::testing::TestWithParam<DropCase> {};
+
+TEST_P(DropReturnTest, TheLineComesBackWithTheControllerResetOrAsItWas) {
+    const DropCase c = GetParam();
+    // 0x0F and three address bytes, 0x12 and two clocks; the third clock is byte 8.
+    SimHost host(SimHost::model(std::string("digi32u,memory=pattern,drop-at=8") + c.options));
+    const auto block = [&](std::uint32_t offset) { return host.simulator.memory().blockByte(0x407, offset); };
+    setAddress(host, 0x040700, 3);
+    EXPECT_EQ(host.readBlock(0x12, 5), (std::vector<std::uint8_t>{block(0), block(1), block(2)}));
+    host.simulator.hostSetRts(false);
+    if (c.portFails) {
+        EXPECT_TRUE(host.dropped);
+        host.simulator.hostOpen();
+    } else {
+        EXPECT_FALSE(host.dropped);
+        EXPECT_TRUE(host.simulator.lineAway());
+        EXPECT_EQ(host.poll(2400, 3), "");
+        host.scheduler.advanceBy(10'000'000);
+        EXPECT_FALSE(host.simulator.lineAway());
+    }
+    EXPECT_EQ(host.poll(2400, 3), "VCT");
+    EXPECT_EQ(host.simulator.contacted(), c.keeps);
+    // The next clock goes on with the read only for a controller that kept it.
+    const auto next = host.cycle(0x12, Parity::Space, true);
+    EXPECT_EQ(next, c.keeps ? std::optional<std::uint8_t>(block(3)) : std::nullopt);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, DropReturnTest,
+                         ::testing::Values(DropCase{",drop-for=10000", false, false},
+                                           DropCase{",drop-for=10000,drop-mode=keep", false, true},
+                                           DropCase{"", true, false}, DropCase{",drop-mode=keep", true, true}));
+
+TEST(Faults, AControllerThatKeepsItsBaudHearsNoPollUntilSwitchedOffAndOn) {
+    SimHost host(SimHost::model("kv8,drop-at=19,drop-for=500,drop-mode=keep"));
+    host.guarded(0x0B, lc::kSeedBaudSwitch, {4});
+    ASSERT_EQ(host.simulator.controllerBaud(), 57600);
+    host.simulator.hostSetBaud(57600);
+    host.cycle(0x02, Parity::Mark, true); // byte 19: the cable goes
+    host.scheduler.advanceBy(1'000'000);
+    host.simulator.hostClose(); // no longer followed: the controller stays at 57600
+    host.simulator.hostOpen();
+    EXPECT_EQ(host.poll(2400, 3), "");
+    EXPECT_EQ(host.poll(9600, 3), "");
+    host.simulator.powerCycle();
+    EXPECT_EQ(host.poll(2400, 3), "VCT");
+}
+
 TEST(Faults, WrongAnswerAtByteN) {
     SimHost clean(SimHost::model("digi32u"));
     SimHost faulty(SimHost::model("digi32u,wrong-at=2"));
@@ -308,13 +372,6 @@ TEST(Faults, WrongAnswersByProbabilityReplayWithTheSeed) {
 
 // ------------------------------------------------------------------ memory commands
 
-// 0x0F with the address bytes, low byte first.
-void setAddress(SimHost& host, std::uint32_t address, int width) {
-    host.cycle(0x0F, Parity::Mark, false);
-    for (int i = 0; i < width; ++i) {
-        host.cycle(static_cast<std::uint8_t>(address >> (8 * i)), Parity::Space, false);
-    }
-}
 
 TEST(MemoryCommands, ByteReadRunsPastOffset255IntoTheNextBlock) {
     SimHost host(SimHost::model("digi32u"));
