@@ -30,6 +30,7 @@
 
 #include "core/common/MessageTexts.h"
 #include "core/copy/DeviceToFile.h"
+#include "core/copy/LineRetry.h"
 
 namespace ctl::cli {
 namespace {
@@ -45,7 +46,7 @@ struct ReadOptions {
     std::string output;
     bool force = false;
     bool json = false;
-    int retries = 3;
+    int retries = kDefaultRetries;
     bool resume = false;
 };
 
