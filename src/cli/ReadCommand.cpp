@@ -33,6 +33,7 @@
 
 #include "core/common/MessageTexts.h"
 #include "core/copy/DeviceToFile.h"
+#include "core/copy/LineRetry.h"
 
 namespace ctl::cli {
 namespace {
@@ -48,7 +49,7 @@ struct ReadOptions {
     std::string output;
     bool force = false;
     bool json = false;
-    int retries = 3;
+    int retries = kDefaultRetries;
     bool resume = false;
 };
 

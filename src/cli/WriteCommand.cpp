@@ -38,6 +38,7 @@
 #include "core/formats/DataKind.h"
 #include "core/formats/FileIo.h"
 #include "core/copy/FileToDevice.h"
+#include "core/copy/LineRetry.h"
 #include "core/copy/PlaceLists.h"
 
 namespace ctl::cli {
@@ -54,7 +55,7 @@ struct WriteOptions {
     bool verify = false;
     bool json = false;
     bool force = false;
-    int retries = 3;
+    int retries = kDefaultRetries;
     bool resume = false;
 };
 

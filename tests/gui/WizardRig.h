@@ -11,7 +11,6 @@
 #include <QtTest>
 #include <optional>
 #include <string>
-#include <type_traits>
 
 #include "core/app/Texts.h"
 #include "core/link/Connection.h"
@@ -33,8 +32,8 @@ inline void saveScreenshot(QWidget& widget, const QString& name) {
     QVERIFY(widget.grab().save(folder + "/" + QString(name).replace("-en.", "-" + language + ".")));
 }
 
-// `Wizard` is built on the connection (the copy wizard) or on the link (the save wizard)
-// and is contacted and identified before the test opens it.
+// `Wizard` (the copy or the save wizard) is built on the connection, which is contacted
+// and identified before the test opens it.
 template <typename Wizard>
 struct WizardRig {
     ctl::VirtualScheduler scheduler;
@@ -58,7 +57,7 @@ struct WizardRig {
     // The line "sim:<model>"; `options` (",memory=pattern") set up the simulator only.
     explicit WizardRig(const std::string& model, const std::string& options = "")
         : port("sim:" + model, scheduler, *ctl::sim::parseSimulatorName(model + options)), link(scheduler, &port),
-          connection(link, mainView), wizard(wizardLine()) {
+          connection(link, mainView), wizard(connection) {
         std::optional<bool> identified;
         connection.setIdentifiedHandler([&](const ctl::Result<void>& r) { identified = r.ok(); });
         if (connection.startContact(contactView).ok()) {
@@ -70,12 +69,6 @@ struct WizardRig {
     T* child(const char* name) { return wizard.template findChild<T*>(name); }
     QPushButton* next() { return child<QPushButton>("btnTovabb"); }
     QString hint() { return child<QPlainTextEdit>("mListaMagyarazat")->toPlainText(); }
-
-private:
-    auto& wizardLine() {
-        if constexpr (std::is_constructible_v<Wizard, ctl::Connection&>) return connection;
-        else return link;
-    }
 };
 
 } // namespace testing_gui

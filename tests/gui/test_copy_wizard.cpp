@@ -105,6 +105,7 @@ private slots:
     void allDataSkipsThePlacePageBothWays();
     void silentControllerEndsWithContactLost_data();
     void silentControllerEndsWithContactLost();
+    void aLineThatComesBackLetsTheCopyGoOn();
     void firmwareOfAnotherLoaderAsksForANewContact();
     void mainWindowCommandOpensTheWizard();
     void verifyReadsBackTheCopy_data();
@@ -377,7 +378,27 @@ void CopyWizardTest::allDataSkipsThePlacePageBothWays() {
 void CopyWizardTest::silentControllerEndsWithContactLost_data() {
     QTest::addColumn<QString>("fault");
     QTest::newRow("the controller falls silent") << ",silent-after=3000";
-    QTest::newRow("the line fails") << ",drop-at=3000";
+    // Out for longer than the three tries to contact it again.
+    QTest::newRow("the line goes for good") << ",drop-at=3000,drop-for=600000";
+}
+
+// A cable out for 3 s: the window says that it contacts the controller again, with
+// Cancel, and the copy goes on to its end.
+void CopyWizardTest::aLineThatComesBackLetsTheCopyGoOn() {
+    Rig rig("digi32u,wire=fast,drop-at=3000,drop-for=3000");
+    rig.click(rig.writeFile("all.bin", 11, rig.deviceType(), payloadOf(ControllerFamily::Digi32U, 11, 0)));
+    rig.clickNext();
+    QSignalSpy finished(&rig.wizard, &CopyWizard::copyFinished);
+    rig.next()->click();
+    auto* window = rig.wizard.findChild<TransferWindow*>();
+    auto* line2 = window->findChild<QLabel*>("lMasodikSor");
+    const QString retrying = QString::fromStdString(Tx(msgLineLostContactingAgain, {"1", "3"}));
+    QVERIFY(rig.scheduler.runUntil([&] { return line2->text() == retrying; }, kLimit));
+    QVERIFY(window->findChild<QPushButton*>("btnMegsem")->isVisibleTo(window));
+    saveScreenshot(*window, "copy-wizard-retrying-en.png");
+    rig.scheduler.runUntil([&] { return finished.count() > 0; }, kLimit);
+    QCOMPARE(finished.at(0).at(0).toBool(), true);
+    QCOMPARE(rig.child<QPlainTextEdit>("mErtesito")->toPlainText().section('\n', 0, 0), tx(txtDataCopyReady));
 }
 
 void CopyWizardTest::silentControllerEndsWithContactLost() {

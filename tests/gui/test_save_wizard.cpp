@@ -64,6 +64,14 @@ struct Rig : WizardRig<SaveWizard> {
         next()->click();
         scheduler.runUntil([&] { return !wizard.transferWindow()->isVisible(); }, kLimit);
     }
+    // All records of the 32U to the summary page (the item list read on the way), and Save.
+    void saveAllRecords() {
+        chooseGroup("Record");
+        clickNext();
+        child<QCheckBox>("lOsszesMasolas")->click();
+        for (int page = 1; page < 4; ++page) clickNext();
+        next()->click();
+    }
 };
 
 } // namespace
@@ -78,6 +86,9 @@ private slots:
     void programsOfThe32UAreSavedTogether();
     void emptyShapeListKeepsNextDisabled();
     void cancelWhileReadingKeepsOnlyThePartialFiles();
+    void aLostLineIsContactedAgainWhileTheWindowOffersCancel();
+    void cancelWhileContactingAgainStopsAtOnce();
+    void theSummaryOffersToResumeAKeptRead();
     void silentControllerIsReportedOnTheItemPage();
     void failedReadOffersTheLineLog();
     void existingFileIsReplacedOnlyAfterAsking();
@@ -192,17 +203,79 @@ void SaveWizardTest::emptyShapeListKeepsNextDisabled() {
 
 void SaveWizardTest::cancelWhileReadingKeepsOnlyThePartialFiles() {
     Rig rig("digi32u");
-    rig.chooseGroup("Record");
-    rig.clickNext();
-    rig.child<QCheckBox>("lOsszesMasolas")->click();
-    for (int page = 1; page < 4; ++page) rig.clickNext();
-    rig.next()->click(); // Save
+    rig.saveAllRecords();
     rig.scheduler.runUntil([&] { return rig.link.gStepCount > 50; }, kLimit);
     rig.wizard.transferWindow()->findChild<QPushButton*>("btnMegsem")->click();
     QVERIFY(!rig.wizard.transferWindow()->isVisible());
     QCOMPARE(rig.child<QLabel>("lErtesito1")->text(), tx(txtDataSavingInterrupted));
     QCOMPARE(QDir(rig.folder.path()).entryList(QDir::Files),
              QStringList({"Record.bin.partial", "Record.bin.partial.json"}));
+}
+
+// The cable is out for 3 s in the middle of the read: the window says that it contacts
+// the controller again and offers Cancel meanwhile, and the read ends saved.
+void SaveWizardTest::aLostLineIsContactedAgainWhileTheWindowOffersCancel() {
+    const auto identification = Rig("digi32u").port.simulator().handshakeBytesReceived();
+    Rig rig("digi32u,drop-for=3000,drop-at=" + std::to_string(identification + 2000));
+    rig.saveAllRecords();
+    auto* window = rig.wizard.transferWindow();
+    auto* line2 = window->findChild<QLabel*>("lMasodikSor");
+    QVERIFY(rig.scheduler.runUntil([&] { return line2->text().contains("contacting again"); }, kLimit));
+    QCOMPARE(line2->text(), QString("line lost, contacting again (1 of 3)"));
+    QVERIFY(window->findChild<QPushButton*>("btnMegsem")->isVisibleTo(window));
+    saveScreenshot(*window, "save-wizard-retrying-en.png");
+    rig.scheduler.runUntil([&] { return !window->isVisible(); }, kLimit);
+    QCOMPARE(rig.child<QLabel>("lErtesito1")->text(), tx(txtDataHadSaved));
+    QCOMPARE(QFileInfo(rig.folder.filePath("Record.bin")).size(), qint64(320 + 9008));
+}
+
+// The cable out for good: Cancel while the controller is contacted again stops at once,
+// and the bytes read so far are kept for a resume.
+void SaveWizardTest::cancelWhileContactingAgainStopsAtOnce() {
+    const auto identification = Rig("digi32u").port.simulator().handshakeBytesReceived();
+    Rig rig("digi32u,drop-for=600000,drop-at=" + std::to_string(identification + 2000));
+    rig.saveAllRecords();
+    auto* window = rig.wizard.transferWindow();
+    auto* line2 = window->findChild<QLabel*>("lMasodikSor");
+    QVERIFY(rig.scheduler.runUntil([&] { return line2->text().contains("contacting again"); }, kLimit));
+    window->findChild<QPushButton*>("btnMegsem")->click();
+    QVERIFY(rig.scheduler.runUntil([&] { return !window->isVisible(); }, 100'000)); // within 0.1 s
+    QCOMPARE(rig.child<QLabel>("lErtesito1")->text(), tx(txtDataSavingInterrupted));
+    QVERIFY(rig.child<QLabel>("lErtesito2")->text().contains("bytes kept in"));
+    QCOMPARE(QDir(rig.folder.path()).entryList(QDir::Files),
+             QStringList({"Record.bin.partial", "Record.bin.partial.json"}));
+}
+
+// A read the user stopped keeps its bytes; the same group into the same file offers
+// "Resume" on the summary page, which goes on from them, and the kept files go.
+void SaveWizardTest::theSummaryOffersToResumeAKeptRead() {
+    Rig rig("digi32u");
+    const auto toTheSummary = [&] {
+        rig.chooseGroup("Record");
+        rig.clickNext();
+        if (auto* all = rig.child<QCheckBox>("lOsszesMasolas"); !all->isChecked()) all->click();
+        for (int page = 1; page < 4; ++page) rig.clickNext();
+        QCOMPARE(rig.wizard.page(), 4);
+    };
+    toTheSummary();
+    auto* resume = rig.child<QPushButton>("btnResume");
+    QVERIFY(!resume->isVisibleTo(&rig.wizard)); // nothing kept yet
+    rig.next()->click(); // Save
+    rig.scheduler.runUntil([&] { return rig.link.gStepCount > 5000; }, kLimit);
+    rig.wizard.transferWindow()->findChild<QPushButton*>("btnMegsem")->click();
+    QVERIFY(rig.child<QLabel>("lErtesito2")->text().contains("bytes kept in"));
+    rig.next()->click(); // Again
+    rig.scheduler.advanceBy(1'000'000);
+    toTheSummary();
+    QVERIFY(resume->isVisibleTo(&rig.wizard));
+    QCOMPARE(resume->text(), QString("Resume"));
+    QVERIFY(rig.hint().contains("A partial backup of this controller and group is kept"));
+    saveScreenshot(rig.wizard, "save-wizard-resume-en.png");
+    resume->click();
+    rig.scheduler.runUntil([&] { return !rig.wizard.transferWindow()->isVisible(); }, kLimit);
+    QCOMPARE(rig.child<QLabel>("lErtesito1")->text(), tx(txtDataHadSaved));
+    QCOMPARE(QFileInfo(rig.folder.filePath("Record.bin")).size(), qint64(320 + 9008));
+    QCOMPARE(QDir(rig.folder.path()).entryList(QDir::Files), QStringList({"Record.bin"}));
 }
 
 void SaveWizardTest::silentControllerIsReportedOnTheItemPage() {

@@ -6,12 +6,14 @@
 // saved there, to look at.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QtTest>
 
 #include "CopyWizardRig.h"
 #include "TextFit.h"
+#include "core/common/MessageTexts.h"
 #include "core/copy/SaveGroups.h"
 #include "gui/transfer/SaveWizard.h"
 
@@ -69,6 +71,8 @@ private slots:
     void copyStoppedOrNotStoppable();
     void saveWizard_data() { addLanguageRows(); }
     void saveWizard();
+    void saveWizardAfterALostLine_data() { addLanguageRows(); }
+    void saveWizardAfterALostLine();
 };
 
 void WizardsFitTest::copyWizard() {
@@ -173,6 +177,59 @@ void WizardsFitTest::saveWizard() {
     rig.scheduler.runUntil([&] { return !rig.wizard.transferWindow()->isVisible(); }, kLimit);
     QCOMPARE(rig.wizard.page(), 5);
     pictures.check(rig.wizard, "save-wizard-outcome");
+    rig.wizard.close();
+    QVERIFY2(pictures.failures().isEmpty(), qPrintable(pictures.failures().join("\n")));
+}
+
+// A read whose line goes for good: the transfer window while it contacts the controller
+// again, the outcome naming the kept bytes, and the summary offering to resume them.
+void WizardsFitTest::saveWizardAfterALostLine() {
+    QFETCH(int, language);
+    Pictures pictures(language);
+    const auto toTheSummary = [](WizardRig<SaveWizard>& rig) {
+        auto* groups = rig.child<QComboBox>("cbFajlTipus");
+        groups->setCurrentIndex(1);
+        emit groups->activated(1);
+        rig.next()->click();
+        rig.scheduler.runUntil([&] { return !rig.wizard.transferWindow()->isVisible(); }, kLimit);
+        if (!rig.child<QCheckBox>("lOsszesMasolas")->isChecked()) rig.child<QCheckBox>("lOsszesMasolas")->click();
+        for (int page = 2; page <= 4; ++page) rig.next()->click();
+        QCOMPARE(rig.wizard.page(), 4);
+    };
+    std::uint64_t readStarts = 0; // the handshake bytes before the read itself
+    {
+        WizardRig<SaveWizard> probe("digi32u,wire=fast", ",memory=pattern");
+        probe.wizard.openFor(probe.connection.identity(), probe.folder.path());
+        toTheSummary(probe);
+        readStarts = probe.port.simulator().handshakeBytesReceived();
+        probe.wizard.close();
+    }
+    WizardRig<SaveWizard> rig("digi32u,wire=fast",
+                              ",memory=pattern,drop-for=600000,drop-at=" + std::to_string(readStarts + 500));
+    rig.wizard.openFor(rig.connection.identity(), rig.folder.path());
+    toTheSummary(rig);
+    rig.next()->click(); // save
+    TransferWindow& window = *rig.wizard.transferWindow();
+    auto* line2 = window.findChild<QLabel*>("lMasodikSor");
+    const QString retrying = QString::fromStdString(Tx(msgLineLostContactingAgain, {"1", "3"}));
+    QVERIFY(rig.scheduler.runUntil([&] { return line2->text() == retrying; }, kLimit));
+    pictures.check(window, "save-wizard-retrying");
+    rig.scheduler.runUntil([&] { return !window.isVisible(); }, kLimit);
+    QCOMPARE(rig.wizard.page(), 5);
+    pictures.check(rig.wizard, "save-wizard-lost");
+    // The cable back in, the controller contacted again from the main window.
+    rig.wizard.close();
+    rig.scheduler.advanceBy(Micros{600} * 1'000'000);
+    std::optional<bool> identified;
+    rig.connection.setIdentifiedHandler([&](const Result<void>& r) { identified = r.ok(); });
+    QVERIFY(rig.connection.startContact(rig.contactView).ok());
+    rig.scheduler.runUntil([&] { return identified.has_value(); }, kLimit);
+    rig.connection.setIdentifiedHandler({});
+    QVERIFY(identified.value_or(false));
+    rig.wizard.openFor(rig.connection.identity(), rig.folder.path());
+    toTheSummary(rig);
+    QVERIFY(rig.child<QPushButton>("btnResume")->isVisibleTo(&rig.wizard));
+    pictures.check(rig.wizard, "save-wizard-resume");
     rig.wizard.close();
     QVERIFY2(pictures.failures().isEmpty(), qPrintable(pictures.failures().join("\n")));
 }

@@ -16,6 +16,9 @@
 
 namespace ctl {
 
+// Contacts made again after a lost line, unless the user says otherwise (--retries).
+inline constexpr int kDefaultRetries = 3;
+
 class LineRetry {
 public:
     LineRetry(Connection& connection, int retries, Millis silence)

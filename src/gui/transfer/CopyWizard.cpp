@@ -23,6 +23,7 @@
 #include "core/formats/DataFileHeader.h"
 #include "core/formats/DataKind.h"
 #include "core/copy/FileAcceptance.h"
+#include "core/copy/LineRetry.h"
 #include "core/copy/PlaceLists.h"
 #include "gui/app/DialogSize.h"
 #include "gui/app/UiText.h"
@@ -50,6 +51,7 @@ CopyWizard::CopyWizard(Connection& connection, QWidget* parent)
     setUpWizardDialog(*this, "frmFajl");
     transferWindow_ = new TransferWindow(connection.link().scheduler(), this);
     transferWindow_->setCancelAction([this] { copy_.cancel(); });
+    copy_.setRetries(kDefaultRetries); // a lost line is contacted again, the copy goes on
     buildPages();
     setFixedSize(kWidth, kHeight);
 }

@@ -11,7 +11,7 @@ namespace ctl {
 
 MainWindowTransfers::MainWindowTransfers(MainWindow& window, MainWindowLink& link) : window_(&window) {
     // Created once, with the window, like every dialog of the program.
-    saveWizard_ = new SaveWizard(link.connection().link(), &window);
+    saveWizard_ = new SaveWizard(link.connection(), &window);
     copyWizard_ = new CopyWizard(link.connection(), &window);
     saveWizard_->setLineLog(&link.lineLog());
     copyWizard_->setLineLog(&link.lineLog());

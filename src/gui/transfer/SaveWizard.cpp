@@ -21,7 +21,11 @@
 #include <QVBoxLayout>
 #include <array>
 
+#include "core/common/MessageTexts.h"
+#include "core/copy/LineRetry.h"
+#include "core/link/Connection.h"
 #include "core/link/DeviceTypes.h"
+#include "core/link/IdentityCheck.h"
 #include "core/link/SerialLink.h"
 #include "core/copy/ItemLists.h"
 #include "core/copy/SaveFileName.h"
@@ -63,10 +67,11 @@ std::size_t at(SaveGroup group) { return static_cast<std::size_t>(group); }
 
 } // namespace
 
-SaveWizard::SaveWizard(SerialLink& link, QWidget* parent)
-    : QDialog(parent), read_(link), saver_(read_) {
+SaveWizard::SaveWizard(Connection& connection, QWidget* parent)
+    : QDialog(parent), connection_(connection), read_(connection.link()), saver_(read_, {}, &connection) {
+    saver_.setRetries(kDefaultRetries); // a lost line is contacted again, the read goes on
     setUpWizardDialog(*this, "frmFajlOlvas");
-    transferWindow_ = new TransferWindow(link.scheduler(), this);
+    transferWindow_ = new TransferWindow(connection.link().scheduler(), this);
     buildPages();
     setFixedSize(kWidth, kHeight);
 }
@@ -184,12 +189,20 @@ void SaveWizard::buildPages() {
     outcomeLayout->addWidget(lineLogOffer_);
     outcomeLayout->addStretch();
 
+    resumeButton_ = namedButton(this, "btnResume");
+    resumeButton_->hide();
+    frame.extra = resumeButton_;
     layOutWizardFrame(*this, frame, {groupPage, itemPage, filePage, commentPage, summaryPage, outcomePage});
     backButton_ = frame.back;
     nextButton_ = frame.next;
     cancelButton_ = frame.cancel;
     connect(backButton_, &QPushButton::clicked, this, &SaveWizard::backClicked);
     connect(nextButton_, &QPushButton::clicked, this, &SaveWizard::nextClicked);
+    connect(resumeButton_, &QPushButton::clicked, this, [this] {
+        page_ = kOutcomePage;
+        showPage();
+        save(true);
+    });
     connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -215,6 +228,7 @@ void SaveWizard::openFor(const Identity& identity, const QString& startFolder) {
 
 void SaveWizard::setCaptions() {
     cancelButton_->setText(qtx(txtCancel));
+    resumeButton_->setText(QString::fromStdString(Tx(msgResumeButton)));
     backButton_->setText("<< " + qtx(txtPrevious));
     fileCaption_->setText(withColon(txtFile));
     numberCaption_->setText(qtx(txtNr));
@@ -305,6 +319,10 @@ void SaveWizard::setHint() {
     case kSummaryPage:
         heading_->setText(qtx(txtSummary));
         hint = qtx(txtCheckDataPressSave);
+        if (const auto kept = keptRead()) {
+            hint += "\n" + QString::fromStdString(Tx(msgResumeOffer, {std::to_string(kept->bytes),
+                                                                      std::to_string(kept->total)}));
+        }
         break;
     default:
         heading_->setText(qtx(txtNotification));
@@ -338,7 +356,7 @@ void SaveWizard::nextClicked() {
         }
         page_ = kOutcomePage;
         showPage();
-        save();
+        save(false);
         return;
     }
     page_ = (page_ + 1) % kPageCount;
@@ -357,6 +375,7 @@ void SaveWizard::showPage() {
     pages_->setCurrentIndex(page_);
     nextButton_->setText(page_ == kSummaryPage ? qtx(txtSave) : page_ == kOutcomePage ? qtx(txtAgain) : nextText());
     backButton_->setVisible(page_ != kGroupPage && page_ != kOutcomePage);
+    resumeButton_->hide();
     nextButton_->setEnabled(true);
     switch (page_) {
     case kGroupPage:
@@ -441,20 +460,35 @@ void SaveWizard::enterFilePage() {
 }
 
 void SaveWizard::enterSummaryPage() {
+    resumeButton_->setVisible(keptRead().has_value());
     summaryGroup_->setText(QString::fromStdString(groupText(*group())));
     summaryItem_->setText(allItems() ? qtx(txtAllData) : itemList_->currentItem()->text());
     summaryPath_->setText(QDir::toNativeSeparators(targetPath()));
     summaryComment_->setPlainText(comment_->toPlainText());
 }
 
-void SaveWizard::save() {
+std::optional<ReadJournal> SaveWizard::keptRead() const {
+    const auto g = group();
+    if (!g) return std::nullopt;
+    auto kept = DeviceToFile::keptRead(targetPath().toStdString());
+    const std::optional<int> item = allItems() ? std::nullopt : chosenNumber();
+    if (!kept || kept->group != *g || kept->item != item) return std::nullopt;
+    if (controllerDifference(kept->identity, connection_.identity())) return std::nullopt;
+    return kept;
+}
+
+// Save, or with `resume` go on from the partial files (their comment lines are the
+// first read's, kept in its header).
+void SaveWizard::save(bool resume) {
     SaveRequest request{device_, *group(), std::nullopt, {}, targetPath().toStdString()};
+    request.resume = resume;
+    request.commentFromJournal = resume;
     // Only a file the user agreed to overwrite is replaced; one that appears during the
     // read is kept, and the data goes to a .recovered file beside it.
     request.existing = replaceConfirmed_ ? ExistingTarget::Replace : ExistingTarget::Keep;
     if (!allItems() && list_ && chosenNumber()) request.item = list_->readItem(*chosenNumber());
     const QString comment = comment_->toPlainText();
-    if (!comment.isEmpty()) {
+    if (!comment.isEmpty() && !resume) {
         for (const QString& line : comment.split('\n')) request.comment.push_back(line.toStdString());
     }
     transferWindow_->openTransfer([this] { saver_.cancel(); });
@@ -475,6 +509,13 @@ void SaveWizard::saved(const SaveOutcome& outcome) {
         reason = QString::fromStdString(St(SaveText::ControllerSilent)) + "\n" + QString::fromStdString(outcome.detail);
     } else if (outcome.kind == SaveOutcome::Kind::WriteFailed) {
         reason = QString::fromStdString(St(SaveText::FileNotWritten)) + "\n" + QString::fromStdString(outcome.detail);
+    }
+    if (!outcome.notice.empty()) reason += (reason.isEmpty() ? "" : "\n") + QString::fromStdString(outcome.notice);
+    if (outcome.keptBytes > 0) {
+        reason += (reason.isEmpty() ? "" : "\n") +
+                  QString::fromStdString(Tx(msgPartialKeptWindow, {std::to_string(outcome.keptBytes),
+                                                                   std::to_string(outcome.totalBytes),
+                                                                   partialPathOf(targetPath().toStdString())}));
     }
     outcomeDetail_->setText(reason);
     if (outcome.kind == SaveOutcome::Kind::Lost) {

@@ -2,7 +2,10 @@
 // file. Pages: 0 group, 1 item list (skipped for "All data"), 2 folder and file name,
 // 3 comment, 4 summary, 5 outcome with "Again". The item list of the 32U and 64U
 // families and the save itself run through the core's DeviceToFile in the shared
-// transfer window; the file appears only once the whole payload is in.
+// transfer window; the file appears only once the whole payload is in. A lost line is
+// contacted again; a read that still ends lost, or is cancelled, keeps its partial
+// files, and the summary page offers "Resume" when it finds those of the same
+// controller, group and item for the chosen file.
 #pragma once
 
 #include <QDialog>
@@ -23,16 +26,16 @@ class QStackedWidget;
 
 namespace ctl {
 
+class Connection;
 class FileTree;
 class LineLogOffer;
-class SerialLink;
 class SessionLineLog;
 class TransferWindow;
 
 class SaveWizard final : public QDialog {
     Q_OBJECT
 public:
-    SaveWizard(SerialLink& link, QWidget* parent = nullptr);
+    SaveWizard(Connection& connection, QWidget* parent = nullptr);
     ~SaveWizard() override;
 
     // Opens the wizard (application-modal, not blocking) for the identified controller;
@@ -69,13 +72,17 @@ private:
     void updateNextOnItemPage();
     void enterFilePage();
     void enterSummaryPage();
-    void save();
+    // The partial files of an earlier read of this controller, group and item into the
+    // chosen file, if any.
+    std::optional<ReadJournal> keptRead() const;
+    void save(bool resume);
     void saved(const SaveOutcome& outcome);
 
     std::optional<SaveGroup> group() const;
     bool allItems() const;
     std::optional<int> chosenNumber() const;
 
+    Connection& connection_;
     TransferEngine read_;
     DeviceToFile saver_;
     SaveDevice device_;
@@ -113,6 +120,7 @@ private:
     LineLogOffer* lineLogOffer_;
     QPushButton* backButton_;
     QPushButton* nextButton_;
+    QPushButton* resumeButton_; // "btnResume": the summary page's offer to go on
     QPushButton* cancelButton_;
     TransferWindow* transferWindow_;
 };

@@ -138,9 +138,12 @@ void TransferWindow::closeTransferWindow() {
     if (isVisible()) QDialog::accept();
 }
 
+// Cancel is offered while the controller is contacted again, whatever the transfer.
 void TransferWindow::showRetrying(const std::string& text) {
     line2_->setText(QString::fromStdString(text));
+    noCancel_->hide();
     cancelButton_->setVisible(true);
+    cancelButton_->setEnabled(true);
     fitToTexts(*this, QSize(kWidth, kHeight));
 }
 

@@ -85,6 +85,7 @@ QVBoxLayout* layOutWizardFrame(QDialog& dialog, WizardFrame& frame, std::initial
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(frame.back);
     buttons->addStretch();
+    if (frame.extra) buttons->addWidget(frame.extra);
     buttons->addWidget(frame.next);
     buttons->addWidget(frame.cancel);
     auto* layout = new QVBoxLayout(&dialog);

@@ -23,6 +23,8 @@ struct WizardFrame {
     QPushButton* back = nullptr;      // "btnVissza"
     QPushButton* next = nullptr;      // "btnTovabb"
     QPushButton* cancel = nullptr;    // "btnMegsem"
+    // Set before layOutWizardFrame: a button of the wizard's own, placed before Next.
+    QPushButton* extra = nullptr;
 };
 
 // Names the dialog and makes it an application-modal tool window.
