@@ -349,7 +349,7 @@ void setupWrite(CLI::App& app) {
     });
 }
 
-const bool registered = registerCommand({"write", &setupWrite});
+const bool writeCommandRegistered = registerCommand({"write", &setupWrite});
 
 } // namespace
 } // namespace ctl::cli
