@@ -1,4 +1,7 @@
 #include "cli/CliCommand.h"
+
+#include <CLI/CLI.hpp>
+
 #include "cli/ExitCodes.h"
 #include "cli/TerminalText.h"
 

@@ -7,7 +7,11 @@
 // exit code) and success by returning.
 #pragma once
 
-#include <CLI/CLI.hpp>
+// Only the commands' own files include <CLI/CLI.hpp>: the option parser's header takes
+// seconds to compile, and the JSON code and the tests that include this one need none of it.
+namespace CLI {
+class App;
+}
 
 #include <functional>
 #include <stdexcept>

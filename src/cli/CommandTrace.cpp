@@ -1,5 +1,7 @@
 #include "cli/CommandTrace.h"
 
+#include <CLI/CLI.hpp>
+
 #include <filesystem>
 #include <system_error>
 

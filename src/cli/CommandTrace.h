@@ -6,8 +6,6 @@
 // writes the last N events (any exit but 0) or removes the file (exit 0).
 #pragma once
 
-#include <CLI/CLI.hpp>
-
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,6 +13,10 @@
 
 #include "core/link/Scheduler.h"
 #include "core/trace/LineTrace.h"
+
+namespace CLI {
+class App;
+}
 
 namespace ctl::cli {
 

@@ -1,5 +1,7 @@
 #include "cli/ControllerSession.h"
 
+#include <CLI/CLI.hpp>
+
 #include <algorithm>
 #include <filesystem>
 

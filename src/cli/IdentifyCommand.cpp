@@ -6,6 +6,9 @@
 // stderr when nothing answers within the time-out, the port cannot be used, or the line
 // is lost; exit codes as in ExitCodes.h.
 #include "cli/CliCommand.h"
+
+#include <CLI/CLI.hpp>
+
 #include "cli/ControllerSession.h"
 #include "cli/ExitCodes.h"
 

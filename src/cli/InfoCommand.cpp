@@ -4,6 +4,9 @@
 // and type text, device type, version, date and comment; for a projector profile its
 // layout, name, manufacturer and channel count; for a show its channel count.
 #include "cli/CliCommand.h"
+
+#include <CLI/CLI.hpp>
+
 #include "cli/TerminalText.h"
 #include "cli/JsonText.h"
 #include "cli/LanguageOption.h"

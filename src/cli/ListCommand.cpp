@@ -7,6 +7,9 @@
 // places of the KV, Dorvik 12 and Halcyra 8. Names are the controller's own. A group
 // the controller does not have exits 2; lost contact 3 (ExitCodes.h).
 #include "cli/CliCommand.h"
+
+#include <CLI/CLI.hpp>
+
 #include "cli/ExitCodes.h"
 #include "cli/TerminalText.h"
 

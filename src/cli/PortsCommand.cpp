@@ -5,6 +5,8 @@
 // --port sim:<alias> or sim:<code>.
 #include "cli/CliCommand.h"
 
+#include <CLI/CLI.hpp>
+
 #include <nlohmann/json.hpp>
 
 #include <iomanip>

@@ -7,6 +7,9 @@
 //   profile convert IN.bin --model M -o OUT.bin     dump, then build
 //   profile listing IN.bin -o OUT.txt      the text listing (16-channel model)
 #include "cli/CliCommand.h"
+
+#include <CLI/CLI.hpp>
+
 #include "cli/TerminalText.h"
 #include "cli/LanguageOption.h"
 #include "cli/JsonFields.h"

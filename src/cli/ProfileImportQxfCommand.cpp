@@ -8,6 +8,9 @@
 // It is a subcommand of `profile`: commands are set up sorted by name, so "profile"
 // exists when this registration ("profile import-qxf") runs.
 #include "cli/CliCommand.h"
+
+#include <CLI/CLI.hpp>
+
 #include "cli/TerminalText.h"
 #include "cli/ProfileJson.h"
 

@@ -17,6 +17,9 @@
 // kept); 130 on Ctrl-C, SIGTERM or SIGHUP (the contact is ended, what was read is kept);
 // 1 any other error (port, file).
 #include "cli/CliCommand.h"
+
+#include <CLI/CLI.hpp>
+
 #include "cli/ControllerSession.h"
 #include "cli/ExitCodes.h"
 #include "cli/ProgressBar.h"

@@ -6,6 +6,9 @@
 //   show export SHOW.bin -o SHOW.json     the show as JSON text
 //   show import SHOW.json -o SHOW.bin     the show a JSON text describes, all or nothing
 #include "cli/CliCommand.h"
+
+#include <CLI/CLI.hpp>
+
 #include "cli/TerminalText.h"
 #include "cli/JsonLayout.h"
 #include "cli/ShowJson.h"

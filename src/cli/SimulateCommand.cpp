@@ -5,6 +5,8 @@
 // replays the run's garbling and faults exactly, and the address it listens on.
 #include "cli/CliCommand.h"
 
+#include <CLI/CLI.hpp>
+
 #include <iostream>
 #include <random>
 

@@ -5,6 +5,9 @@
 // and why a session failed; `vcd` turns it into a waveform for GTKWave, PulseView or
 // sigrok-cli. Exit code 0, or 1 when the trace cannot be read or the dump not written.
 #include "cli/CliCommand.h"
+
+#include <CLI/CLI.hpp>
+
 #include "cli/TraceFileReader.h"
 
 #include <nlohmann/json.hpp>

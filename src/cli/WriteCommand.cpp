@@ -17,6 +17,8 @@
 // and a "reason" when it is not "ready".
 #include "cli/CliCommand.h"
 
+#include <CLI/CLI.hpp>
+
 #include <nlohmann/json.hpp>
 
 #include <unistd.h>
