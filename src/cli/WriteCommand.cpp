@@ -163,6 +163,9 @@ private:
               const std::function<std::int64_t()>& sent, const std::function<std::string()>& what) {
         session_->setStopAction([this] { copy_->cancel(); });
         session_->runUntil(done);
+        // A cancelled copy ends once the byte in hand is over; its outcome says what it
+        // kept for --resume.
+        if (session_->stopRequested() && !done()) session_->loop().runUntil(done, kStopGrace);
         session_->setStopAction({});
         if (session_->stopRequested() && !ready()) {
             sentBeforeStop_ = sent();
