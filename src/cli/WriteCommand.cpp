@@ -163,6 +163,9 @@ private:
               const std::function<std::int64_t()>& sent, const std::function<std::string()>& what) {
         session_->setStopAction([this] { copy_->cancel(); });
         session_->runUntil(done);
+        // A cancelled copy ends once the byte in hand is over; its outcome says what it
+        // kept for --resume.
+        if (session_->stopRequested() && !done()) session_->loop().runUntil(done, kStopGrace);
         session_->setStopAction({});
         if (session_->stopRequested() && !ready()) {
             sentBeforeStop_ = sent();
@@ -223,7 +226,9 @@ private:
         if (o_.element && journal->element == 0) refuseConnected(kind + " has no element to choose.");
         if (o_.place && *o_.place != journal->place) otherOptions("place " + std::to_string(journal->place));
         if (o_.element && *o_.element != journal->element) otherOptions("element " + std::to_string(journal->element));
-        if (o_.verify != journal->verify) otherOptions(journal->verify ? "a copy with --verify" : "a copy without --verify");
+        if (o_.verify != journal->verify) {
+            refuseConnected(Tx(msgResumeRefused, {Tx(journal->verify ? msgCopyWasVerified : msgCopyWasNotVerified)}));
+        }
         target_ = {journal->place, journal->element, journal->nameSlot};
         if (copy_->placeList() == PlaceList::FreePlaceCheck) unitPlace_ = "as before";
     }

@@ -213,6 +213,8 @@ enum MessageText : std::uint16_t {
     msgJournalOtherComment,      // %1 the comment lines of the kept part
     msgNoCopyToResume,
     msgCopyOtherOptions,         // %1 where the interrupted copy went
+    msgCopyWasVerified,          // the interrupted copy had --verify, the resumed one not
+    msgCopyWasNotVerified,       // the other way round
     msgFirmwareLostAt,           // %1 the phase, %2 the byte reached, %3 the phase's bytes
     msgFirmwareFoundOld,         // %1 the software version found
     msgFirmwareFoundLoader,

@@ -1,7 +1,8 @@
 // Ctrl-C, SIGTERM and SIGHUP while a command talks to a controller: the command ends
-// the contact the family's way, says so, exits 130 and leaves no file behind. The
-// signals are sent to this process while every thread of the test keeps them blocked,
-// so that only the command's own watcher takes them.
+// the contact the family's way, says so, exits 130 and leaves no file behind but what a
+// --resume goes on from (a read's partial files, a copy's journal). The signals are sent
+// to this process while every thread of the test keeps them blocked, so that only the
+// command's own watcher takes them.
 #include "CliTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@
 #include "core/link/RealtimeLoop.h"
 #include "ports/Rfc2217Server.h"
 #include "sim/SimulatorName.h"
+#include "support/StateFolderHere.h"
 
 namespace ctl::cli {
 namespace {
@@ -150,6 +152,24 @@ TEST_F(StopSignal, ReadEndsWithTheDisconnectCommandAndKeepsWhatWasRead) {
     EXPECT_EQ(first.parity, Parity::Mark);
     EXPECT_EQ(sent.back().byte, 0x13);
     EXPECT_EQ(sent.back().parity, Parity::Space);
+}
+
+// A data copy under way: it stops once the byte in hand is over, keeps its journal for
+// --resume and says so.
+TEST_F(StopSignal, WriteKeepsItsJournalAndSaysSo) {
+    const test::StateFolderHere state(dir);
+    const std::string file = path("records.bin");
+    ASSERT_EQ(run({"read", "--port", "sim:digi32u,wire=fast", "--group", "records", "-o", file}).exitCode, 0);
+    ServedSimulator controller("digi32u");
+    const auto [r, took] = runAndStop({"write", "--port", controller.port(), file, "--json"}, SIGINT,
+                                      [&] { return controller.handshakeBytes() > 700; });
+    controller.stop();
+    EXPECT_EQ(r.exitCode, 130) << r.err;
+    EXPECT_NE(r.err.find("bytes copied; run the same command with --resume to continue. The contact was ended."),
+              std::string::npos)
+        << r.err;
+    EXPECT_LT(took, 3s);
+    EXPECT_FALSE(std::filesystem::is_empty(state.journals()));
 }
 
 // A unit-library controller is disconnected by closing the port: nothing is sent after

@@ -8,6 +8,7 @@
 #include "core/link/RealtimeLoop.h"
 #include "ports/Rfc2217Server.h"
 #include "sim/SimulatorName.h"
+#include "support/StateFolderHere.h"
 
 #include <thread>
 #include "core/formats/DataFileHeader.h"
@@ -60,6 +61,48 @@ TEST_F(WriteCommand, VerifyFindsAnInjectedMemoryFault) {
     EXPECT_EQ(r.exitCode, 5);
     EXPECT_EQ(nlohmann::json::parse(r.out)["outcome"], "mismatch");
     EXPECT_NE(r.err.find("address 0x000009"), std::string::npos) << r.err;
+}
+
+// A copy lost with --retries 0 keeps its journal; --resume must give the first run's
+// options (place, --verify) and then ends ready, leaving no journal behind.
+TEST_F(WriteCommand, ALostCopyIsResumedOnlyWithTheSameOptions) {
+    const test::StateFolderHere state(dir);
+    const std::filesystem::path& journals = state.journals();
+    const std::string file = kvProgramFile();
+    const auto copy = [&](const std::string& port, std::vector<std::string> more) {
+        std::vector<std::string> args = {"write", "--port", port, file, "--baud", "115200"};
+        args.insert(args.end(), more.begin(), more.end());
+        return run(args);
+    };
+    const CliRun lost = copy("sim:kv8,drop-at=700", {"--place", "3", "--retries", "0"});
+    EXPECT_EQ(lost.exitCode, 3) << lost.err;
+    EXPECT_NE(lost.err.find("run the same command with --resume to continue"), std::string::npos) << lost.err;
+    ASSERT_FALSE(std::filesystem::is_empty(journals));
+
+    const struct {
+        std::vector<std::string> options;
+        const char* reason;
+    } refusals[] = {
+        {{"--place", "4"}, "The interrupted copy went to place 3; give the same options."},
+        {{"--place", "3", "--verify"}, "The interrupted copy was started without --verify; give the same options."},
+    };
+    for (const auto& refusal : refusals) {
+        std::vector<std::string> options = refusal.options;
+        options.push_back("--resume");
+        const CliRun r = copy("sim:kv8", options);
+        EXPECT_EQ(r.exitCode, 2) << r.err;
+        EXPECT_NE(r.err.find(refusal.reason), std::string::npos) << r.err;
+        EXPECT_FALSE(std::filesystem::is_empty(journals)) << "a refused resume keeps the journal";
+    }
+
+    const CliRun resumed = copy("sim:kv8", {"--place", "3", "--resume", "--json"});
+    ASSERT_EQ(resumed.exitCode, 0) << resumed.err;
+    EXPECT_EQ(nlohmann::json::parse(resumed.out)["outcome"], "ready");
+    EXPECT_TRUE(std::filesystem::is_empty(journals));
+    const CliRun nothing = copy("sim:kv8", {"--place", "3", "--resume"});
+    EXPECT_EQ(nothing.exitCode, 2);
+    EXPECT_NE(nothing.err.find("No interrupted copy of this file into this controller"), std::string::npos)
+        << nothing.err;
 }
 
 TEST_F(WriteCommand, APlaceOutOfRangeIsRefusedAfterTheIdentification) {

@@ -132,8 +132,9 @@ class CopyDropTest : public TempFolderTest, public ::testing::WithParamInterface
 protected:
     void SetUp() override {
         TempFolderTest::SetUp();
-        journals = useStateFolderIn(dir); // the journals of this test alone
+        journals = state.emplace(dir).journals(); // the journals of this test alone
     }
+    std::optional<StateFolderHere> state;
     std::filesystem::path journals;
 };
 
@@ -191,8 +192,9 @@ class CopyResumeFixture : public TempFolderTest {
 protected:
     void SetUp() override {
         TempFolderTest::SetUp();
-        journals = useStateFolderIn(dir);
+        journals = state.emplace(dir).journals();
     }
+    std::optional<StateFolderHere> state;
     std::filesystem::path journals;
     static std::vector<std::uint8_t> bytesAt(CopyRig& rig, std::uint32_t address, std::size_t length) {
         return rig.rig.memoryAt(address, length);
