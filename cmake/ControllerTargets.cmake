@@ -39,6 +39,7 @@ function(controller_unit_tests name dir)
     return()
   endif()
   add_executable(test_${name} ${sources})
+  controller_test_optimisation(test_${name})
   target_include_directories(test_${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(test_${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   # The tests run as the programs do: UTF-8 code page, long paths.
@@ -61,6 +62,14 @@ function(controller_unit_tests name dir)
   else()
     gtest_discover_tests(test_${name} PROPERTIES LABELS unit DISCOVERY_TIMEOUT 60 ENVIRONMENT "${environment}")
   endif()
+endfunction()
+
+# controller_test_optimisation(TARGET): a test program's own code is compiled at -Og in
+# the optimised builds. It drives the libraries, which keep the build's flags; its own
+# code runs little and optimising it took most of the time the tests took to compile.
+function(controller_test_optimisation target)
+  target_compile_options(${target} PRIVATE
+    $<$<AND:$<CXX_COMPILER_ID:GNU,Clang>,$<CONFIG:Release,RelWithDebInfo,MinSizeRel>>:-Og>)
 endfunction()
 
 # controller_windows_manifest(TARGET): on Windows, embeds a manifest that sets the

@@ -102,7 +102,7 @@ void setupIdentify(CLI::App& app) {
     command->callback([options] { runIdentify(*options); });
 }
 
-const bool registered = registerCommand({"identify", &setupIdentify});
+const bool identifyCommandRegistered = registerCommand({"identify", &setupIdentify});
 
 } // namespace
 } // namespace ctl::cli

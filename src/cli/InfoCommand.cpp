@@ -197,7 +197,7 @@ void setupInfo(CLI::App& app) {
     });
 }
 
-const bool registered = registerCommand({"info", &setupInfo});
+const bool infoCommandRegistered = registerCommand({"info", &setupInfo});
 
 } // namespace
 } // namespace ctl::cli

@@ -119,7 +119,7 @@ void setupList(CLI::App& app) {
     command->callback([o] { runList(*o); });
 }
 
-const bool registered = registerCommand({"list", &setupList});
+const bool listCommandRegistered = registerCommand({"list", &setupList});
 
 } // namespace
 } // namespace ctl::cli

@@ -62,7 +62,7 @@ void setupPorts(CLI::App& app) {
     });
 }
 
-const bool registered = registerCommand({"ports", &setupPorts});
+const bool portsCommandRegistered = registerCommand({"ports", &setupPorts});
 
 } // namespace
 } // namespace ctl::cli

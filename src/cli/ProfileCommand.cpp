@@ -141,7 +141,7 @@ void setupProfile(CLI::App& app) {
     });
 }
 
-const bool registered = registerCommand({"profile", &setupProfile});
+const bool profileCommandRegistered = registerCommand({"profile", &setupProfile});
 
 } // namespace
 } // namespace ctl::cli

@@ -74,7 +74,7 @@ void setupImportQxf(CLI::App& app) {
     });
 }
 
-const bool registered = registerCommand({"profile import-qxf", &setupImportQxf});
+const bool profileImportQxfCommandRegistered = registerCommand({"profile import-qxf", &setupImportQxf});
 
 } // namespace
 } // namespace ctl::cli

@@ -248,7 +248,7 @@ void setupRead(CLI::App& app) {
     });
 }
 
-const bool registered = registerCommand({"read", &setupRead});
+const bool readCommandRegistered = registerCommand({"read", &setupRead});
 
 } // namespace
 } // namespace ctl::cli

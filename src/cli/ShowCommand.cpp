@@ -213,7 +213,7 @@ void setupShow(CLI::App& app) {
     });
 }
 
-const bool registered = registerCommand({"show", &setupShow});
+const bool showCommandRegistered = registerCommand({"show", &setupShow});
 
 } // namespace
 } // namespace ctl::cli

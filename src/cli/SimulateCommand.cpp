@@ -113,7 +113,7 @@ void setupSimulate(CLI::App& app) {
     command->callback([o] { runSimulate(*o); });
 }
 
-const bool registered = registerCommand({"simulate", &setupSimulate});
+const bool simulateCommandRegistered = registerCommand({"simulate", &setupSimulate});
 
 } // namespace
 } // namespace ctl::cli

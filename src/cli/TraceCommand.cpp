@@ -248,7 +248,7 @@ void setupTrace(CLI::App& app) {
     vcd->callback([v] { runVcd(*v); });
 }
 
-const bool registered = registerCommand({"trace", &setupTrace});
+const bool traceCommandRegistered = registerCommand({"trace", &setupTrace});
 
 } // namespace
 } // namespace ctl::cli

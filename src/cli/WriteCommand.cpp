@@ -354,7 +354,7 @@ void setupWrite(CLI::App& app) {
     });
 }
 
-const bool registered = registerCommand({"write", &setupWrite});
+const bool writeCommandRegistered = registerCommand({"write", &setupWrite});
 
 } // namespace
 } // namespace ctl::cli
