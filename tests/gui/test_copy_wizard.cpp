@@ -106,6 +106,7 @@ private slots:
     void silentControllerEndsWithContactLost_data();
     void silentControllerEndsWithContactLost();
     void aLineThatComesBackLetsTheCopyGoOn();
+    void cancelWhileContactingAgainStopsAtOnce();
     void firmwareOfAnotherLoaderAsksForANewContact();
     void mainWindowCommandOpensTheWizard();
     void verifyReadsBackTheCopy_data();
@@ -399,6 +400,26 @@ void CopyWizardTest::aLineThatComesBackLetsTheCopyGoOn() {
     rig.scheduler.runUntil([&] { return finished.count() > 0; }, kLimit);
     QCOMPARE(finished.at(0).at(0).toBool(), true);
     QCOMPARE(rig.child<QPlainTextEdit>("mErtesito")->toPlainText().section('\n', 0, 0), tx(txtDataCopyReady));
+}
+
+// The cable out for good: Cancel while the controller is contacted again stops the copy
+// at once, as a stopped copy, not a lost one that closes the application.
+void CopyWizardTest::cancelWhileContactingAgainStopsAtOnce() {
+    Rig rig("digi32u,wire=fast,drop-at=3000,drop-for=600000");
+    rig.click(rig.writeFile("all.bin", 11, rig.deviceType(), payloadOf(ControllerFamily::Digi32U, 11, 0)));
+    rig.clickNext();
+    QSignalSpy finished(&rig.wizard, &CopyWizard::copyFinished);
+    rig.next()->click();
+    TransferWindow& window = *rig.wizard.transferWindow();
+    auto* line2 = window.findChild<QLabel*>("lMasodikSor");
+    const QString retrying = QString::fromStdString(Tx(msgLineLostContactingAgain, {"1", "3"}));
+    QVERIFY(rig.scheduler.runUntil([&] { return line2->text() == retrying; }, kLimit));
+    window.findChild<QPushButton*>("btnMegsem")->click();
+    QVERIFY(rig.scheduler.runUntil([&] { return finished.count() > 0 && !window.isVisible(); }, 100'000));
+    QCOMPARE(finished.at(0).at(0).toBool(), false);
+    QCOMPARE(rig.child<QPlainTextEdit>("mErtesito")->toPlainText(),
+             QString::fromStdString(Tx(msgCopyStopped, {Tx(txtFullProjectorLibrary)})));
+    QVERIFY(!rig.wizard.quitOnClose());
 }
 
 void CopyWizardTest::silentControllerEndsWithContactLost() {

@@ -81,12 +81,7 @@ struct CopyRig {
                                8 * 3600 * kSecond);
         return outcome;
     }
-    bool contactAgain() {
-        rig.scheduler.advanceBy(5 * kSecond); // the cable is back
-        rig.connection.closeContact();
-        rig.identified.reset();
-        return rig.identify();
-    }
+    bool contactAgain() { return contactInANewSession(rig); }
     std::uint64_t handshakeBytes() { return rig.sim().handshakeBytesReceived(); }
 
     UpgradeRig rig;

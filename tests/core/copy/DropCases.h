@@ -35,6 +35,16 @@ inline std::uint64_t dropByte(Where where, std::uint64_t total) {
     return where == Where::First ? 1 : where == Where::Middle ? total / 2 : total;
 }
 
+// The next run after a lost line: the cable back in, the contact of a new session.
+// Rig: a ReadRig or an UpgradeRig.
+template <class Rig>
+bool contactInANewSession(Rig& rig) {
+    rig.scheduler.advanceBy(5'000'000);
+    rig.connection.closeContact();
+    rig.identified.reset();
+    return rig.identify();
+}
+
 template <class Subject, std::size_t N>
 std::vector<DropCase<Subject>> dropCases(const Subject (&subjects)[N]) {
     std::vector<DropCase<Subject>> cases;

@@ -19,6 +19,7 @@
 namespace ctl {
 namespace {
 
+using test::contactInANewSession;
 using test::DropCase;
 using test::dropByte;
 using test::dropCaseName;
@@ -74,13 +75,7 @@ struct SaveRig {
         rig.scheduler.runUntil([&] { return outcome.has_value(); }, 8 * 3600 * kSecond);
         return outcome;
     }
-    // The next run: the contact of a new session.
-    bool contactAgain() {
-        rig.scheduler.advanceBy(5 * kSecond); // the cable is back
-        rig.connection.closeContact();
-        rig.identified.reset();
-        return rig.identify();
-    }
+    bool contactAgain() { return contactInANewSession(rig); }
     std::uint64_t handshakeBytes() { return rig.port.simulator().handshakeBytesReceived(); }
 
     ReadRig rig;
