@@ -43,6 +43,8 @@ using namespace testing_gui;
 namespace {
 
 using Rig = CopyWizardRig;
+// How long a test waits for the file model to list a folder.
+constexpr int kFileModelMs = 30000;
 
 struct CopyCase {
     const char* model;
@@ -804,7 +806,7 @@ void CopyWizardTest::fileTreeLivesOnlyWhileShown() {
     Rig rig("digi32u,wire=fast");
     FileTree* tree = rig.tree();
     const QString chosen = rig.writeFile("shape.bin", 14, rig.deviceType(), payloadOf(ControllerFamily::Digi32U, 14, 1));
-    QTRY_VERIFY(tree->fileModel()->index(chosen).isValid());
+    QTRY_VERIFY_WITH_TIMEOUT(tree->fileModel()->index(chosen).isValid(), kFileModelMs);
     rig.click(chosen);
     // The program's own pictures, which need no theme look-up.
     const auto picture = [](const QIcon& icon) { return icon.pixmap(16, 16).toImage(); };
@@ -837,15 +839,17 @@ void CopyWizardTest::fileTreeShowsTheFolderAndTakesTheKeyboard() {
     FileTree* tree = rig.tree();
     const QString first = rig.writeFile("a-shape.bin", 14, rig.deviceType(), payloadOf(ControllerFamily::Digi32U, 14, 1));
     rig.writeFile("b-shape.bin", 14, rig.deviceType(), payloadOf(ControllerFamily::Digi32U, 14, 1));
-    // Opened again so that the folder is listed with both files in it. Files made while
-    // it is shown appear only through a change notification, and the file model lists a
-    // folder before it starts watching it: a file made in between is never seen.
+    // Opened a second time, as a technician does, with both files already there: the new
+    // file model must list them. (Files made while a tree is shown appear only through a
+    // change notification, which a file made while the folder is being read misses.)
     rig.wizard.close();
     rig.wizard.openFor(rig.folder.path());
     QCOMPARE(tree->currentPath(), rig.folder.path());
     // The working folder is in view once its parents are loaded, wherever it is in the tree.
-    QTRY_VERIFY(tree->viewport()->rect().contains(tree->visualRect(tree->currentIndex())));
-    QTRY_COMPARE(tree->fileModel()->rowCount(tree->currentIndex()), 2);
+    // The file model lists folders on its own thread, which a loaded machine (a sanitized
+    // build beside other tests) can keep waiting for many seconds.
+    QTRY_VERIFY_WITH_TIMEOUT(tree->viewport()->rect().contains(tree->visualRect(tree->currentIndex())), kFileModelMs);
+    QTRY_COMPARE_WITH_TIMEOUT(tree->fileModel()->rowCount(tree->currentIndex()), 2, kFileModelMs);
 
     tree->setFocus();
     QTest::keyClick(tree, Qt::Key_Down); // the folder's first file

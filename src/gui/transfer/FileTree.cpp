@@ -16,7 +16,12 @@ public:
     FileIcons() : folder_(":/icons/folder.svg"), file_(":/icons/file.svg") {}
     QIcon icon(IconType type) const override { return type == File ? file_ : folder_; }
     QIcon icon(const QFileInfo& info) const override { return info.isDir() ? folder_ : file_; }
-    QString type(const QFileInfo&) const override { return {}; }
+    // Never empty: a model made after an earlier one was closed stops listing folders
+    // when the type is empty (the tree opened a second time showed no files). The type
+    // column is hidden, so these words are never shown.
+    QString type(const QFileInfo& info) const override {
+        return info.isDir() ? QStringLiteral("folder") : QStringLiteral("file");
+    }
 
 private:
     const QIcon folder_;
