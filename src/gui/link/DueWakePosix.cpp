@@ -44,12 +44,12 @@ void DueWake::armAt(Clock::time_point when) {
         return;
     }
     const auto since = std::chrono::duration_cast<std::chrono::nanoseconds>(when.time_since_epoch()).count();
-    itimerspec spec{};
+    itimerspec due{};
     // A time already past (or 0, which would disarm) fires at once.
     const std::int64_t at = std::max<std::int64_t>(since, 1);
-    spec.it_value.tv_sec = static_cast<time_t>(at / 1'000'000'000);
-    spec.it_value.tv_nsec = static_cast<long>(at % 1'000'000'000);
-    timerfd_settime(system_->fd, TFD_TIMER_ABSTIME, &spec, nullptr);
+    due.it_value.tv_sec = static_cast<time_t>(at / 1'000'000'000);
+    due.it_value.tv_nsec = static_cast<long>(at % 1'000'000'000);
+    timerfd_settime(system_->fd, TFD_TIMER_ABSTIME, &due, nullptr);
 }
 
 void DueWake::disarm() {
